@@ -1,0 +1,59 @@
+# The README's commands. `make test` is what CI runs on a clean clone.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+CMAKE_FLAGS ?=
+
+export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM ?= offscreen
+
+.PHONY: all deps build check test asan fuzz-smoke format format-check run bench clean
+
+all: run
+
+deps:
+	./scripts/install-deps.sh
+
+build:
+	cmake -S . -B $(BUILD) -DORLISK_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Build and run the test suite, without installing anything.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+asan:
+	cmake -S . -B $(ASAN_BUILD) -DORLISK_WERROR=ON -DORLISK_SANITIZE=ON \
+	  -DORLISK_BUILD_BENCH=OFF -DORLISK_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz-smoke:
+	./scripts/fuzz-smoke.sh $(FUZZ_BUILD)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Install, build, and pass every test: the plain build, the sanitizer build,
+# a short fuzzing run and the formatting check.
+test: deps
+	$(MAKE) format-check
+	$(MAKE) check
+	$(MAKE) asan
+	$(MAKE) fuzz-smoke
+
+# The main job: install, build, and run a real batch over the bundled samples.
+run: deps build
+	./scripts/run-sample-batch.sh $(BUILD)
+
+bench: build
+	./scripts/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

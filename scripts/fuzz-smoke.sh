@@ -1,0 +1,23 @@
+#!/bin/sh
+# Builds the fuzz targets with clang and runs each one briefly, so that a reader
+# that crashes on malformed input shows up in CI. Longer runs: pass SECONDS=600.
+set -eu
+BUILD=${1:-build-fuzz}
+SECONDS_PER_TARGET=${SECONDS_PER_TARGET:-15}
+if [ ! -d fuzz ]; then
+  echo "no fuzz targets yet"
+  exit 0
+fi
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DORLISK_FUZZ=ON -DORLISK_BUILD_TESTS=OFF \
+  -DORLISK_BUILD_BENCH=OFF -DORLISK_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD" -j "$(nproc)"
+for target in "$BUILD"/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="fuzz/corpus/${name#fuzz_}"
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  echo "== $name for ${SECONDS_PER_TARGET}s"
+  "$target" -max_total_time="$SECONDS_PER_TARGET" -rss_limit_mb=4096 "$work"
+  rm -rf "$work"
+done
