@@ -1,0 +1,7 @@
+#include "rendering/shapeimage.h"
+
+// Placeholder until shapes land.
+QImage GetShapeImage(const Watermark &, double, double)
+{
+    return QImage();
+}
