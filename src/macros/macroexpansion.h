@@ -10,13 +10,13 @@
 #include <cstdint>
 
 struct MacroContext {
-    QString photoPath;      // full path of the photo file
-    QSize pixelSize;        // the photo's first decoded image, in pixels
-    QSizeF pointSize;       // the same image in points (1/72 inch)
-    int64_t listIndex = 0;  // row of the photo in the image list
-    int64_t listCount = 0;  // number of photos in the image list
+    QString photoPath;     // full path of the photo file
+    QSize pixelSize;       // the photo's first decoded image, in pixels
+    QSizeF pointSize;      // the same image in points (1/72 inch)
+    int64_t listIndex = 0; // row of the photo in the image list
+    int64_t listCount = 0; // number of photos in the image list
     bool batchRunning = false;
-    QDateTime now;          // invalid: the current time
+    QDateTime now; // invalid: the current time
 };
 
 // Returns `text` with every macro replaced by its value for the photo.
