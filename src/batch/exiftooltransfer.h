@@ -1,0 +1,54 @@
+#pragma once
+// Copies metadata into written JPEG and TIFF outputs with ExifTool. A bounded
+// pool of long-lived ExifTool processes ("-stay_open True -@ -") takes the
+// argument lists of queued transfers; queueing never blocks the caller.
+// Thread-safe.
+
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ExifToolTransfer {
+public:
+    // `executable`: empty to look in the application's "Exif/exiftool", then on
+    // PATH. `maxProcesses` bounds the ExifTool processes running at once.
+    explicit ExifToolTransfer(const QString &executable = QString(), int maxProcesses = 0);
+    ~ExifToolTransfer(); // waits for queued transfers, then stops the processes
+
+    ExifToolTransfer(const ExifToolTransfer &) = delete;
+    ExifToolTransfer &operator=(const ExifToolTransfer &) = delete;
+
+    // The program found, or empty when there is none: transfers are then dropped.
+    QString executable() const { return m_executable; }
+    bool isAvailable() const { return !m_executable.isEmpty(); }
+
+    // Queues one ExifTool run with `arguments` (one element per argument).
+    // Returns false when ExifTool is not available.
+    bool enqueue(const QStringList &arguments);
+    // Blocks until every transfer queued so far has finished.
+    void waitForAll();
+    // Transfers that ExifTool reported as failed or that could not be run.
+    int failureCount() const;
+
+    // Where ExifTool is looked for when no executable is given.
+    static QString findExecutable();
+
+private:
+    void workerLoop();
+
+    QString m_executable;
+    int m_maxProcesses = 1;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<QStringList> m_queue;
+    int m_running = 0;
+    int m_failures = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// What the per-photo pipeline needs to turn one photo of the image list into
+// one output file, and what it reports back. A job is a plain value: the run
+// driver fills one per checked photo and may hand jobs to several threads.
+
+#include "batch/copyrightmetadata.h"
+#include "batch/outputoptions.h"
+#include "document/watermark.h"
+#include "rendering/photoeffects.h"
+
+#include <QDate>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class ExifToolTransfer;
+
+struct PhotoJob {
+    QString sourcePath;    // the entry's ImagePath
+    int64_t listIndex = 0; // row in the image list; "[#]" and macros count from it
+    int64_t listCount = 0; // number of entries in the image list, checked or not
+    // With KeepDirectoryStructure: the output folder mapped to the photo's parent
+    // folder by the run driver (empty when the run did not map folders).
+    QString mappedFolder;
+    OutputOptions options;
+    QList<Watermark> watermarks; // list order is drawing order
+    std::optional<PhotoEffects> effect;
+    int32_t filterNumber = 0;
+    std::optional<CopyRightMetaData> copyright; // written only when Enabled
+    // Canonical paths of every photo of the list (see canonicalPhotoPaths); an
+    // output that would replace one of them fails instead.
+    std::shared_ptr<const QSet<QString>> listPaths;
+    QDate today; // date for "[D]" and "[DD]"; invalid: the current date
+    // Where JPEG and TIFF outputs are queued for the metadata copy; none: no copy.
+    ExifToolTransfer *exifTool = nullptr;
+};
+
+struct ProcessResult {
+    bool success = false;
+    QString errorMessage; // empty on success
+    // The written file (or, with CombineToSinglePDF, the path the page stands for).
+    QString outputPath;
+    // With CombineToSinglePDF and "pdf": the rendered, scaled page. Nothing is
+    // written for the photo; the driver appends the pages in list order to a
+    // CombinedPdfWriter.
+    QImage pdfPage;
+    bool metadataQueued = false; // handed to ExifTool
+};
+
+// Canonical forms of `paths` for PhotoJob::listPaths; paths that do not exist
+// are kept as absolute paths.
+QSet<QString> canonicalPhotoPaths(const QStringList &paths);

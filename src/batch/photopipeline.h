@@ -1,0 +1,8 @@
+#pragma once
+// The per-photo pipeline: decode, filter, border and shadow, watermarks,
+// scale, name, encode, write, then queue the metadata copy. Thread-safe: jobs
+// for different photos may run at the same time on any threads.
+
+#include "batch/photojob.h"
+
+ProcessResult processPhoto(const PhotoJob &job);
