@@ -1,27 +1,154 @@
 #include "rendering/imageoperations.h"
 
-// Placeholders until the image operations land.
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// One layer may hold a little more than a 16K x 16K image. Larger requests come
+// from broken or hostile settings and are refused rather than attempted.
+constexpr qint64 MaxCanvasPixels = qint64(1) << 28;
+constexpr int MaxCanvasSide = 1 << 16;
+
+QImage premultiplied(const QImage &image)
+{
+    if (image.format() == QImage::Format_ARGB32_Premultiplied)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+QSize canvasSizeFor(const QSizeF &size)
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return QSize();
+    // Trigonometry leaves 100.00000001 where 100 is meant; that must not grow
+    // the canvas by a whole pixel.
+    const double w = std::ceil(size.width() - 1e-6);
+    const double h = std::ceil(size.height() - 1e-6);
+    if (w > MaxCanvasSide || h > MaxCanvasSide || w * h > double(MaxCanvasPixels))
+        return QSize();
+    return QSize(int(std::max(1.0, w)), int(std::max(1.0, h)));
+}
+
+QImage transparentCanvas(const QSizeF &size)
+{
+    const QSize pixels = canvasSizeFor(size);
+    if (pixels.isEmpty())
+        return QImage();
+    QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return QImage();
+    canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+QSizeF rotatedBoundingSize(const QSizeF &size, double degrees)
+{
+    const double r = degrees * M_PI / 180.0;
+    const double c = std::fabs(std::cos(r));
+    const double s = std::fabs(std::sin(r));
+    return QSizeF(size.width() * c + size.height() * s, size.width() * s + size.height() * c);
+}
+
 QImage resizedImage(const QImage &image, const QSize &newSize)
 {
-    return image.scaled(newSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull() || newSize.isEmpty() || canvasSizeFor(newSize).isEmpty())
+        return QImage();
+    return premultiplied(image).scaled(newSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
-QImage GetImagewithAlpha(const QImage &image, float)
+
+QImage GetImagewithAlpha(const QImage &image, float alpha)
 {
-    return image;
+    if (image.isNull())
+        return QImage();
+    QImage result = premultiplied(image);
+    if (alpha >= 1.0f)
+        return result;
+    result.detach();
+    const float a = std::max(0.0f, alpha);
+    // Premultiplied pixels: scaling every channel scales the opacity.
+    for (int y = 0; y < result.height(); ++y) {
+        auto *line = reinterpret_cast<uchar *>(result.scanLine(y));
+        for (int i = 0; i < result.width() * 4; ++i)
+            line[i] = uchar(std::lround(line[i] * a));
+    }
+    return result;
 }
-QImage replaceColor(const QImage &image, const QColor &, float)
+
+QImage replaceColor(const QImage &image, const QColor &color, float)
 {
-    return image;
+    if (image.isNull())
+        return QImage();
+    // QColor keeps 16-bit channels; k/255 is stored as exactly k * 257, so this
+    // test matches whole byte values and nothing in between.
+    const QRgba64 c = color.toRgb().rgba64();
+    auto byteOf = [](quint16 v) { return v % 257 == 0 ? int(v / 257) : -1; };
+    const int r = byteOf(c.red()), g = byteOf(c.green()), b = byteOf(c.blue());
+    QImage buffer = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (r >= 0 && g >= 0 && b >= 0) {
+        for (int y = 0; y < buffer.height(); ++y) {
+            uchar *p = buffer.scanLine(y);
+            for (int x = 0; x < buffer.width(); ++x, p += 4) {
+                if (p[0] == r && p[1] == g && p[2] == b)
+                    p[0] = p[1] = p[2] = p[3] = 0;
+            }
+        }
+    }
+    return buffer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
+
 QImage MakeSepiaScaleImage(const QImage &image)
 {
-    return image;
+    if (image.isNull())
+        return QImage();
+    QImage buffer = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < buffer.height(); ++y) {
+        uchar *p = buffer.scanLine(y);
+        for (int x = 0; x < buffer.width(); ++x, p += 4) {
+            const double r = p[0], g = p[1], b = p[2];
+            // Premultiplied channels may not exceed alpha, or blending later
+            // overflows into garish colours on translucent pixels.
+            const double limit = p[3];
+            auto tone = [limit](double v) { return uchar(std::min(limit, std::trunc(v))); };
+            p[0] = tone(0.393 * r + 0.769 * g + 0.189 * b);
+            p[1] = tone(0.349 * r + 0.686 * g + 0.168 * b);
+            p[2] = tone(0.272 * r + 0.534 * g + 0.131 * b);
+        }
+    }
+    return buffer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
-QImage imageRotatedByDegrees(const QImage &image, double, float)
+
+QImage imageRotatedByDegrees(const QImage &image, double degrees, float opacity)
 {
-    return image;
+    if (image.isNull())
+        return QImage();
+    const QSizeF box = rotatedBoundingSize(image.size(), degrees);
+    QImage canvas = transparentCanvas(box);
+    if (canvas.isNull())
+        return QImage();
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
+    // Counter-clockwise on a y-up photo is a negative QPainter angle.
+    painter.translate(canvas.width() / 2.0, canvas.height() / 2.0);
+    painter.rotate(-degrees);
+    painter.drawImage(QPointF(-image.width() / 2.0, -image.height() / 2.0), premultiplied(image));
+    painter.end();
+    return canvas;
 }
-QImage SetDPI(const QImage &image, double)
+
+QImage SetDPI(const QImage &image, double dpi)
 {
-    return image;
+    if (image.isNull() || !(dpi > 0) || !std::isfinite(dpi))
+        return image;
+    QImage result = image;
+    const int dotsPerMeter = int(std::lround(std::min(dpi, 1e6) / 0.0254));
+    result.setDotsPerMeterX(dotsPerMeter);
+    result.setDotsPerMeterY(dotsPerMeter);
+    return result;
 }

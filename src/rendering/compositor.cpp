@@ -1,0 +1,46 @@
+#include "rendering/compositor.h"
+
+#include "rendering/photoeffectsrenderer.h"
+#include "rendering/photofilters.h"
+#include "rendering/watermarklayout.h"
+
+#include <QPainter>
+#include <algorithm>
+
+void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
+                    const QRectF &imageRect, const QRectF &borderRect, const QList<Watermark> &list,
+                    const QList<WatermarkView> &views)
+{
+    if (output.isNull() || views.isEmpty())
+        return;
+    if (output.format() != QImage::Format_ARGB32_Premultiplied)
+        output = output.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    QPointF shift(0, 0);
+    if (effect) {
+        const QRectF &reference = effect->ApplyWatermarkOnBorder ? borderRect : imageRect;
+        shift = QPointF(reference.x(), reference.y());
+    }
+    QPainter painter(&output);
+    const qsizetype count = std::min(list.size(), views.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!list.at(i).IsEnabled)
+            continue;
+        const WatermarkView &view = views.at(i);
+        view.drawContent(painter, QPointF(view.frame.x(), view.frame.y()) + shift, output.height());
+    }
+}
+
+QImage renderWatermarkedPhoto(const QImage &decoded, int32_t filter,
+                              const std::optional<PhotoEffects> &effect,
+                              const QList<Watermark> &list, const MacroContext &context)
+{
+    if (decoded.isNull())
+        return QImage();
+    const QImage filtered = filter != 0 ? ApplyFilter(filter, decoded) : decoded;
+    QRectF imageRect, borderRect;
+    QImage output = imagewithEffects(filtered, effect, &imageRect, &borderRect, true);
+    const PhotoLayout layout = layoutFilteredPhoto(filtered, effect, list, context);
+    addWatermarkTo(output, effect, imageRect, borderRect, list, layout.views);
+    return output;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Drawing placed watermarks into an output image. The views come from the
+// layout (watermarklayout.h) of the same photo; they pair with the watermark
+// list by index, and only entries whose `IsEnabled` is on are drawn.
+
+#include "document/watermark.h"
+#include "macros/macroexpansion.h"
+#include "rendering/photoeffects.h"
+#include "rendering/watermarkview.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <optional>
+
+// Draws every enabled view into `output` (converted to premultiplied ARGB if
+// it is not). `imageRect` and `borderRect` are where the photo and the
+// bordered photo lie in `output` (y up, as imagewithEffects returns them):
+// the views are offset by the border's origin when the effect puts
+// watermarks on the border, by the photo's origin otherwise, and not at all
+// without an effect.
+void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
+                    const QRectF &imageRect, const QRectF &borderRect, const QList<Watermark> &list,
+                    const QList<WatermarkView> &views);
+
+// The whole rendering of one photo: filter, layout, border and shadow, then
+// the watermarks. A null photo gives a null image.
+QImage renderWatermarkedPhoto(const QImage &decoded, int32_t filter,
+                              const std::optional<PhotoEffects> &effect,
+                              const QList<Watermark> &list, const MacroContext &context);

@@ -1,0 +1,135 @@
+#include "rendering/textrenderer.h"
+
+#include "rendering/embossedview.h"
+#include "rendering/textshadow.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The platform's size for a font asked for at zero or a negative size.
+constexpr double DefaultFontSize = 12.0;
+// Larger fonts cannot be drawn in any canvas a photo layer may use.
+constexpr double LargestFontSize = 100000.0;
+
+constexpr double BoxWidening = 10.0;
+constexpr double ShadowBlurRadius = 5.0;
+constexpr double ShadowOffset = 5.0; // to the right and upward
+
+Qt::Alignment alignmentFor(uint64_t code)
+{
+    switch (code) {
+    case AlignmentRight:
+        return Qt::AlignRight;
+    case AlignmentCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+QColor withOpacity(const QColor &colour, float opacity)
+{
+    QColor c = colour.isValid() ? colour.toRgb() : QColor(Qt::black);
+    c.setAlphaF(std::clamp(opacity, 0.0f, 1.0f));
+    return c;
+}
+
+QImage plainLabel(const TextBlock &block, const Watermark &w, const TextAttributes &style,
+                  const QSizeF &box, bool decorated)
+{
+    QImage image = TextBlock::canvas(box);
+    if (image.isNull())
+        return image;
+    // The measured text sits in the middle of the widened box.
+    const QPointF origin(BoxWidening / 2, 0);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (decorated && w.Shadow) {
+        QImage coverage = TextBlock::canvas(box, QImage::Format_Alpha8);
+        if (!coverage.isNull()) {
+            QPainter mask(&coverage);
+            mask.setRenderHint(QPainter::TextAntialiasing);
+            block.draw(mask, origin + QPointF(ShadowOffset, -ShadowOffset), Qt::black);
+            mask.end();
+            // A shadow blur radius is commonly taken as twice the Gaussian's
+            // standard deviation.
+            gaussianBlurAlpha(coverage, ShadowBlurRadius / 2);
+            painter.drawImage(0, 0, tintCoverage(coverage, w.ShadowColor, w.Transparency));
+        }
+    }
+    block.draw(painter, origin, style.foreground);
+    return image;
+}
+
+} // namespace
+
+namespace TextRenderer {
+
+double fontSize(const Watermark &w, const QSizeF &photo)
+{
+    double s = double(w.FontSize);
+    if (w.IsRelative) {
+        // The photo size arrives as 32-bit floats and is used as such.
+        const double W = float(photo.width()), H = float(photo.height());
+        double L = H;
+        if (w.FontRelativeSize == QLatin1String("Width"))
+            L = W;
+        else if (w.FontRelativeSize == QLatin1String("Longer Side"))
+            L = std::max(W, H);
+        s = (double(w.FontSize) / 100.0) * (L * 0.75);
+    }
+    return s;
+}
+
+TextAttributes attributes(const Watermark &w, double pointSize)
+{
+    TextAttributes style;
+    QFont font(w.FontFamily);
+    double size = std::isfinite(pointSize) && pointSize > 0 ? pointSize : DefaultFontSize;
+    font.setPointSizeF(std::min(size, LargestFontSize));
+    // Unhinted outlines scale linearly, so a box measured at one size is the
+    // same shape at every other.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    if (w.FontBold)
+        font.setBold(true);
+    if (w.FontItalic)
+        font.setItalic(true);
+    style.font = font;
+    style.alignment = alignmentFor(w.Alignment);
+    style.foreground = withOpacity(w.TextColor, w.Transparency);
+    return style;
+}
+
+TextBox buildTextBox(const Watermark &w, const QString &text, const QSizeF &photo)
+{
+    TextAttributes style = attributes(w, fontSize(w, photo));
+    const QSizeF measured = TextBlock(text, style).size();
+    TextBox box;
+    box.size = QSizeF(measured.width() + BoxWidening, measured.height());
+
+    // Decorations never change the box, and an empty text gets none.
+    const bool decorated = !text.isEmpty();
+    if (decorated) {
+        style.font.setUnderline(w.FontUnderline);
+        style.font.setStrikeOut(w.FontStrikethrough);
+    }
+    const TextBlock block(text, style);
+
+    if (w.TextEffect == 0) {
+        box.image = plainLabel(block, w, style, box.size, decorated);
+        return box;
+    }
+    EmbossedView emboss;
+    emboss.Text = text;
+    emboss.attributes = style;
+    emboss.IsTransparent = w.UseTransparentColor;
+    emboss.TextColor = w.TextColor;
+    emboss.Transparency = w.Transparency;
+    box.image = emboss.drawRect(box.size);
+    return box;
+}
+
+} // namespace TextRenderer

@@ -1,0 +1,237 @@
+#include "rendering/watermarkcontroller.h"
+
+#include "rendering/watermarklayout.h"
+
+#include <QDebug>
+#include <exception>
+
+namespace {
+
+// An absent text or path (shape records) is not empty.
+bool isEmptyText(const std::optional<QString> &text)
+{
+    return text.has_value() && text->isEmpty();
+}
+
+} // namespace
+
+WatermarkController::WatermarkController(QObject *parent) : QObject(parent) {}
+
+void WatermarkController::setWatermarkList(const QList<Watermark> &list)
+{
+    m_list = list;
+    m_currentWatermark = -1;
+    m_watermarkCount = m_list.size();
+    emit listChanged();
+    MakeWatermarkChanges();
+}
+
+const Watermark *WatermarkController::GetWatermarkAtRow(qsizetype row) const
+{
+    return row >= 0 && row < m_list.size() ? &m_list.at(row) : nullptr;
+}
+
+bool WatermarkController::layoutCurrentPhoto(const QImage &decoded, int32_t filter,
+                                             const MacroContext &context)
+{
+    if (decoded.isNull())
+        return false;
+    m_photo = decoded;
+    m_photoFilter = filter;
+    m_context = context;
+    return relayoutCurrentPhoto();
+}
+
+bool WatermarkController::relayoutCurrentPhoto()
+{
+    if (m_photo.isNull())
+        return false;
+    const PhotoLayout layout = layoutPhoto(m_photo, m_photoFilter, m_effect, {}, m_context);
+    if (layout.image.isNull())
+        return false;
+    m_previewImage = layout.image;
+    m_actualWidth = float(layout.size.width());
+    m_actualHeight = float(layout.size.height());
+    m_imageRect = QRectF();
+    m_borderRect = QRectF();
+    emit photoLaidOut();
+    MakeWatermarkChanges();
+    return true;
+}
+
+void WatermarkController::clearCurrentPhoto()
+{
+    m_photo = QImage();
+    m_previewImage = QImage();
+    m_views.clear();
+    emit viewsRebuilt();
+}
+
+qsizetype WatermarkController::watermarkViewForWatermark(const Watermark &watermark) const
+{
+    for (qsizetype i = 0; i < m_views.size(); ++i) {
+        if (m_views.at(i).wmark == watermark)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<WatermarkView> WatermarkController::buildView(const Watermark &watermark) const
+{
+    if (!hasCurrentPhoto())
+        return std::nullopt;
+    try {
+        return GetWatermarkViewfromWatermark(watermark, photoSize(), m_context);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("exception = %1").arg(QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
+}
+
+void WatermarkController::storeLogoSize(qsizetype row, const WatermarkView &view)
+{
+    if (row < 0 || row >= m_list.size() || m_list.at(row).Type != WatermarkTypeImage)
+        return;
+    m_list[row].Width = view.wmark.Width;
+    m_list[row].Height = view.wmark.Height;
+}
+
+void WatermarkController::ReflectWatermark(const Watermark &watermark, bool addToList)
+{
+    qDebug("totalWatermarks = %lld", static_cast<long long>(m_list.size()));
+    qDebug("WatermarkCount variable value = %lld", static_cast<long long>(m_watermarkCount));
+    qDebug("CurrentWatermark = %lld", static_cast<long long>(m_currentWatermark));
+
+    if (m_watermarkCount != ImgPreviewWatermarkCount())
+        m_currentWatermark = -1;
+    // A stale index must never reach the list.
+    if (m_currentWatermark >= m_list.size())
+        m_currentWatermark = -1;
+
+    const bool emptied = isEmptyText(watermark.ImagePath) || isEmptyText(watermark.Text);
+    if (m_currentWatermark == -1) {
+        if (!emptied)
+            AddNewWatermark(watermark, addToList);
+        return;
+    }
+    if (!emptied) {
+        UpdateWatermark(watermark);
+        return;
+    }
+    RemoveWatermark(m_currentWatermark);
+    m_currentWatermark = -1;
+}
+
+void WatermarkController::AddNewWatermark(const Watermark &watermark, bool addToList)
+{
+    qsizetype row = -1;
+    if (addToList) {
+        m_list.append(watermark);
+        row = m_list.size() - 1;
+        emit listChanged();
+        m_watermarkCount = m_list.size();
+        m_currentWatermark = row;
+    } else {
+        const qsizetype old = watermarkViewForWatermark(watermark);
+        if (old >= 0) {
+            m_views.removeAt(old);
+            emit viewRemoved(old);
+        }
+        row = m_list.indexOf(watermark);
+    }
+    if (!hasCurrentPhoto())
+        return;
+    if (auto view = buildView(watermark)) {
+        storeLogoSize(row, *view);
+        m_views.append(*view);
+        emit viewAdded(m_views.size() - 1);
+    }
+}
+
+void WatermarkController::UpdateWatermark(const Watermark &watermark)
+{
+    qDebug("UpdateWatermark *** START");
+    qDebug("current watermark = %lld", static_cast<long long>(m_currentWatermark));
+    const qsizetype row = m_currentWatermark;
+    if (row >= 0 && row < m_list.size()) {
+        m_list[row] = watermark;
+        emit listChanged();
+        if (row < m_views.size()) {
+            if (auto view = buildView(watermark)) {
+                storeLogoSize(row, *view);
+                m_views[row] = *view;
+                emit viewReplaced(row);
+            }
+        }
+    }
+    qDebug("UpdateWatermark *** END");
+}
+
+void WatermarkController::MakeWatermarkChanges()
+{
+    m_watermarkCount = m_list.size();
+    m_views.clear();
+    if (hasCurrentPhoto()) {
+        for (qsizetype row = 0; row < m_list.size(); ++row) {
+            // A view that cannot be built is kept empty so that the i-th view
+            // still belongs to the i-th watermark.
+            WatermarkView view;
+            if (auto built = buildView(m_list.at(row)))
+                view = *built;
+            else
+                view.wmark = m_list.at(row), view.hidden = !m_list.at(row).IsEnabled;
+            storeLogoSize(row, view);
+            m_views.append(view);
+        }
+    }
+    emit viewsRebuilt();
+}
+
+void WatermarkController::RemoveWatermark(qsizetype row)
+{
+    if (row < 0 || row >= m_list.size())
+        return;
+    m_list.removeAt(row);
+    emit listChanged();
+    if (row < m_views.size()) {
+        m_views.removeAt(row);
+        emit viewRemoved(row);
+    }
+    m_watermarkCount = m_list.size();
+}
+
+void WatermarkController::MoveWatermarks(qsizetype from, qsizetype to)
+{
+    if (m_list.size() < 2 || from < 0 || to < 0 || from >= m_list.size() || to >= m_list.size())
+        return;
+    m_list.swapItemsAt(from, to);
+    emit listChanged();
+    MakeWatermarkChanges();
+}
+
+void WatermarkController::beginDrag(qsizetype index, const QPointF &position)
+{
+    if (index >= 0 && index < m_views.size())
+        m_views[index].mouseDown(position);
+}
+
+void WatermarkController::dragTo(qsizetype index, const QPointF &position)
+{
+    if (index >= 0 && index < m_views.size()) {
+        m_views[index].mouseDragged(position);
+        emit viewReplaced(index);
+    }
+}
+
+void WatermarkController::endDrag(qsizetype index)
+{
+    if (index < 0 || index >= m_views.size() || index >= m_list.size())
+        return;
+    if (!m_views[index].mouseUp(m_actualHeight))
+        return;
+    const Watermark &moved = m_views.at(index).wmark;
+    m_list[index].Position = moved.Position;
+    m_list[index].CustomPositionLeft = moved.CustomPositionLeft;
+    m_list[index].CustomPositionTop = moved.CustomPositionTop;
+    emit listChanged();
+}

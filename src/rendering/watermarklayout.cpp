@@ -1,0 +1,123 @@
+#include "rendering/watermarklayout.h"
+
+#include "rendering/logoloader.h"
+#include "rendering/photoeffectsrenderer.h"
+#include "rendering/photofilters.h"
+#include "rendering/qrcodeimage.h"
+#include "rendering/shapeimage.h"
+#include "rendering/textrenderer.h"
+#include "rendering/watermarkplacement.h"
+
+namespace {
+
+struct Content {
+    QImage image;
+    QSizeF size;
+    bool scales = true;
+};
+
+// The QR symbol's edge: a fraction of the photo width or a pixel length.
+double qrCodeEdge(const Watermark &w, const QSizeF &photo)
+{
+    if (w.ResizeFormat == 0)
+        return w.ResizebyWidth ? double(w.ResizeWidth * float(photo.width())) : 0.0;
+    return double(w.ResizeWidth);
+}
+
+Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &context)
+{
+    Content content;
+    switch (w.Type) {
+    case WatermarkTypeText: {
+        const TextBox box =
+            TextRenderer::buildTextBox(w, ParseMacros(w.Text.value_or(QString()), context), photo);
+        content.image = box.image;
+        content.size = box.size;
+        content.scales = false;
+        break;
+    }
+    case WatermarkTypeImage: {
+        const PreparedLogo logo = LogoLoader::prepareLogo(w, photo);
+        if (!logo.ownSize.isEmpty()) {
+            w.Width = float(logo.ownSize.width());
+            w.Height = float(logo.ownSize.height());
+        }
+        content.image = logo.image;
+        content.size = QSizeF(logo.image.size());
+        break;
+    }
+    case WatermarkTypeShape:
+        content.image = GetShapeImage(w, photo.width(), photo.height());
+        content.size = QSizeF(content.image.size());
+        break;
+    case WatermarkTypeQRCode: {
+        const double q = qrCodeEdge(w, photo);
+        const QString text = ParseMacros(w.Text.value_or(QString()), context);
+        if (q > 0)
+            content.image = qrImageForString(text, q, w.ShadowColor);
+        content.size = content.image.isNull() ? QSizeF(0, 0) : QSizeF(q, q);
+        break;
+    }
+    default:
+        break;
+    }
+    if (content.image.isNull())
+        content.size = QSizeF(0, 0);
+    return content;
+}
+
+} // namespace
+
+WatermarkView GetWatermarkViewfromWatermark(const Watermark &watermark, const QSizeF &photo,
+                                            const MacroContext &context)
+{
+    WatermarkView view;
+    view.wmark = watermark;
+    Watermark &w = view.wmark;
+    const Content content = buildContent(w, photo, context);
+    QSizeF box = content.size;
+
+    if (WatermarkPlacement::usesTilingContainer(w)) {
+        box = WatermarkPlacement::rotatedBox(w, box);
+        view.frame = WatermarkPlacement::tilingArea(w, box, photo);
+        if (!content.image.isNull())
+            view.tiling = TilingView(content.image, float(w.Rotation),
+                                     w.HorizontalTiling ? w.HorizontalSpacing : 0,
+                                     w.VerticalTiling ? w.VerticalSpacing : 0);
+    } else {
+        view.contentImage = content.image;
+        view.contentSize = content.size;
+        view.scalesContent = content.scales;
+        view.frame = QRectF(QPointF(0, 0), box);
+    }
+    if (!WatermarkPlacement::isTiled(w))
+        view.frame.moveTo(WatermarkPlacement::placementOrigin(w, box, photo, photo.height()));
+    view.hidden = !w.IsEnabled;
+    return view;
+}
+
+PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<PhotoEffects> &effect,
+                                const QList<Watermark> &list, const MacroContext &context)
+{
+    PhotoLayout layout;
+    if (filtered.isNull())
+        return layout;
+    layout.image = filtered;
+    if (effect && effect->ApplyWatermarkOnBorder)
+        layout.image = imagewithEffects(filtered, effect, nullptr, nullptr, false);
+    layout.size = QSizeF(layout.image.size());
+    layout.views.reserve(list.size());
+    for (const Watermark &w : list)
+        layout.views.append(GetWatermarkViewfromWatermark(w, layout.size, context));
+    return layout;
+}
+
+PhotoLayout layoutPhoto(const QImage &decoded, int32_t filter,
+                        const std::optional<PhotoEffects> &effect, const QList<Watermark> &list,
+                        const MacroContext &context)
+{
+    if (decoded.isNull())
+        return PhotoLayout();
+    const QImage filtered = filter != 0 ? ApplyFilter(filter, decoded) : decoded;
+    return layoutFilteredPhoto(filtered, effect, list, context);
+}

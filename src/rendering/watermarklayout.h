@@ -1,0 +1,50 @@
+#pragma once
+// The one layout computation shared by the preview and the batch: a decoded
+// photo and a watermark list become the image the watermarks are placed on
+// and one placed view per watermark. Everything here is a pure function over
+// its arguments, safe to call from any thread while a QGuiApplication exists.
+//
+// A batch renders one photo with:
+//   QImage filtered = ApplyFilter(filter, decoded);          // photofilters.h
+//   QRectF imageRect, borderRect;
+//   QImage out = imagewithEffects(filtered, effect, &imageRect, &borderRect,
+//                                 true);                      // photoeffectsrenderer.h
+//   PhotoLayout layout = layoutFilteredPhoto(filtered, effect, list, context);
+//   addWatermarkTo(out, effect, imageRect, borderRect, list, layout.views);
+// renderWatermarkedPhoto (compositor.h) runs exactly that sequence.
+
+#include "document/watermark.h"
+#include "macros/macroexpansion.h"
+#include "rendering/photoeffects.h"
+#include "rendering/watermarkview.h"
+
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <optional>
+
+struct PhotoLayout {
+    // What the watermarks are placed on: the filtered photo, with its border
+    // (without shadow) when the effect puts watermarks on the border.
+    QImage image;
+    QSizeF size; // W x H, the coordinate space of the views
+    // One view per list entry, in list order; a watermark without content on
+    // this photo keeps an empty view so that indices stay paired.
+    QList<WatermarkView> views;
+};
+
+// The placed view of one watermark on a photo of `photo` pixels (W x H).
+// Text and QR code watermarks expand their macros with `context`. Logos write
+// their own pixel size into the view's `wmark` (Width, Height).
+WatermarkView GetWatermarkViewfromWatermark(const Watermark &watermark, const QSizeF &photo,
+                                            const MacroContext &context);
+
+// Lays out a decoded photo: filter `filter` (0 none), the border when the
+// effect puts watermarks on it, then every view. A null photo gives an empty
+// layout.
+PhotoLayout layoutPhoto(const QImage &decoded, int32_t filter,
+                        const std::optional<PhotoEffects> &effect, const QList<Watermark> &list,
+                        const MacroContext &context);
+// The same for a photo that is already filtered.
+PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<PhotoEffects> &effect,
+                                const QList<Watermark> &list, const MacroContext &context);

@@ -1,0 +1,82 @@
+#include "rendering/watermarkview.h"
+
+#include "rendering/imageoperations.h"
+#include "rendering/photocoordinates.h"
+#include "rendering/watermarkplacement.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+bool WatermarkView::hasContent() const
+{
+    if (tiling)
+        return !tiling->tile().isNull();
+    return !contentImage.isNull() && contentSize.width() > 0 && contentSize.height() > 0;
+}
+
+void WatermarkView::drawContent(QPainter &painter, const QPointF &origin, double canvasHeight) const
+{
+    if (!hasContent())
+        return;
+    if (tiling) {
+        const QRectF area(origin, frame.size());
+        tiling->drawRect(painter, PhotoCoordinates::toPainterRect(area, canvasHeight));
+        return;
+    }
+    const QRectF target =
+        PhotoCoordinates::toPainterRect(QRectF(origin, contentSize), canvasHeight);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (scalesContent) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, contentImage);
+    } else {
+        // Drawn unscaled from the box's top edge; the image is the box rounded
+        // up to whole pixels.
+        painter.drawImage(QPointF(std::round(target.left()), std::round(target.top())),
+                          contentImage);
+    }
+    painter.restore();
+}
+
+QImage WatermarkView::renderContent() const
+{
+    QImage canvas = transparentCanvas(frame.size());
+    if (canvas.isNull())
+        return canvas;
+    QPainter painter(&canvas);
+    drawContent(painter, QPointF(0, 0), frame.height());
+    return canvas;
+}
+
+void WatermarkView::mouseDown(const QPointF &position)
+{
+    if (WatermarkPlacement::isTiled(wmark))
+        return;
+    DragInProgress = true;
+    DragOrigin = position;
+    ViewOrigin = QPointF(frame.x(), frame.y());
+}
+
+void WatermarkView::mouseDragged(const QPointF &position)
+{
+    if (!DragInProgress)
+        return;
+    frame.translate(position - DragOrigin);
+    DragOrigin = position;
+}
+
+bool WatermarkView::mouseUp(double previewHeight)
+{
+    if (WatermarkPlacement::isTiled(wmark))
+        return false;
+    DragInProgress = false;
+    wmark.Position = PositionCustom;
+    auto whole = [](double v) {
+        return std::isfinite(v) ? int64_t(std::trunc(std::clamp(v, -1e15, 1e15))) : 0;
+    };
+    wmark.CustomPositionLeft = whole(frame.x());
+    wmark.CustomPositionTop = whole(previewHeight - (frame.y() + frame.height()));
+    return true;
+}

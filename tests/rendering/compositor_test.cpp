@@ -1,0 +1,113 @@
+// Watermarks drawn into an output photo, checked by pixels: where they land,
+// their opacity, disabled entries and the repeats of tiles.
+#include "rendering/compositor.h"
+#include "rendering/photocoordinates.h"
+#include "rendering/watermarklayout.h"
+#include "renderingtestsupport.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace RenderingTest;
+
+namespace {
+
+QImage composite(const QImage &photo, const QList<Watermark> &list,
+                 const std::optional<PhotoEffects> &effect = std::nullopt)
+{
+    return renderWatermarkedPhoto(photo, 0, effect, list, MacroContext());
+}
+
+TEST(Compositor, TextLandsInsideItsFrame)
+{
+    const QImage photo = solidImage(800, 600, Qt::white);
+    struct {
+        int32_t position;
+        int64_t rotation;
+    } cases[] = {{1, 0}, {5, 0}, {9, 0}, {3, 30}, {7, -45}};
+    for (const auto &c : cases) {
+        Watermark w = textWatermark(QStringLiteral("Orlisk"), 60);
+        w.Position = c.position;
+        w.Rotation = c.rotation;
+        w.PaddingLeft = w.PaddingTop = w.PaddingRight = w.PaddingBottom = 15;
+        const PhotoLayout layout = layoutPhoto(photo, 0, std::nullopt, {w}, MacroContext());
+        ASSERT_EQ(layout.views.size(), 1);
+        const QRectF frame =
+            PhotoCoordinates::toPainterRect(layout.views.first().frame, photo.height());
+        const QRect changed = changedBounds(photo, composite(photo, {w}));
+        ASSERT_FALSE(changed.isEmpty()) << c.position;
+        EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).contains(QRectF(changed)))
+            << c.position << " rotation " << c.rotation;
+        // The glyphs fill most of the box, not a corner of it.
+        EXPECT_GT(changed.width(), frame.width() * 0.6) << c.position;
+    }
+}
+
+TEST(Compositor, DisabledWatermarkChangesNothing)
+{
+    const QImage photo = solidImage(400, 300, Qt::white);
+    Watermark w = textWatermark(QStringLiteral("hidden"), 40);
+    w.IsEnabled = false;
+    Watermark tiled = w;
+    tiled.HorizontalTiling = tiled.VerticalTiling = true;
+    EXPECT_TRUE(changedBounds(photo, composite(photo, {w, tiled})).isEmpty());
+}
+
+TEST(Compositor, LogoOpacityHalvesAlpha)
+{
+    QTemporaryDir dir;
+    Watermark w = logoWatermark(dir, solidImage(40, 20, QColor(255, 0, 0)));
+    w.Transparency = 0.5f;
+    w.Position = 7;
+    const QImage clear = solidImage(100, 100, Qt::transparent);
+    const QImage out = composite(clear, {w});
+    // Bottom-left corner of the photo, y up: rows 80..99 in QPainter terms.
+    EXPECT_EQ(qAlpha(out.pixel(0, 99)), 128);
+    EXPECT_EQ(qAlpha(out.pixel(39, 80)), 128);
+    EXPECT_EQ(qAlpha(out.pixel(40, 80)), 0);
+    EXPECT_EQ(qAlpha(out.pixel(0, 79)), 0);
+}
+
+TEST(Compositor, TilesRepeatWithTheirSpacing)
+{
+    QTemporaryDir dir;
+    Watermark w = logoWatermark(dir, solidImage(10, 10, Qt::black));
+    w.HorizontalTiling = w.VerticalTiling = true;
+    w.HorizontalSpacing = 5;
+    w.VerticalSpacing = 3;
+    const QImage out = composite(solidImage(100, 52, Qt::white), {w});
+    // Columns repeat every 15 pixels from the left edge, rows every 13 from the
+    // bottom edge (row 51 in QPainter terms).
+    for (int x = 0; x < 100; ++x) {
+        const bool inTile = x % 15 < 10;
+        EXPECT_EQ(out.pixel(x, 51) == qRgb(0, 0, 0), inTile) << "x " << x;
+    }
+    for (int yUp = 0; yUp < 52; ++yUp) {
+        const bool inTile = yUp % 13 < 10;
+        EXPECT_EQ(out.pixel(0, 51 - yUp) == qRgb(0, 0, 0), inTile) << "y " << yUp;
+    }
+}
+
+TEST(Compositor, BorderOffsetsFollowApplyWatermarkOnBorder)
+{
+    QTemporaryDir dir;
+    Watermark w = logoWatermark(dir, solidImage(10, 10, Qt::red));
+    w.Position = 7;
+    const QImage photo = solidImage(100, 80, Qt::white);
+    QImage out = solidImage(130, 110, Qt::black);
+    const QRectF imageRect(10, 20, 100, 80), borderRect(0, 0, 130, 110);
+    PhotoEffects effect;
+    const PhotoLayout layout = layoutFilteredPhoto(photo, effect, {w}, MacroContext());
+    addWatermarkTo(out, effect, imageRect, borderRect, {w}, layout.views);
+    // y up (10, 20) is QPainter (10, 110 - 20 - 1) for the lowest row.
+    EXPECT_EQ(out.pixel(10, 89), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(9, 89), qRgb(0, 0, 0));
+    EXPECT_EQ(out.pixel(10, 90), qRgb(0, 0, 0));
+
+    effect.ApplyWatermarkOnBorder = true;
+    QImage onBorder = solidImage(130, 110, Qt::black);
+    addWatermarkTo(onBorder, effect, imageRect, borderRect, {w}, layout.views);
+    EXPECT_EQ(onBorder.pixel(0, 109), qRgb(255, 0, 0));
+}
+
+} // namespace
