@@ -10,8 +10,10 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+class QTemporaryDir;
+class QThread;
 
 class ExifToolTransfer {
 public:
@@ -35,6 +37,10 @@ public:
     // Transfers that ExifTool reported as failed or that could not be run.
     int failureCount() const;
 
+    // A path ExifTool reads as exactly `source` after -tagsFromFile: the path
+    // itself, or a link to it when the path looks like a file-name pattern.
+    QString sourceArgument(const QString &source);
+
     // Where ExifTool is looked for when no executable is given.
     static QString findExecutable();
 
@@ -45,10 +51,13 @@ private:
     int m_maxProcesses = 1;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_idle;
+    std::condition_variable m_done;
     std::deque<QStringList> m_queue;
     int m_running = 0;
     int m_failures = 0;
     bool m_stopping = false;
-    std::vector<std::thread> m_workers;
+    int m_idle = 0;
+    std::vector<QThread *> m_workers;
+    std::unique_ptr<QTemporaryDir> m_links;
+    int m_linkCount = 0;
 };

@@ -1,0 +1,106 @@
+#include "batch/colormanagement.h"
+
+#include <QColorSpace>
+#include <QFile>
+#include <QtEndian>
+
+#include <exiv2/exiv2.hpp>
+#include <lcms2.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+void initialiseExiv2Once()
+{
+    // The XMP toolkit must be set up once before several threads read metadata.
+    static std::once_flag once;
+    std::call_once(once, [] { Exiv2::XmpParser::initialize(); });
+}
+
+QByteArray fromDataBuf(const Exiv2::DataBuf &buffer)
+{
+    if (buffer.pData_ == nullptr || buffer.size_ <= 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(buffer.pData_), int(buffer.size_));
+}
+
+struct ProfileCloser {
+    void operator()(void *profile) const { cmsCloseProfile(profile); }
+};
+struct TransformDeleter {
+    void operator()(void *transform) const { cmsDeleteTransform(transform); }
+};
+struct ContextDeleter {
+    void operator()(cmsContext context) const { cmsDeleteContext(context); }
+};
+
+void ignoreLcmsErrors(cmsContext, cmsUInt32Number, const char *) {}
+
+} // namespace
+
+QByteArray embeddedIccProfile(const QString &path)
+{
+    initialiseExiv2Once();
+    try {
+        const QByteArray local = QFile::encodeName(path);
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::string(local.constData()));
+        if (!image.get())
+            return {};
+        image->readMetadata();
+        if (image->iccProfileDefined())
+            return fromDataBuf(*image->iccProfile());
+        // TIFF keeps the profile as an ordinary tag.
+        const Exiv2::ExifData &exif = image->exifData();
+        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Image.InterColorProfile"));
+        if (it != exif.end() && it->size() > 0) {
+            QByteArray bytes(int(it->size()), Qt::Uninitialized);
+            it->copy(reinterpret_cast<Exiv2::byte *>(bytes.data()), Exiv2::invalidByteOrder);
+            return bytes;
+        }
+    } catch (const std::exception &) {
+        // A photo whose metadata cannot be read is treated as untagged.
+    }
+    return {};
+}
+
+QImage convertToSrgb(const QImage &image, const QByteArray &icc)
+{
+    const bool alpha = image.hasAlphaChannel();
+    QImage result = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (icc.isEmpty() || result.isNull())
+        return result;
+    // Qt recognises sRGB-equivalent profiles; converting them would only cost time.
+    const QColorSpace described = QColorSpace::fromIccProfile(icc);
+    if (described.isValid() && described == QColorSpace(QColorSpace::SRgb))
+        return result;
+
+    std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
+    if (!context)
+        return result;
+    cmsSetLogErrorHandlerTHR(context.get(), ignoreLcmsErrors);
+    std::unique_ptr<void, ProfileCloser> source(
+        cmsOpenProfileFromMemTHR(context.get(), icc.constData(), cmsUInt32Number(icc.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
+        return result;
+    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    if (!srgb)
+        return result;
+
+    // QImage's 32-bit formats hold 0xAARRGGBB words: B, G, R, A in memory on
+    // little-endian machines, A, R, G, B on big-endian ones.
+    const cmsUInt32Number pixelType =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
+    std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransformTHR(
+        context.get(), source.get(), pixelType, srgb.get(), pixelType, INTENT_PERCEPTUAL,
+        cmsFLAGS_COPY_ALPHA | cmsFLAGS_BLACKPOINTCOMPENSATION));
+    if (!transform)
+        return result;
+    for (int y = 0; y < result.height(); ++y) {
+        uchar *line = result.scanLine(y);
+        cmsDoTransform(transform.get(), line, line, cmsUInt32Number(result.width()));
+    }
+    result.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return result;
+}

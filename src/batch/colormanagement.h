@@ -1,0 +1,16 @@
+#pragma once
+// Conversion of decoded photos to sRGB. Outputs are written without an ICC
+// profile, so pixels described by any other embedded profile are converted
+// with Little CMS before they are drawn on.
+
+#include <QByteArray>
+#include <QImage>
+
+// The embedded ICC profile of the photo file at `path` (JPEG, TIFF, PNG ...),
+// or an empty array when it has none or cannot be read.
+QByteArray embeddedIccProfile(const QString &path);
+
+// `image` (any format) converted from the colour space described by `icc` to
+// sRGB, in Format_RGB32 or Format_ARGB32. An empty, unreadable, non-RGB or
+// sRGB profile leaves the pixels as they are.
+QImage convertToSrgb(const QImage &image, const QByteArray &icc);

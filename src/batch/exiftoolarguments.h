@@ -1,0 +1,24 @@
+#pragma once
+// The ExifTool command line that replaces the metadata of a written output
+// photo: everything is removed, then the source's metadata is copied back in
+// full, without location, only its copyright tags, or not at all; the
+// copyright record is written and the resolution is set.
+
+#include "batch/copyrightmetadata.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+// `choice` is ExifDataToInclude; `resolution` the source's DPI for both axes.
+// `copyright` is written only when present and Enabled.
+QStringList exifToolArguments(const QString &destination, const QString &source, int64_t choice,
+                              double resolution, const std::optional<CopyRightMetaData> &copyright);
+
+// The copyright assignments alone, in the order they are written.
+QStringList copyrightAssignments(const CopyRightMetaData &copyright);
+
+// True when ExifTool would read `path`, given after -tagsFromFile, as a
+// file-name pattern (%d, %f, %e ...) instead of a file name.
+bool isExifToolFileNamePattern(const QString &path);

@@ -1,0 +1,156 @@
+#include "batch/exiftoolprocess.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kRunTimeoutMs = 300000;
+
+// What ExifTool does to a plain argument-file line before using it.
+QByteArray filteredPlainLine(QByteArray line)
+{
+    int start = 0;
+    while (start < line.size() && QByteArrayLiteral(" \t\f\v").contains(line.at(start)))
+        ++start;
+    line = line.mid(start);
+    static const QRegularExpression assignment(QStringLiteral("^(-[-:\\w]+#?)\\s*([-+<]?=) ?"));
+    const QString text = QString::fromUtf8(line);
+    const QRegularExpressionMatch match = assignment.match(text);
+    if (match.hasMatch()) {
+        return (match.captured(1) + match.captured(2) + text.mid(match.capturedEnd(0))).toUtf8();
+    }
+    return line;
+}
+
+// Whether the output of a write says the file was written.
+bool reportsUpdated(const QByteArray &output)
+{
+    return output.contains(" image files updated") && !output.contains(" 0 image files updated") &&
+           !output.contains("weren't updated due to errors");
+}
+
+} // namespace
+
+ExifToolProcess::ExifToolProcess(const QString &executable) : m_executable(executable) {}
+
+ExifToolProcess::~ExifToolProcess()
+{
+    stop();
+}
+
+QByteArray ExifToolProcess::argumentLine(const QString &argument)
+{
+    const QByteArray bytes = argument.toUtf8();
+    const bool hasLineBreak = bytes.contains('\n') || bytes.contains('\r');
+    if (!hasLineBreak && !bytes.isEmpty() && !bytes.startsWith('#') &&
+        filteredPlainLine(bytes) == bytes)
+        return bytes + '\n';
+    if (bytes.contains('$') || bytes.contains('@'))
+        return {};
+    QByteArray line = QByteArrayLiteral("#[CSTR]");
+    for (const char c : bytes) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += c;
+        }
+    }
+    return line + '\n';
+}
+
+bool ExifToolProcess::run(const QStringList &arguments, QString *error)
+{
+    QByteArray lines;
+    for (const QString &argument : arguments) {
+        const QByteArray line = argumentLine(argument);
+        if (line.isEmpty())
+            return runOnce(arguments, error);
+        lines += line;
+    }
+    return runStayOpen(lines + "-execute\n", error);
+}
+
+bool ExifToolProcess::ensureStarted(QString *error)
+{
+    if (m_process && m_process->state() == QProcess::Running)
+        return true;
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(m_executable, {QStringLiteral("-stay_open"), QStringLiteral("True"),
+                                    QStringLiteral("-@"), QStringLiteral("-")});
+    if (!m_process->waitForStarted(kStartTimeoutMs)) {
+        *error = m_process->errorString();
+        m_process.reset();
+        return false;
+    }
+    return true;
+}
+
+bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error)
+{
+    if (!ensureStarted(error))
+        return false;
+    m_process->write(lines);
+    QByteArray output;
+    while (!output.contains("{ready}\n")) {
+        if (!m_process->waitForReadyRead(kRunTimeoutMs)) {
+            *error = QStringLiteral("ExifTool stopped answering: %1").arg(m_process->errorString());
+            m_process->kill();
+            m_process->waitForFinished(kStartTimeoutMs);
+            m_process.reset();
+            return false;
+        }
+        output += m_process->readAllStandardOutput();
+    }
+    if (!reportsUpdated(output)) {
+        *error = QString::fromUtf8(output.left(output.indexOf("{ready}"))).trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool ExifToolProcess::runOnce(const QStringList &arguments, QString *error)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setWorkingDirectory(QFileInfo(arguments.constLast()).absolutePath());
+    process.start(m_executable, arguments);
+    if (!process.waitForStarted(kStartTimeoutMs) || !process.waitForFinished(kRunTimeoutMs)) {
+        *error = process.errorString();
+        process.kill();
+        process.waitForFinished(kStartTimeoutMs);
+        return false;
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    if (!reportsUpdated(output)) {
+        *error = QString::fromUtf8(output).trimmed();
+        return false;
+    }
+    return true;
+}
+
+void ExifToolProcess::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() == QProcess::Running) {
+        m_process->write("-stay_open\nFalse\n");
+        m_process->closeWriteChannel();
+        if (!m_process->waitForFinished(kStartTimeoutMs)) {
+            m_process->kill();
+            m_process->waitForFinished(kStartTimeoutMs);
+        }
+    }
+    m_process.reset();
+}

@@ -1,0 +1,124 @@
+#include "batch/gifencoder.h"
+
+#include <QIODevice>
+
+#include <gif_lib.h>
+#include <libimagequant.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct AttrDeleter {
+    void operator()(liq_attr *attr) const { liq_attr_destroy(attr); }
+};
+struct ImageDeleter {
+    void operator()(liq_image *image) const { liq_image_destroy(image); }
+};
+struct ResultDeleter {
+    void operator()(liq_result *result) const { liq_result_destroy(result); }
+};
+struct MapDeleter {
+    void operator()(ColorMapObject *map) const { GifFreeMapObject(map); }
+};
+
+int writeToDevice(GifFileType *gif, const GifByteType *data, int length)
+{
+    auto *device = static_cast<QIODevice *>(gif->UserData);
+    return int(device->write(reinterpret_cast<const char *>(data), length));
+}
+
+QString gifError(int code)
+{
+    const char *text = GifErrorString(code);
+    return QStringLiteral("GIF encoding failed: %1")
+        .arg(text != nullptr ? QString::fromUtf8(text) : QString::number(code));
+}
+
+} // namespace
+
+bool encodeGif(const QImage &image, QIODevice *device, QString *error)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    const int width = rgba.width();
+    const int height = rgba.height();
+    if (rgba.isNull() || width > 65535 || height > 65535) {
+        *error = QStringLiteral("GIF cannot hold an image of %1 x %2 pixels.")
+                     .arg(image.width())
+                     .arg(image.height());
+        return false;
+    }
+
+    std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
+    liq_set_max_colors(attr.get(), 256);
+    // Photos are large; speed 6 keeps the palette good at a fraction of the cost.
+    liq_set_speed(attr.get(), 6);
+    // libimagequant only reads the rows.
+    std::vector<void *> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[size_t(y)] = const_cast<uchar *>(rgba.constScanLine(y));
+    std::unique_ptr<liq_image, ImageDeleter> liqImage(
+        liq_image_create_rgba_rows(attr.get(), rows.data(), width, height, 0));
+    liq_result *rawResult = nullptr;
+    if (!liqImage || liq_image_quantize(liqImage.get(), attr.get(), &rawResult) != LIQ_OK) {
+        *error = QStringLiteral("GIF encoding failed: the colours could not be reduced.");
+        return false;
+    }
+    std::unique_ptr<liq_result, ResultDeleter> quantized(rawResult);
+    liq_set_dithering_level(quantized.get(), 1.0f);
+
+    std::vector<unsigned char> indices(size_t(width) * size_t(height));
+    if (liq_write_remapped_image(quantized.get(), liqImage.get(), indices.data(), indices.size()) !=
+        LIQ_OK) {
+        *error = QStringLiteral("GIF encoding failed: the colours could not be reduced.");
+        return false;
+    }
+    const liq_palette *palette = liq_get_palette(quantized.get());
+
+    std::unique_ptr<ColorMapObject, MapDeleter> colorMap(GifMakeMapObject(256, nullptr));
+    int transparentIndex = NO_TRANSPARENT_COLOR;
+    for (unsigned i = 0; i < 256; ++i) {
+        GifColorType &entry = colorMap->Colors[i];
+        if (i < palette->count) {
+            entry.Red = palette->entries[i].r;
+            entry.Green = palette->entries[i].g;
+            entry.Blue = palette->entries[i].b;
+            if (palette->entries[i].a < 128 && transparentIndex == NO_TRANSPARENT_COLOR)
+                transparentIndex = int(i);
+        } else {
+            entry.Red = entry.Green = entry.Blue = 0;
+        }
+    }
+
+    int code = 0;
+    GifFileType *gif = EGifOpen(device, writeToDevice, &code);
+    if (gif == nullptr) {
+        *error = gifError(code);
+        return false;
+    }
+    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, colorMap.get()) == GIF_OK;
+    if (ok && transparentIndex != NO_TRANSPARENT_COLOR) {
+        EGifSetGifVersion(gif, true);
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.DelayTime = 0;
+        control.TransparentColor = transparentIndex;
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < height; ++y)
+        ok = EGifPutLine(gif, indices.data() + size_t(y) * size_t(width), width) == GIF_OK;
+    if (!ok)
+        code = gif->Error;
+    int closeCode = 0;
+    if (EGifCloseFile(gif, &closeCode) != GIF_OK && ok) {
+        ok = false;
+        code = closeCode;
+    }
+    if (!ok)
+        *error = gifError(code);
+    return ok;
+}

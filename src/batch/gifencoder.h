@@ -1,0 +1,11 @@
+#pragma once
+// GIF output: the photo is reduced to a 256-colour palette with dithering
+// (libimagequant), so smooth gradients such as skies do not band, and written
+// with giflib. Pixels that are mostly transparent use the transparent index.
+
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+bool encodeGif(const QImage &image, QIODevice *device, QString *error);

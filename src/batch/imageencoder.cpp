@@ -1,0 +1,89 @@
+#include "batch/imageencoder.h"
+
+#include "batch/gifencoder.h"
+#include "batch/pdfencoder.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QImage withResolution(const QImage &image, double dpi)
+{
+    QImage result = image;
+    if (dpi > 0) {
+        const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+        result.setDotsPerMeterX(dotsPerMeter);
+        result.setDotsPerMeterY(dotsPerMeter);
+    }
+    return result;
+}
+
+QByteArray qtFormat(const QString &extension)
+{
+    if (extension == QStringLiteral("jpg") || extension == QStringLiteral("jpeg"))
+        return QByteArrayLiteral("jpeg");
+    if (extension == QStringLiteral("tif") || extension == QStringLiteral("tiff"))
+        return QByteArrayLiteral("tiff");
+    if (extension == QStringLiteral("png"))
+        return QByteArrayLiteral("png");
+    if (extension == QStringLiteral("bmp"))
+        return QByteArrayLiteral("bmp");
+    return {};
+}
+
+} // namespace
+
+bool isSupportedOutputFormat(const QString &extension)
+{
+    const QString ext = extension.toLower();
+    return !qtFormat(ext).isEmpty() || ext == QStringLiteral("gif") || ext == QStringLiteral("pdf");
+}
+
+bool encodeImage(const QImage &image, const QString &extension, int quality, double dpi,
+                 QIODevice *device, QString *error)
+{
+    const QString ext = extension.toLower();
+    if (ext == QStringLiteral("pdf"))
+        return encodePdfPage(image, device, error);
+    const QImage output = withResolution(image, dpi);
+    if (ext == QStringLiteral("gif"))
+        return encodeGif(output, device, error);
+    const QByteArray format = qtFormat(ext);
+    if (format.isEmpty()) {
+        *error = QStringLiteral("Watermarking failed.");
+        return false;
+    }
+    QImageWriter writer(device, format);
+    if (format == "jpeg")
+        writer.setQuality(std::clamp(quality, 0, 100));
+    if (!writer.write(output)) {
+        *error = writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeImageFile(const QImage &image, const QString &filePath, const QString &extension,
+                    int quality, double dpi, QString *error)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("The output file %1 cannot be created: %2")
+                     .arg(QFileInfo(filePath).fileName(), file.errorString());
+        return false;
+    }
+    if (!encodeImage(image, extension, quality, dpi, &file, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("The output file %1 cannot be written: %2")
+                     .arg(QFileInfo(filePath).fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}

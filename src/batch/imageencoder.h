@@ -1,0 +1,22 @@
+#pragma once
+// Encoding of a finished output image in the format its extension names, and
+// writing it so that a failure never leaves a partial file under the final
+// name.
+
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+// The encodings the writer knows, by extension without the dot, any case:
+// jpg, jpeg, png, bmp, gif, tif, tiff, pdf.
+bool isSupportedOutputFormat(const QString &extension);
+
+// Encodes `image` with `dpi` recorded as its resolution (PDF: a page of
+// width x height points). `quality` is the JPEG quality in percent.
+bool encodeImage(const QImage &image, const QString &extension, int quality, double dpi,
+                 QIODevice *device, QString *error);
+
+// Encodes into a temporary file next to `filePath` and renames it into place.
+bool writeImageFile(const QImage &image, const QString &filePath, const QString &extension,
+                    int quality, double dpi, QString *error);

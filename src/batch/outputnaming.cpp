@@ -1,0 +1,89 @@
+#include "batch/outputnaming.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString padded(const QString &text, int length)
+{
+    QString result = text;
+    while (result.size() < length)
+        result.prepend(QLatin1Char('0'));
+    return result;
+}
+
+QString twoDigits(int value)
+{
+    return padded(QString::number(value), 2);
+}
+
+QString collapseDoubleSlashes(QString path)
+{
+    while (path.contains(QStringLiteral("//")))
+        path.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return path;
+}
+
+} // namespace
+
+QString outputExtension(const OutputOptions &options, const QString &sourcePath)
+{
+    if (options.OutputFormat == QStringLiteral("Same as source image"))
+        return QLatin1Char('.') + QFileInfo(sourcePath).suffix().toLower();
+    return QLatin1Char('.') + options.OutputFormat;
+}
+
+QString outputBaseName(const OutputOptions &options, const QString &sourcePath, int64_t listIndex,
+                       const QDate &today)
+{
+    const QString original = QFileInfo(sourcePath).completeBaseName();
+    const QString format = options.RenameFormat.trimmed();
+    if (!options.Rename || format.isEmpty())
+        return original;
+
+    const QDate date = today.isValid() ? today : QDate::currentDate();
+    const QString number = QString::number(listIndex + 1);
+    QString name = format;
+    name.replace(QStringLiteral("[O]"), original);
+    name.replace(QStringLiteral("[#]"), number);
+    name.replace(QStringLiteral("[##]"), padded(number, 2));
+    name.replace(QStringLiteral("[###]"), padded(number, 3));
+    name.replace(QStringLiteral("[####]"), padded(number, 4));
+    name.replace(QStringLiteral("[D]"),
+                 twoDigits(date.month()) + twoDigits(date.day()) + QString::number(date.year()));
+    name.replace(QStringLiteral("[DD]"),
+                 twoDigits(date.day()) + twoDigits(date.month()) + QString::number(date.year()));
+    return name;
+}
+
+OutputLocation outputLocation(const OutputOptions &options, const QString &mappedFolder,
+                              const QString &name, const QString &ext)
+{
+    OutputLocation location;
+    // The name comes from a pattern that settings files can carry; it must stay
+    // one file inside the output folder.
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
+        location.error =
+            QStringLiteral("The output name \"%1\" is not a valid file name.").arg(name);
+        return location;
+    }
+    if (options.OutputPath.isEmpty()) {
+        location.error = QStringLiteral("Watermarking failed.");
+        return location;
+    }
+
+    QString relative = name;
+    if (options.KeepDirectoryStructure) {
+        if (!mappedFolder.isEmpty() && !QFileInfo(mappedFolder).isDir())
+            QDir().mkpath(mappedFolder);
+        QString remainder = mappedFolder;
+        remainder.remove(options.OutputPath);
+        relative = remainder + QLatin1Char('/') + name;
+    }
+    location.outputPath =
+        collapseDoubleSlashes(options.OutputPath + QLatin1Char('/') + relative + ext);
+    location.filePath = location.outputPath;
+    return location;
+}

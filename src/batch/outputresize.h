@@ -1,0 +1,11 @@
+#pragma once
+// The pixel size of an output photo, worked out from the photo's own size and
+// the resize options of the run.
+
+#include "batch/outputoptions.h"
+
+#include <QSize>
+
+// Width and height of the output for a photo of `source` pixels. A zero or
+// negative dimension means no valid size results from the options.
+QSize outputTargetSize(const OutputOptions &options, const QSize &source);

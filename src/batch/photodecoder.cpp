@@ -1,0 +1,73 @@
+#include "batch/photodecoder.h"
+
+#include "batch/colormanagement.h"
+
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <mutex>
+
+namespace {
+
+const QString kUnreadable =
+    QStringLiteral("Image may be damaged or use a file format not supported by Orlisk.");
+
+void raiseAllocationLimitOnce()
+{
+    // Qt's default (128 MB) refuses common camera sizes; our own pixel check
+    // below is what bounds memory. 16-bit formats need 8 bytes a pixel.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int megabytes = int(kMaxPhotoPixels * 8 / (1024 * 1024)) + 64;
+        if (QImageReader::allocationLimit() < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+    });
+}
+
+QSize uprightSize(const QImageReader &reader)
+{
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size;
+}
+
+} // namespace
+
+QSize photoPixelSize(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return uprightSize(reader);
+}
+
+DecodedPhoto decodePhoto(const QString &path)
+{
+    raiseAllocationLimitOnce();
+    DecodedPhoto result;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        result.error = kUnreadable;
+        return result;
+    }
+    const QSize declared = uprightSize(reader);
+    if (declared.isValid() && int64_t(declared.width()) * declared.height() > kMaxPhotoPixels) {
+        result.error = QStringLiteral("The photo is too large to process: %1 x %2 pixels "
+                                      "(at most %3 megapixels are supported).")
+                           .arg(declared.width())
+                           .arg(declared.height())
+                           .arg(kMaxPhotoPixels / 1000000);
+        return result;
+    }
+
+    QImage image = reader.read();
+    if (image.isNull()) {
+        result.error = kUnreadable;
+        return result;
+    }
+    image = convertToSrgb(image, embeddedIccProfile(path));
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    result.image = image;
+    return result;
+}

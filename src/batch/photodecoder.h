@@ -1,0 +1,22 @@
+#pragma once
+// Decoding of source photos for the batch: the header is read first, so a
+// file that declares more pixels than the batch accepts is refused before any
+// pixel is allocated; EXIF orientation is applied and the pixels are sRGB.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+
+// Largest photo the batch decodes, in pixels.
+constexpr int64_t kMaxPhotoPixels = int64_t(200) * 1000 * 1000;
+
+struct DecodedPhoto {
+    QImage image;  // upright, sRGB, Format_RGB32 or Format_ARGB32_Premultiplied
+    QString error; // set when `image` is null
+};
+
+// The upright pixel size that the file's header declares, or an invalid size.
+QSize photoPixelSize(const QString &path);
+
+DecodedPhoto decodePhoto(const QString &path);

@@ -1,0 +1,35 @@
+#pragma once
+// Shared helpers of the batch tests: fixture paths and read-back through the
+// real exiftool.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+inline QString photoFixture(const char *name)
+{
+    return QStringLiteral(ORLISK_FIXTURES_DIR "/photos/") + QLatin1String(name);
+}
+
+inline QString exiftoolPath()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+}
+
+// Output of `exiftool arguments...`, or an empty string when it cannot run.
+inline QString runExiftool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(exiftoolPath(), arguments);
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The raw value of one tag ("-n" numbers, no print conversion).
+inline QString exifTag(const QString &file, const QString &tag)
+{
+    return runExiftool({QStringLiteral("-s3"), QStringLiteral("-n"), QLatin1Char('-') + tag, file})
+        .trimmed();
+}

@@ -1,0 +1,221 @@
+#include "batch/exiftooltransfer.h"
+#include "batch/photopipeline.h"
+#include "batchtestsupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PhotoPipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+    }
+
+    PhotoJob jobFor(const QString &source, const QString &format = QStringLiteral("jpg"))
+    {
+        PhotoJob job;
+        job.sourcePath = source;
+        job.listIndex = 0;
+        job.listCount = 1;
+        job.options.OutputPath = out;
+        job.options.OutputFormat = format;
+        job.listPaths = std::make_shared<QSet<QString>>(canonicalPhotoPaths({source}));
+        return job;
+    }
+
+    QString copyIn(const char *fixture, const QString &name)
+    {
+        const QString target = dir.filePath(name);
+        QFile::copy(photoFixture(fixture), target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    QTemporaryDir dir;
+    QString out;
+};
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST_F(PhotoPipelineTest, WritesEveryFormatWithItsSize)
+{
+    for (const char *format : {"jpg", "jpeg", "png", "tif", "tiff", "bmp", "gif", "pdf"}) {
+        PhotoJob job = jobFor(photoFixture("Nikon_D70.jpg"), QString::fromUtf8(format));
+        const ProcessResult result = processPhoto(job);
+        ASSERT_TRUE(result.success) << format << ": " << result.errorMessage.toStdString();
+        EXPECT_EQ(result.outputPath, out + QStringLiteral("/Nikon_D70.") + QLatin1String(format));
+        if (QLatin1String(format) == QLatin1String("pdf"))
+            continue;
+        QImageReader reader(result.outputPath);
+        EXPECT_EQ(reader.size(), QSize(100, 66)) << format;
+    }
+    // Only the outputs remain: no temporary files.
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 8);
+}
+
+TEST_F(PhotoPipelineTest, SameAsSourceKeepsLowerCaseExtension)
+{
+    const QString source = copyIn("Nikon_D70.jpg", QStringLiteral("X.JPEG"));
+    PhotoJob job = jobFor(source, QStringLiteral("Same as source image"));
+    const ProcessResult result = processPhoto(job);
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(result.outputPath, out + QStringLiteral("/X.jpeg"));
+    EXPECT_EQ(QImageReader(result.outputPath).format(), QByteArray("jpeg"));
+}
+
+TEST_F(PhotoPipelineTest, ResizesAndRenames)
+{
+    PhotoJob job = jobFor(photoFixture("DSCN0010.jpg"));
+    job.listIndex = 6;
+    job.options.Rename = true;
+    job.options.RenameFormat = QStringLiteral("Trip-[###]");
+    job.options.ResizeImage = true;
+    job.options.ResizeType = ResizeLongerSide;
+    job.options.LongestsideSize = 320;
+    const ProcessResult result = processPhoto(job);
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(result.outputPath, out + QStringLiteral("/Trip-007.jpg"));
+    EXPECT_EQ(QImageReader(result.outputPath).size(), QSize(320, 240));
+}
+
+TEST_F(PhotoPipelineTest, OrientedPhotosComeOutUpright)
+{
+    PhotoJob reference = jobFor(photoFixture("landscape_1.jpg"), QStringLiteral("png"));
+    const ProcessResult upright = processPhoto(reference);
+    ASSERT_TRUE(upright.success);
+    const QImage expected = QImage(upright.outputPath).convertToFormat(QImage::Format_RGB32);
+    for (const char *name : {"landscape_6.jpg", "portrait_8.jpg"}) {
+        PhotoJob job = jobFor(photoFixture(name), QStringLiteral("png"));
+        const ProcessResult result = processPhoto(job);
+        ASSERT_TRUE(result.success) << name;
+        const QImage image = QImage(result.outputPath).convertToFormat(QImage::Format_RGB32);
+        if (QLatin1String(name).startsWith(QLatin1String("landscape"))) {
+            ASSERT_EQ(image.size(), expected.size()) << name;
+            // Same scene, same way up: only colour conversion and JPEG noise differ.
+            double difference = 0;
+            for (int y = 0; y < image.height(); y += 7)
+                for (int x = 0; x < image.width(); x += 7)
+                    difference += std::abs(qGray(image.pixel(x, y)) - qGray(expected.pixel(x, y)));
+            difference /= double((image.height() / 7 + 1) * (image.width() / 7 + 1));
+            EXPECT_LT(difference, 12.0) << name;
+        } else {
+            EXPECT_GT(image.height(), image.width()) << name;
+        }
+    }
+}
+
+TEST_F(PhotoPipelineTest, DamagedPhotoFailsWithItsMessage)
+{
+    const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xff\xd8\xff\xe0 not really a photo");
+    file.close();
+    const ProcessResult result = processPhoto(jobFor(broken));
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.errorMessage,
+              QStringLiteral("Image may be damaged or use a file format not supported by Orlisk."));
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(PhotoPipelineTest, OversizedHeaderIsRefusedBeforeDecoding)
+{
+    // A real JPEG whose frame header is patched to declare 20000 x 20000 pixels.
+    QFile original(photoFixture("Nikon_D70.jpg"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray jpeg = original.readAll();
+    // The last frame header is the photo's; an earlier one belongs to the EXIF thumbnail.
+    const int sof = jpeg.lastIndexOf(QByteArray("\xff\xc0"));
+    ASSERT_GT(sof, 0);
+    for (int offset : {sof + 5, sof + 7}) { // height, then width, big-endian
+        jpeg[offset] = char(20000 >> 8);
+        jpeg[offset + 1] = char(20000 & 0xff);
+    }
+    const QString path = dir.filePath(QStringLiteral("huge.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg);
+    file.close();
+    ASSERT_EQ(QImageReader(path).size(), QSize(20000, 20000));
+    const ProcessResult result = processPhoto(jobFor(path));
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.errorMessage.contains(QStringLiteral("too large")))
+        << result.errorMessage.toStdString();
+}
+
+TEST_F(PhotoPipelineTest, NeverReplacesAPhotoOfTheList)
+{
+    const QString source = copyIn("Nikon_D70.jpg", QStringLiteral("photo.jpg"));
+    const QString other = copyIn("DSCN0010.jpg", QStringLiteral("other.jpg"));
+    const QByteArray before = digest(source);
+    const QByteArray otherBefore = digest(other);
+
+    PhotoJob same = jobFor(source);
+    same.options.OutputPath = dir.path(); // output folder = input folder
+    same.listPaths = std::make_shared<QSet<QString>>(canonicalPhotoPaths({source, other}));
+    ProcessResult result = processPhoto(same);
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.errorMessage.contains(QStringLiteral("would replace")))
+        << result.errorMessage.toStdString();
+    EXPECT_EQ(digest(source), before);
+
+    // A rename pattern that lands on another photo of the list.
+    same.options.Rename = true;
+    same.options.RenameFormat = QStringLiteral("other");
+    result = processPhoto(same);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(digest(other), otherBefore);
+}
+
+TEST_F(PhotoPipelineTest, CombinedPdfReturnsThePageAndWritesNothing)
+{
+    PhotoJob job = jobFor(photoFixture("Nikon_D70.jpg"), QStringLiteral("pdf"));
+    job.options.CombineToSinglePDF = true;
+    job.options.ResizeImage = true;
+    job.options.ResizeType = ResizeByPercentage;
+    job.options.ResizeWidth = 200;
+    job.options.ResizeHeight = 200;
+    const ProcessResult result = processPhoto(job);
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(result.pdfPage.size(), QSize(200, 132));
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(PhotoPipelineTest, MissingExifToolStillWritesThePhoto)
+{
+    ExifToolTransfer transfer(dir.filePath(QStringLiteral("no-such-exiftool")));
+    EXPECT_FALSE(transfer.isAvailable());
+    PhotoJob job = jobFor(photoFixture("DSCN0010.jpg"));
+    job.exifTool = &transfer;
+    const ProcessResult result = processPhoto(job);
+    EXPECT_TRUE(result.success);
+    EXPECT_FALSE(result.metadataQueued);
+    EXPECT_TRUE(QFile::exists(result.outputPath));
+}
+
+TEST_F(PhotoPipelineTest, KeepsDirectoryStructure)
+{
+    PhotoJob job = jobFor(photoFixture("Nikon_D70.jpg"));
+    job.options.KeepDirectoryStructure = true;
+    job.mappedFolder = out + QStringLiteral("/a/c");
+    const ProcessResult result = processPhoto(job);
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(result.outputPath, out + QStringLiteral("/a/c/Nikon_D70.jpg"));
+    EXPECT_TRUE(QFile::exists(result.outputPath));
+}
+
+} // namespace
