@@ -8,9 +8,15 @@
 #include <QRectF>
 #include <optional>
 
+// The photo on a canvas grown by the four thicknesses (negative ones shrink
+// it) and filled with `BorderColor`; transparent photo pixels show the border.
+// A canvas that would be empty or too large gives a null image.
 QImage ImagewithBorderEffect(const QImage &photo, const PhotoEffects &effect);
 
-// The photo with its border and, when `withShadow`, its shadow. `imageRect` is
-// where the photo lies in the result, `borderRect` where the bordered photo lies.
+// The photo with its border (when a thickness is above 0) and, when
+// `withShadow` and the effect's shadow is on, its shadow. `imageRect` is where
+// the photo lies in the result, `borderRect` where the bordered photo lies. No
+// effect gives the photo itself. A result that cannot be allocated is a null
+// image.
 QImage imagewithEffects(const QImage &photo, const std::optional<PhotoEffects> &effect,
                         QRectF *imageRect, QRectF *borderRect, bool withShadow);
