@@ -1,0 +1,470 @@
+#include "batch/batchrunner.h"
+
+#include "batch/failurestreak.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+PhotoOutcome runGuarded(const PhotoWork &work, const PhotoRequest &request)
+{
+    try {
+        return work(request);
+    } catch (const std::exception &error) {
+        PhotoOutcome failed;
+        failed.errorMessage = QString::fromLocal8Bit(error.what());
+        return failed;
+    } catch (...) {
+        return PhotoOutcome();
+    }
+}
+
+} // namespace
+
+BatchRunner::BatchRunner(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<RunReport>();
+    m_pdfPool.setMaxThreadCount(1);
+    m_endPool.setMaxThreadCount(1);
+    setMaxInFlight(0);
+}
+
+BatchRunner::~BatchRunner()
+{
+    if (m_abandon)
+        m_abandon->store(true);
+    if (m_budget)
+        m_budget->abort();
+    m_photoPool.waitForDone();
+    m_pdfPool.waitForDone();
+    m_endPool.waitForDone();
+}
+
+void BatchRunner::setMaxInFlight(int photos)
+{
+    m_maxInFlight = photos > 0 ? photos : std::max(1, QThread::idealThreadCount());
+    m_photoPool.setMaxThreadCount(m_maxInFlight);
+}
+
+void BatchRunner::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+bool BatchRunner::combinesPdf() const
+{
+    return m_run.outputoptions.CombineToSinglePDF &&
+           m_run.outputoptions.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
+{
+    if (m_state != State::Idle || !list || !m_work)
+        return false;
+    m_list = list;
+    m_run = RunState();
+    m_run.outputoptions = options;
+    m_run.WatermarkInProgress = true;
+    m_report = RunReport();
+    ++m_generation;
+    m_budget = std::make_shared<MemoryBudget>(m_budgetBytes > 0 ? m_budgetBytes
+                                                                : MemoryBudget::defaultCapacity());
+    m_abandon = std::make_shared<std::atomic<bool>>(false);
+    m_nextDispatch = 0;
+    m_inFlight = 0;
+    m_promptAnsweredAt = -1;
+
+    for (int row = 0; row < list->size(); ++row)
+        (*list)[row].StsImage = ImageStatus::NotProcessed;
+    emit entriesReset();
+
+    // Folders are mapped once per run; a resume keeps the mapping, since the
+    // list cannot change while the run is paused.
+    const bool mapFolders = options.KeepDirectoryStructure && !combinesPdf();
+    if (mapFolders)
+        m_run.OutPutImageList = list->registry().mapToOutput(options.OutputPath);
+
+    m_slots.clear();
+    m_slots.reserve(list->size());
+    for (const Image &entry : list->entries()) {
+        Slot slot;
+        slot.path = entry.ImagePath;
+        slot.checked = entry.ApplyWatermark;
+        if (mapFolders)
+            slot.mappedFolder =
+                list->registry().outputFolder(ImageList::parentFolderOf(entry.ImagePath));
+        m_slots.append(slot);
+    }
+
+    setState(State::Running);
+    if (m_hooks.saveLastWatermark)
+        m_hooks.saveLastWatermark();
+    emit progress(0, m_slots.size());
+    pump();
+    return true;
+}
+
+void BatchRunner::PauseOrResumeProcessingAction()
+{
+    if (m_state == State::Paused)
+        resume();
+    else
+        pause();
+}
+
+void BatchRunner::pause()
+{
+    if (m_state == State::Prompting) {
+        m_run.PauseProcessing = true;
+        return;
+    }
+    if (m_state != State::Running)
+        return;
+    m_run.PauseProcessing = true;
+    setState(State::Pausing);
+    pump();
+}
+
+void BatchRunner::resume()
+{
+    if (m_state != State::Paused)
+        return;
+    // The result and the output list of the run so far are kept; the failure
+    // count starts again, as the user chose to go on.
+    m_run.PauseProcessing = false;
+    m_run.SuccessiveFail = 0;
+    m_promptAnsweredAt = -1;
+    setState(State::Running);
+    if (m_hooks.saveLastWatermark)
+        m_hooks.saveLastWatermark();
+    pump();
+}
+
+void BatchRunner::CancelProcessingAction()
+{
+    if (m_state == State::Idle || m_state == State::Finishing)
+        return;
+    if (m_state != State::Paused)
+        m_run.CanceledProcessing = true;
+    m_run.NextImageNumberForProcessing = 0;
+    m_run.PauseProcessing = false;
+    m_run.PauseProcess = false;
+    m_run.WatermarkInProgress = false;
+    endRun(RunReport::Outcome::Cancelled);
+}
+
+void BatchRunner::answerPrompt(bool goOn)
+{
+    if (m_state != State::Prompting)
+        return;
+    m_run.PauseProcess = false;
+    if (!goOn) {
+        m_run.StopWatermark = true;
+        m_run.NextImageNumberForProcessing = 0;
+        m_run.WatermarkInProgress = false;
+        endRun(RunReport::Outcome::Stopped);
+        return;
+    }
+    m_promptAnsweredAt = m_run.NextImageNumberForProcessing;
+    setState(m_run.PauseProcessing ? State::Pausing : State::Running);
+    pump();
+}
+
+void BatchRunner::pump()
+{
+    // Signal handlers may pause or cancel from inside a pass; they ask for
+    // another pass instead of starting one within this one.
+    if (m_pumping) {
+        m_pumpAgain = true;
+        return;
+    }
+    m_pumping = true;
+    do {
+        m_pumpAgain = false;
+        pumpOnce();
+    } while (m_pumpAgain);
+    m_pumping = false;
+}
+
+void BatchRunner::pumpOnce()
+{
+    if (m_state != State::Running && m_state != State::Pausing)
+        return;
+    recordReady();
+    if (m_state != State::Running && m_state != State::Pausing)
+        return;
+    if (m_run.NextImageNumberForProcessing >= m_slots.size()) {
+        if (m_inFlight == 0)
+            endRun(RunReport::Outcome::Completed);
+        return;
+    }
+    if (m_state == State::Pausing) {
+        if (m_inFlight == 0) {
+            setState(State::Paused);
+            emit paused();
+        }
+        return;
+    }
+    dispatchMore();
+}
+
+void BatchRunner::recordReady()
+{
+    while (m_run.NextImageNumberForProcessing < m_slots.size()) {
+        if (m_state != State::Running && m_state != State::Pausing)
+            return;
+        const int index = int(m_run.NextImageNumberForProcessing);
+        const Slot &slot = m_slots.at(index);
+        // A pause holds the run before the first photo not yet started.
+        if (m_state == State::Pausing && index >= m_nextDispatch &&
+            slot.phase == Slot::Phase::Waiting)
+            return;
+        if (m_run.SuccessiveFail == 3 && m_promptAnsweredAt != index) {
+            m_run.PauseProcess = true;
+            setState(State::Prompting);
+            emit promptRequested(FailurePrompt::messageText(), FailurePrompt::informativeText());
+            return;
+        }
+        if (slot.checked) {
+            if (slot.phase != Slot::Phase::Done)
+                return;
+            record(index);
+            if (m_state == State::Finishing)
+                return;
+        } else {
+            ++m_report.unchecked;
+        }
+        m_run.n = index;
+        m_run.NextImageNumberForProcessing = index + 1;
+        emit progress(m_run.NextImageNumberForProcessing, m_slots.size());
+    }
+}
+
+void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
+{
+    if (!m_list || index >= m_list->size() || m_list->at(index).ImagePath != m_slots[index].path)
+        return;
+    Image &entry = (*m_list)[index];
+    if (outcome.success) {
+        entry.StsImage = ImageStatus::Written;
+        entry.ErrorMessage.clear();
+    } else {
+        entry.StsImage = ImageStatus::Failed;
+        entry.ErrorMessage = outcome.errorMessage.isEmpty() ? QStringLiteral("Watermarking failed.")
+                                                            : outcome.errorMessage;
+    }
+    emit entryFinished(index);
+}
+
+void BatchRunner::record(int index)
+{
+    Slot &slot = m_slots[index];
+    const PhotoOutcome &outcome = slot.outcome;
+    applyToEntry(index, outcome);
+    if (outcome.success) {
+        m_run.SuccessiveFail = 0;
+        ++m_report.written;
+        if (!m_run.outputoptions.CombineToSinglePDF && !m_run.outputoptions.KeepDirectoryStructure)
+            m_run.OutPutImageList.append(outcome.outputPath);
+        if (outcome.metadataSkipped)
+            m_report.metadataSkipped = true;
+        if (!outcome.pdfPage.isNull())
+            queuePdfPage(outcome.pdfPage, slot.pageBytes);
+    } else {
+        m_run.ProcessResult = false;
+        ++m_run.SuccessiveFail;
+        ++m_report.failed;
+        m_budget->release(slot.pageBytes);
+    }
+    slot.outcome = PhotoOutcome();
+    slot.pageBytes = 0;
+}
+
+bool BatchRunner::promptExpectedFor(int candidate) const
+{
+    std::vector<KnownOutcome> ahead;
+    for (int k = int(m_run.NextImageNumberForProcessing); k < candidate; ++k) {
+        const Slot &slot = m_slots.at(k);
+        if (!slot.checked)
+            ahead.push_back(KnownOutcome::Unchecked);
+        else if (slot.phase != Slot::Phase::Done)
+            ahead.push_back(KnownOutcome::Pending);
+        else
+            ahead.push_back(slot.outcome.success ? KnownOutcome::Written : KnownOutcome::Failed);
+    }
+    return promptExpectedBefore(m_run.SuccessiveFail, ahead,
+                                m_promptAnsweredAt == m_run.NextImageNumberForProcessing);
+}
+
+void BatchRunner::dispatchMore()
+{
+    // Results wait for the photos before them to be recorded; the window keeps
+    // the waiting ones (and their PDF pages) few.
+    const int window = std::max(2 * m_maxInFlight, m_maxInFlight + 4);
+    m_nextDispatch = std::max<int>(m_nextDispatch, int(m_run.NextImageNumberForProcessing));
+    while (m_inFlight < m_maxInFlight && m_nextDispatch < m_slots.size() &&
+           m_nextDispatch - m_run.NextImageNumberForProcessing < window) {
+        const int index = m_nextDispatch;
+        if (m_slots.at(index).checked) {
+            if (promptExpectedFor(index))
+                return;
+            dispatch(index);
+        }
+        ++m_nextDispatch;
+    }
+}
+
+void BatchRunner::dispatch(int index)
+{
+    Slot &slot = m_slots[index];
+    slot.phase = Slot::Phase::InFlight;
+    ++m_inFlight;
+
+    PhotoRequest request;
+    request.sourcePath = slot.path;
+    request.listIndex = index;
+    request.listCount = m_slots.size();
+    request.mappedFolder = slot.mappedFolder;
+
+    const uint64_t generation = m_generation;
+    std::shared_ptr<MemoryBudget> budget = m_budget;
+    std::shared_ptr<std::atomic<bool>> abandon = m_abandon;
+    PhotoWork work = m_work;
+    m_photoPool.start([this, request, generation, budget, abandon, work] {
+        PhotoOutcome outcome;
+        bool skipped = true;
+        int64_t held = 0;
+        if (!abandon->load()) {
+            const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath);
+            if (budget->acquire(request.listIndex, bytes)) {
+                if (!abandon->load()) {
+                    outcome = runGuarded(work, request);
+                    skipped = false;
+                }
+                // A PDF page keeps its share of the budget until it is written.
+                if (!outcome.pdfPage.isNull())
+                    held = std::min<int64_t>(bytes, outcome.pdfPage.sizeInBytes());
+                budget->release(bytes - held);
+            }
+        }
+        const int index = int(request.listIndex);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, index, skipped, outcome, held] {
+                onPhotoDone(generation, index, skipped, outcome, held);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BatchRunner::onPhotoDone(uint64_t generation, int index, bool skipped,
+                              const PhotoOutcome &outcome, int64_t pageBytes)
+{
+    if (generation != m_generation)
+        return;
+    --m_inFlight;
+    Slot &slot = m_slots[index];
+    slot.phase = skipped ? Slot::Phase::Skipped : Slot::Phase::Done;
+    if (m_state == State::Finishing) {
+        // After a cancel the photos that were still being worked on show how
+        // they went; after "No" to the prompt they count as never visited.
+        if (!skipped && m_endOutcome == RunReport::Outcome::Cancelled)
+            applyToEntry(index, outcome);
+        if (m_inFlight == 0)
+            launchEnd();
+        return;
+    }
+    slot.outcome = outcome;
+    slot.pageBytes = pageBytes;
+    pump();
+}
+
+void BatchRunner::queuePdfPage(const QImage &page, int64_t heldBytes)
+{
+    std::shared_ptr<MemoryBudget> budget = m_budget;
+    auto addPage = m_hooks.addPdfPage;
+    const uint64_t generation = m_generation;
+    m_pdfPool.start([this, page, heldBytes, budget, addPage, generation] {
+        QString error;
+        const bool added = addPage ? addPage(page, &error) : false;
+        budget->release(heldBytes);
+        if (added)
+            return;
+        if (error.isEmpty())
+            error = QStringLiteral("The page could not be added to the PDF document.");
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, error] {
+                if (generation == m_generation && m_report.pdfError.isEmpty())
+                    m_report.pdfError = error;
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BatchRunner::endRun(RunReport::Outcome outcome)
+{
+    m_endOutcome = outcome;
+    setState(State::Finishing);
+    if (outcome != RunReport::Outcome::Completed) {
+        m_abandon->store(true);
+        m_budget->abort();
+    }
+    if (m_inFlight == 0)
+        launchEnd();
+}
+
+void BatchRunner::launchEnd()
+{
+    const bool completed = m_endOutcome == RunReport::Outcome::Completed;
+    const bool combined = combinesPdf();
+    const uint64_t generation = m_generation;
+    RunHooks hooks = m_hooks;
+    m_endPool.start([this, completed, combined, generation, hooks] {
+        m_pdfPool.waitForDone();
+        QString path;
+        QString error;
+        if (combined && completed && hooks.finishPdf)
+            path = hooks.finishPdf(&error);
+        else if (combined && hooks.discardPdf)
+            hooks.discardPdf();
+        if (hooks.waitForTransfers)
+            hooks.waitForTransfers();
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, path, error] {
+                if (generation == m_generation)
+                    onEndDone(path, error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BatchRunner::onEndDone(const QString &pdfPath, const QString &pdfError)
+{
+    RunReport report = m_report;
+    report.outcome = m_endOutcome;
+    report.ProcessResult = m_run.ProcessResult;
+    if (!pdfPath.isEmpty()) {
+        report.pdfPath = pdfPath;
+        m_run.OutPutImageList.append(pdfPath);
+    }
+    if (report.pdfError.isEmpty())
+        report.pdfError = pdfError;
+    if (!report.pdfError.isEmpty())
+        qWarning().noquote() << "exception =" << report.pdfError;
+    report.OutPutImageList = m_run.OutPutImageList;
+    report.openInsteadOfReveal = combinesPdf() && report.OutPutImageList.size() == 1;
+    m_run.WatermarkInProgress = false;
+    m_slots.clear();
+    m_list = nullptr;
+    setState(State::Idle);
+    emit finished(report);
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Runs a batch: every checked photo of an image list, in list order, through
+// the per-photo work, with progress, pause, resume, cancel and the prompt
+// after three failures in a row. Photos are worked on in parallel on a pool
+// of threads, as many at once as the cores and a memory budget allow, while
+// everything the user can see (entry status, progress, the prompt, the run's
+// result, the pages of a combined PDF) follows list order. The desktop
+// window and the command line both drive this object from their main thread.
+
+#include "batch/imagelist.h"
+#include "batch/memorybudget.h"
+#include "batch/outputoptions.h"
+#include "batch/photowork.h"
+#include "batch/runreport.h"
+
+#include <QObject>
+#include <QThreadPool>
+#include <QVector>
+#include <atomic>
+#include <memory>
+
+class BatchRunner : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,
+        Running,
+        Prompting, // waiting for the answer to the failure prompt
+        Pausing,   // pause asked for; the photos in flight are finishing
+        Paused,
+        Finishing, // the run is over; the combined PDF and metadata are being completed
+    };
+    Q_ENUM(State)
+
+    // The run state as the image list controller keeps it.
+    struct RunState {
+        OutputOptions outputoptions;
+        int64_t NextImageNumberForProcessing = 0; // the next photo to record
+        int64_t n = 0;                            // the photo recorded last
+        bool ProcessResult = true;
+        int SuccessiveFail = 0;
+        bool PauseProcess = false; // the failure prompt waits for its answer
+        bool StopWatermark = false;
+        bool PauseProcessing = false;
+        bool CanceledProcessing = false;
+        bool WatermarkInProgress = false;
+        QStringList OutPutImageList;
+    };
+
+    explicit BatchRunner(QObject *parent = nullptr);
+    ~BatchRunner() override;
+
+    void setPhotoWork(PhotoWork work) { m_work = std::move(work); }
+    void setHooks(RunHooks hooks) { m_hooks = std::move(hooks); }
+    // Photos worked on at once; 0 for one per core.
+    void setMaxInFlight(int photos);
+    int maxInFlight() const { return m_maxInFlight; }
+    // Memory the photos in flight may hold; 0 for half of what is available.
+    void setMemoryBudget(int64_t bytes) { m_budgetBytes = bytes; }
+
+    // Starts a run over `list` (which must stay unchanged until the run is
+    // over) with options that passed CheckOutputOptions. Returns false when a
+    // run is already active or there is no work to call.
+    bool ProcessImaging(ImageList *list, const OutputOptions &options);
+    void PauseOrResumeProcessingAction();
+    void pause();
+    void resume();
+    void CancelProcessingAction();
+    // The answer to the failure prompt: true for "OK", false for "No".
+    void answerPrompt(bool goOn);
+
+    State state() const { return m_state; }
+    const RunState &runState() const { return m_run; }
+    // The most memory the photos of the last run held at once, as estimated.
+    int64_t peakBudgetUse() const { return m_budget ? m_budget->peak() : 0; }
+
+signals:
+    void stateChanged(BatchRunner::State state);
+    void progress(qint64 value, qint64 maximum);
+    void entriesReset();
+    void entryFinished(int row);
+    void promptRequested(const QString &message, const QString &informativeText);
+    void paused();
+    void finished(const RunReport &report);
+
+private:
+    struct Slot {
+        enum class Phase { Waiting, InFlight, Done, Skipped };
+        QString path;
+        QString mappedFolder;
+        bool checked = true;
+        Phase phase = Phase::Waiting;
+        PhotoOutcome outcome;
+        int64_t pageBytes = 0; // budget held by the outcome's PDF page
+    };
+
+    void setState(State state);
+    void pump();
+    void pumpOnce();
+    void recordReady();
+    void record(int index);
+    void dispatchMore();
+    void dispatch(int index);
+    bool promptExpectedFor(int candidate) const;
+    void onPhotoDone(uint64_t generation, int index, bool skipped, const PhotoOutcome &outcome,
+                     int64_t pageBytes);
+    void queuePdfPage(const QImage &page, int64_t heldBytes);
+    void endRun(RunReport::Outcome outcome);
+    void launchEnd();
+    void onEndDone(const QString &pdfPath, const QString &pdfError);
+    void applyToEntry(int index, const PhotoOutcome &outcome);
+    bool combinesPdf() const;
+
+    PhotoWork m_work;
+    RunHooks m_hooks;
+    int m_maxInFlight = 1;
+    int64_t m_budgetBytes = 0;
+
+    State m_state = State::Idle;
+    RunState m_run;
+    ImageList *m_list = nullptr;
+    QVector<Slot> m_slots;
+    int m_nextDispatch = 0;
+    int m_inFlight = 0;
+    bool m_pumping = false;
+    bool m_pumpAgain = false;
+    int64_t m_promptAnsweredAt = -1;
+    uint64_t m_generation = 0;
+    RunReport::Outcome m_endOutcome = RunReport::Outcome::Completed;
+    RunReport m_report;
+
+    std::shared_ptr<MemoryBudget> m_budget;
+    std::shared_ptr<std::atomic<bool>> m_abandon;
+    QThreadPool m_photoPool;
+    QThreadPool m_pdfPool; // one thread: pages are added in the order they are queued
+    QThreadPool m_endPool;
+};
+
+Q_DECLARE_METATYPE(RunReport)

@@ -1,0 +1,163 @@
+#include "batch/imagelist.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Listing flags shared by both import passes. Entries come sorted by name so
+// that imports are the same on every file system. Symbolic links to folders
+// are not followed: a link pointing back up would walk forever.
+const QDir::Filters kFileFilters = QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot;
+const QDir::Filters kFolderFilters =
+    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+
+// "." + the file's extension in lower case; a leading dot (".profile") is
+// part of the name, not an extension.
+QString dottedExtension(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return QStringLiteral(".");
+    return QLatin1Char('.') + fileName.mid(dot + 1).toLower();
+}
+
+} // namespace
+
+const QStringList &ImageList::importableExtensions()
+{
+    static const QStringList extensions = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                           QStringLiteral(".gif"), QStringLiteral(".tiff"),
+                                           QStringLiteral(".tif"), QStringLiteral(".png"),
+                                           QStringLiteral(".bmp")};
+    return extensions;
+}
+
+QString ImageList::allFormatsExtensionList()
+{
+    return QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;");
+}
+
+QString ImageList::parentFolderOf(const QString &path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+bool ImageList::AddImage(const QString &path)
+{
+    if (path.isEmpty() || CheckIfImageExists(path))
+        return false;
+    Image entry;
+    entry.ImagePath = path;
+    m_entries.append(entry);
+    m_registry.registerFolder(parentFolderOf(path));
+    return true;
+}
+
+bool ImageList::acceptsForImport(const QString &fileName, const QString &extensionList) const
+{
+    const QString extension = dottedExtension(fileName);
+    return extension != QLatin1String(".") &&
+           extensionList.contains(extension, Qt::CaseInsensitive) &&
+           importableExtensions().contains(extension);
+}
+
+int ImageList::importEntriesOf(const QString &folder, const QString &extensionList)
+{
+    int added = 0;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(kFileFilters, QDir::Name);
+    for (const QString &name : names) {
+        if (acceptsForImport(name, extensionList) && AddImage(folder + QLatin1Char('/') + name))
+            ++added;
+    }
+    return added;
+}
+
+int ImageList::importBelow(const QString &folder, const QString &extensionList)
+{
+    int added = importEntriesOf(folder, extensionList);
+    const QStringList subfolders = QDir(folder).entryList(kFolderFilters, QDir::Name);
+    for (const QString &name : subfolders)
+        added += importBelow(folder + QLatin1Char('/') + name, extensionList);
+    return added;
+}
+
+int ImageList::ImportImagesFromFolder(const QString &folder, bool includeSubfolders,
+                                      const QString &extensionList)
+{
+    QString root = folder;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return 0;
+    int added = importEntriesOf(root, extensionList);
+    if (includeSubfolders)
+        added += importBelow(root, extensionList);
+    return added;
+}
+
+bool ImageList::CheckIfImageExists(const QString &path) const
+{
+    for (const Image &entry : m_entries) {
+        if (entry.ImagePath == path)
+            return true;
+    }
+    return false;
+}
+
+void ImageList::CheckAllImages()
+{
+    for (Image &entry : m_entries)
+        entry.ApplyWatermark = true;
+}
+
+void ImageList::UncheckAllImages()
+{
+    for (Image &entry : m_entries)
+        entry.ApplyWatermark = false;
+}
+
+void ImageList::ToggleCheck()
+{
+    for (Image &entry : m_entries)
+        entry.ApplyWatermark = !entry.ApplyWatermark;
+}
+
+void ImageList::setChecked(int row, bool checked)
+{
+    if (row >= 0 && row < size())
+        m_entries[row].ApplyWatermark = checked;
+}
+
+int ImageList::RemoveImage(int row)
+{
+    if (row < 0 || row >= size())
+        return -1;
+    m_entries.removeAt(row);
+    if (m_entries.isEmpty())
+        return -1;
+    return row < size() ? row : size() - 1;
+}
+
+void ImageList::RemoveAllImages()
+{
+    m_entries.clear();
+}
+
+QString ImageList::GetImagename(int row) const
+{
+    if (row < 0 || row >= size())
+        return QString();
+    return m_entries.at(row).ImagePath;
+}
+
+QString ImageList::errorMessageOf(int row) const
+{
+    if (row < 0 || row >= size())
+        return QString();
+    return m_entries.at(row).ErrorMessage;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The photos of the next batch in the order they were added, with the
+// registry of the folders they came from. Selection and redrawing belong to
+// the front end; the operations here return what it needs to follow them.
+
+#include "batch/folderregistry.h"
+#include "batch/image.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ImageList {
+public:
+    // The extensions a folder import can add at all, whatever the user chose.
+    static const QStringList &importableExtensions();
+    // The extension list of the folder import with every format chosen.
+    static QString allFormatsExtensionList();
+
+    // Appends a photo unless an entry has exactly this path (case-sensitive,
+    // not normalised); registers its folder. Returns true when it was added.
+    bool AddImage(const QString &path);
+    // Adds the files of `folder` whose extension occurs in `extensionList`
+    // (for example ".jpg;.jpeg;.png;"), and with `includeSubfolders` those
+    // at every depth below it. Returns the number of photos added.
+    int ImportImagesFromFolder(const QString &folder, bool includeSubfolders,
+                               const QString &extensionList);
+
+    bool CheckIfImageExists(const QString &path) const;
+    void CheckAllImages();
+    void UncheckAllImages();
+    void ToggleCheck();
+    void setChecked(int row, bool checked);
+
+    // Removes the entry at `row`; returns the row to select afterwards (the
+    // row now at that index, or the new last row), or -1 when the list is
+    // empty. Out-of-range rows change nothing and return -1.
+    int RemoveImage(int row);
+    // Empties the list; the folder registry keeps its folders.
+    void RemoveAllImages();
+
+    QString GetImagename(int row) const;
+    // The text the error alert of a double-clicked row shows, empty when none.
+    QString errorMessageOf(int row) const;
+
+    int size() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    const Image &at(int row) const { return m_entries.at(row); }
+    Image &operator[](int row) { return m_entries[row]; }
+    const QList<Image> &entries() const { return m_entries; }
+
+    InputOutputDictionary &registry() { return m_registry; }
+    const InputOutputDictionary &registry() const { return m_registry; }
+
+    // The folder a photo is registered under: its parent directory without a
+    // trailing separator.
+    static QString parentFolderOf(const QString &path);
+
+private:
+    bool acceptsForImport(const QString &fileName, const QString &extensionList) const;
+    int importEntriesOf(const QString &folder, const QString &extensionList);
+    int importBelow(const QString &folder, const QString &extensionList);
+
+    QList<Image> m_entries;
+    InputOutputDictionary m_registry;
+};

@@ -1,0 +1,110 @@
+#include "batch/memorybudget.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+// The decoded photo, the rendered copy with its watermarks, the scaled copy
+// and the encoder's buffers: about three 32-bit images of the photo's size.
+constexpr int64_t kBytesPerPixel = 12;
+// For files whose header gives no size (they will most likely fail early).
+constexpr int64_t kUnknownPhotoBytes = int64_t(64) << 20;
+constexpr int64_t kMinimumCapacity = int64_t(256) << 20;
+
+} // namespace
+
+MemoryBudget::MemoryBudget(int64_t capacityBytes) : m_capacity(std::max<int64_t>(capacityBytes, 1))
+{
+}
+
+bool MemoryBudget::acquire(int64_t index, int64_t bytes)
+{
+    bytes = std::max<int64_t>(bytes, 0);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto ticket = m_waiting.insert(index);
+    m_changed.wait(lock, [&] {
+        if (m_aborted)
+            return true;
+        if (*m_waiting.begin() != index)
+            return false;
+        return m_inUse == 0 || m_inUse + bytes <= m_capacity;
+    });
+    m_waiting.erase(ticket);
+    if (m_aborted) {
+        m_changed.notify_all();
+        return false;
+    }
+    m_inUse += bytes;
+    m_peak = std::max(m_peak, m_inUse);
+    // The next waiter in line may fit as well.
+    m_changed.notify_all();
+    return true;
+}
+
+void MemoryBudget::release(int64_t bytes)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inUse = std::max<int64_t>(m_inUse - std::max<int64_t>(bytes, 0), 0);
+    }
+    m_changed.notify_all();
+}
+
+void MemoryBudget::abort()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_aborted = true;
+    }
+    m_changed.notify_all();
+}
+
+void MemoryBudget::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aborted = false;
+    m_peak = m_inUse;
+}
+
+int64_t MemoryBudget::inUse() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_inUse;
+}
+
+int64_t MemoryBudget::peak() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_peak;
+}
+
+int64_t MemoryBudget::defaultCapacity()
+{
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    int64_t available = 0;
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = meminfo.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("MemAvailable:")) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() >= 2)
+                    available = fields.at(1).toLongLong() * 1024;
+            }
+        }
+    }
+    if (available <= 0)
+        available = int64_t(4) << 30;
+    return std::max(available / 2, kMinimumCapacity);
+}
+
+int64_t MemoryBudget::estimatePhotoBytes(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return kUnknownPhotoBytes;
+    return int64_t(size.width()) * int64_t(size.height()) * kBytesPerPixel;
+}

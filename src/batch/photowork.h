@@ -1,0 +1,47 @@
+#pragma once
+// What the run driver hands the per-photo work and what it gets back, and the
+// hooks through which a run reaches the rest of the application. The work is
+// called on worker threads, several photos at once, so it must be
+// thread-safe; hooks are called where their comments say.
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+struct PhotoRequest {
+    QString sourcePath;    // the entry's ImagePath
+    int64_t listIndex = 0; // row in the image list
+    int64_t listCount = 0; // entries in the list, checked or not
+    // With a run that keeps the directory structure: the output folder of the
+    // photo's parent folder; empty otherwise.
+    QString mappedFolder;
+};
+
+struct PhotoOutcome {
+    bool success = false;
+    QString errorMessage; // empty: "Watermarking failed." is shown for a failure
+    QString outputPath;   // the file written, or the file a combined PDF page stands for
+    // A page of the run's combined PDF; the driver adds the pages in list order.
+    QImage pdfPage;
+    // The output should have received metadata but ExifTool was not found.
+    bool metadataSkipped = false;
+};
+
+using PhotoWork = std::function<PhotoOutcome(const PhotoRequest &)>;
+
+struct RunHooks {
+    // Saves the current watermark setting as "Last Watermark"; called on the
+    // driver's thread when a run starts and when it resumes.
+    std::function<void()> saveLastWatermark;
+    // Appends a page to the combined PDF; called on one thread, in list order.
+    std::function<bool(const QImage &page, QString *error)> addPdfPage;
+    // Names and closes the combined PDF; returns its path (empty with `error`
+    // on failure). Called off the driver's thread at the end of a run.
+    std::function<QString(QString *error)> finishPdf;
+    // Throws the combined PDF away (cancel, or "No" to the failure prompt).
+    std::function<void()> discardPdf;
+    // Blocks until every metadata transfer of the run has finished; called off
+    // the driver's thread before the closing report.
+    std::function<void()> waitForTransfers;
+};

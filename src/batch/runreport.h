@@ -1,0 +1,35 @@
+#pragma once
+// How a batch run ended and what its closing report says and reveals.
+
+#include <QString>
+#include <QStringList>
+
+struct RunReport {
+    enum class Outcome {
+        Completed, // every photo visited; the report is shown
+        Cancelled, // the user cancelled; no report
+        Stopped,   // "No" to the failure prompt; no report
+    };
+
+    Outcome outcome = Outcome::Completed;
+    bool ProcessResult = true; // no photo failed
+    int written = 0;
+    int failed = 0;
+    int unchecked = 0;
+    // Files and folders to reveal, or the single combined PDF to open.
+    QStringList OutPutImageList;
+    bool openInsteadOfReveal = false;
+    QString pdfPath;  // the combined PDF written, if any
+    QString pdfError; // finishing the combined PDF failed: shown before the report
+    // Some JPEG or TIFF outputs did not get their metadata: ExifTool is missing.
+    bool metadataSkipped = false;
+
+    static QString messageText() { return QStringLiteral("Watermark Output"); }
+    QString informativeText() const;
+};
+
+// The failure prompt shown before the photo that follows three failures in a row.
+struct FailurePrompt {
+    static QString messageText() { return QStringLiteral("Successive Fail"); }
+    static QString informativeText();
+};

@@ -1,0 +1,55 @@
+#include "batch/startchecks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+StartCheckFailure notAccessible()
+{
+    return {QStringLiteral("Output path not accessible"),
+            QStringLiteral("The selected path is not accessible. Please select another path.")};
+}
+
+// Two spellings of one folder ("/out" and "/out/", or through a link) are the
+// same folder.
+bool sameFolder(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+} // namespace
+
+QString resolvePlainFolderReference(const QByteArray &reference)
+{
+    return QString::fromUtf8(reference);
+}
+
+std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options,
+                                                    const FolderReferenceResolver &resolve)
+{
+    if (options.OutputPath.isEmpty())
+        return StartCheckFailure{QStringLiteral("Output path cannot be empty"),
+                                 QStringLiteral("Please select the folder for the output")};
+
+    QDir().mkpath(options.OutputPath);
+
+    if (options.OutputFolderData.isEmpty())
+        return notAccessible();
+    const QString resolved = resolve ? resolve(options.OutputFolderData) : QString();
+    if (resolved.isEmpty() || !sameFolder(resolved, options.OutputPath))
+        return notAccessible();
+    // A folder that exists but cannot be written would fail every photo one
+    // by one; it is refused here instead.
+    const QFileInfo folder(options.OutputPath);
+    if (!folder.isDir() || !folder.isWritable())
+        return notAccessible();
+
+    if (options.ResizeType == ResizeLongerSide && options.LongestsideSize == 0)
+        return StartCheckFailure{
+            QStringLiteral("Longer side cannot be empty"),
+            QStringLiteral("Please enter the size of the longer side of the photo")};
+    return std::nullopt;
+}

@@ -1,0 +1,475 @@
+#include "batch/batchrunner.h"
+
+#include <QColor>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Per-photo work driven by a script: 'S' writes, 'F' fails, 'U' is an
+// unchecked entry. Photos take `delayMs(index)` milliseconds, so later photos
+// can finish first. Records which photos ran and how many ran at once.
+class ScriptedWork {
+public:
+    explicit ScriptedWork(std::string script) : m_script(std::move(script)) {}
+
+    std::function<int(int)> delayMs = [](int) { return 1; };
+    bool pdfPages = false;
+
+    PhotoWork work()
+    {
+        return [this](const PhotoRequest &request) {
+            const int index = int(request.listIndex);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_running;
+                m_maxRunning = std::max(m_maxRunning, m_running);
+                ++m_calls[index];
+                m_requests[index] = request;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(index)));
+            PhotoOutcome outcome;
+            outcome.success = m_script.at(size_t(index)) == 'S';
+            outcome.outputPath = QStringLiteral("/out/%1.jpg").arg(index);
+            if (pdfPages && outcome.success) {
+                outcome.pdfPage = QImage(4, 4, QImage::Format_RGB32);
+                outcome.pdfPage.fill(QColor(index, 0, 0));
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_running;
+            return outcome;
+        };
+    }
+
+    ImageList list() const
+    {
+        ImageList list;
+        for (size_t i = 0; i < m_script.size(); ++i) {
+            list.AddImage(QStringLiteral("/photos/%1.jpg").arg(i));
+            list.setChecked(int(i), m_script[i] != 'U');
+        }
+        return list;
+    }
+
+    int calls(int index) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_calls.find(index);
+        return it == m_calls.end() ? 0 : it->second;
+    }
+    int totalCalls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int total = 0;
+        for (const auto &call : m_calls)
+            total += call.second;
+        return total;
+    }
+    int maxRunning() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_maxRunning;
+    }
+    PhotoRequest request(int index) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests.at(index);
+    }
+
+private:
+    std::string m_script;
+    mutable std::mutex m_mutex;
+    int m_running = 0;
+    int m_maxRunning = 0;
+    std::map<int, int> m_calls;
+    std::map<int, PhotoRequest> m_requests;
+};
+
+OutputOptions plainOptions()
+{
+    OutputOptions options;
+    options.OutputPath = QStringLiteral("/out");
+    options.OutputFolderData = options.OutputPath.toUtf8();
+    return options;
+}
+
+// Runs the event loop until the runner finishes (or 20 s pass).
+RunReport waitForFinish(BatchRunner &runner)
+{
+    RunReport report;
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&runner, &BatchRunner::finished, &loop, [&](const RunReport &r) {
+        report = r;
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (runner.state() != BatchRunner::State::Idle)
+        loop.exec();
+    EXPECT_TRUE(done) << "the run did not finish";
+    return report;
+}
+
+void waitFor(BatchRunner &runner, BatchRunner::State state)
+{
+    QEventLoop loop;
+    QObject::connect(&runner, &BatchRunner::stateChanged, &loop, [&](BatchRunner::State s) {
+        if (s == state)
+            loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (runner.state() != state)
+        loop.exec();
+    ASSERT_EQ(runner.state(), state);
+}
+
+} // namespace
+
+TEST(BatchRunner, AllUncheckedRunsThroughAtOnce)
+{
+    ScriptedWork script("UUU");
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setPhotoWork(script.work());
+    qint64 lastProgress = -1;
+    QObject::connect(&runner, &BatchRunner::progress, [&](qint64 value, qint64 maximum) {
+        EXPECT_EQ(maximum, 3);
+        lastProgress = value;
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.outcome, RunReport::Outcome::Completed);
+    EXPECT_TRUE(report.ProcessResult);
+    EXPECT_EQ(report.informativeText(), QStringLiteral("Watermark process completed successfully"));
+    EXPECT_EQ(lastProgress, 3);
+    EXPECT_EQ(script.totalCalls(), 0);
+    EXPECT_EQ(report.unchecked, 3);
+    EXPECT_FALSE(runner.runState().WatermarkInProgress);
+}
+
+TEST(BatchRunner, RecordsEntriesInListOrderWhilePhotosRunInParallel)
+{
+    ScriptedWork script("SFSSUSFSSS");
+    // Earlier photos take longest, so the later ones finish first.
+    script.delayMs = [](int index) { return 60 - 5 * index; };
+    ImageList list = script.list();
+    list[1].ErrorMessage = QStringLiteral("old error");
+    list[0].ErrorMessage = QStringLiteral("old error");
+    list[0].StsImage = ImageStatus::Failed;
+    BatchRunner runner;
+    runner.setMaxInFlight(4);
+    runner.setPhotoWork(script.work());
+    std::vector<int> recorded;
+    QObject::connect(&runner, &BatchRunner::entryFinished,
+                     [&](int row) { recorded.push_back(row); });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    const RunReport report = waitForFinish(runner);
+
+    EXPECT_EQ(recorded, (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 9}));
+    EXPECT_GE(script.maxRunning(), 2);
+    EXPECT_LE(script.maxRunning(), 4);
+    EXPECT_FALSE(report.ProcessResult);
+    EXPECT_EQ(report.informativeText(),
+              QStringLiteral("Watermark process completed but some Photos produced "
+                             "Error\nDouble Click the Image Entry to know the problem"));
+    EXPECT_EQ(list.at(0).StsImage, ImageStatus::Written);
+    EXPECT_TRUE(list.at(0).ErrorMessage.isEmpty());
+    EXPECT_EQ(list.at(1).StsImage, ImageStatus::Failed);
+    EXPECT_EQ(list.at(1).ErrorMessage, QStringLiteral("Watermarking failed."));
+    EXPECT_EQ(list.at(4).StsImage, ImageStatus::NotProcessed);
+    EXPECT_EQ(report.written, 7);
+    EXPECT_EQ(report.failed, 2);
+    EXPECT_EQ(report.OutPutImageList.size(), 7);
+    EXPECT_EQ(report.OutPutImageList.first(), QStringLiteral("/out/0.jpg"));
+    EXPECT_EQ(report.OutPutImageList.last(), QStringLiteral("/out/9.jpg"));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(script.calls(i), i == 4 ? 0 : 1) << i;
+    EXPECT_EQ(script.request(3).listCount, 10);
+}
+
+TEST(BatchRunner, PromptsBeforeThePhotoThatFollowsThreeFailures)
+{
+    struct Case {
+        const char *script;
+        std::vector<int64_t> prompts;
+    };
+    const Case cases[] = {
+        {"FFFS", {3}}, {"FFFFS", {3}},        {"FFFSFFFS", {3, 7}},
+        {"SFFF", {}},  {"FFFUUS", {3, 4, 5}}, {"FFSFFS", {}},
+    };
+    for (int inFlight : {1, 6}) {
+        for (const Case &c : cases) {
+            ScriptedWork script(c.script);
+            ImageList list = script.list();
+            BatchRunner runner;
+            runner.setMaxInFlight(inFlight);
+            runner.setPhotoWork(script.work());
+            std::vector<int64_t> prompts;
+            QObject::connect(&runner, &BatchRunner::promptRequested,
+                             [&](const QString &message, const QString &text) {
+                                 EXPECT_EQ(message, QStringLiteral("Successive Fail"));
+                                 EXPECT_TRUE(text.startsWith(QStringLiteral(
+                                     "3 Photos in a row failed to save, Would you like to  "
+                                     "continue watermarking?\n")));
+                                 EXPECT_TRUE(runner.runState().PauseProcess);
+                                 prompts.push_back(runner.runState().NextImageNumberForProcessing);
+                                 QTimer::singleShot(0, &runner,
+                                                    [&runner] { runner.answerPrompt(true); });
+                             });
+            ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+            const RunReport report = waitForFinish(runner);
+            EXPECT_EQ(prompts, c.prompts) << c.script << " with " << inFlight;
+            EXPECT_EQ(report.outcome, RunReport::Outcome::Completed) << c.script;
+        }
+    }
+}
+
+TEST(BatchRunner, NoToThePromptStopsWithoutVisitingTheRest)
+{
+    for (int inFlight : {1, 8}) {
+        ScriptedWork script("FFFSSS");
+        ImageList list = script.list();
+        BatchRunner runner;
+        runner.setMaxInFlight(inFlight);
+        runner.setPhotoWork(script.work());
+        bool discarded = false;
+        RunHooks hooks;
+        hooks.discardPdf = [&] { discarded = true; };
+        runner.setHooks(hooks);
+        QObject::connect(&runner, &BatchRunner::promptRequested, [&] {
+            QTimer::singleShot(0, &runner, [&runner] { runner.answerPrompt(false); });
+        });
+        OutputOptions options = plainOptions();
+        options.OutputFormat = QStringLiteral("pdf");
+        options.CombineToSinglePDF = true;
+        ASSERT_TRUE(runner.ProcessImaging(&list, options));
+        const RunReport report = waitForFinish(runner);
+        EXPECT_EQ(report.outcome, RunReport::Outcome::Stopped);
+        EXPECT_TRUE(discarded);
+        for (int i = 3; i < 6; ++i)
+            EXPECT_EQ(list.at(i).StsImage, ImageStatus::NotProcessed) << i;
+        if (inFlight == 1) {
+            EXPECT_EQ(script.totalCalls(), 3);
+        }
+        EXPECT_EQ(runner.runState().NextImageNumberForProcessing, 0);
+        EXPECT_TRUE(runner.runState().StopWatermark);
+        EXPECT_FALSE(runner.runState().WatermarkInProgress);
+    }
+}
+
+TEST(BatchRunner, ResumeContinuesWithTheNextPhotoAndKeepsTheResult)
+{
+    ScriptedWork script("FSSSSSSS");
+    script.delayMs = [](int) { return 20; };
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(2);
+    runner.setPhotoWork(script.work());
+    int saves = 0;
+    RunHooks hooks;
+    hooks.saveLastWatermark = [&] { ++saves; };
+    runner.setHooks(hooks);
+    bool pausedOnce = false;
+    QObject::connect(&runner, &BatchRunner::entryFinished, [&](int) {
+        if (!pausedOnce) {
+            pausedOnce = true;
+            runner.PauseOrResumeProcessingAction();
+        }
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    waitFor(runner, BatchRunner::State::Paused);
+
+    const int64_t next = runner.runState().NextImageNumberForProcessing;
+    EXPECT_GT(next, 0);
+    EXPECT_LT(next, 8);
+    const int callsAtPause = script.totalCalls();
+    EXPECT_EQ(callsAtPause, next); // every photo in flight was finished and recorded
+    QEventLoop idle;
+    QTimer::singleShot(100, &idle, &QEventLoop::quit);
+    idle.exec();
+    EXPECT_EQ(script.totalCalls(), callsAtPause);
+    EXPECT_TRUE(runner.runState().PauseProcessing);
+
+    runner.PauseOrResumeProcessingAction();
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.outcome, RunReport::Outcome::Completed);
+    EXPECT_FALSE(report.ProcessResult); // the failure before the pause still counts
+    EXPECT_EQ(report.OutPutImageList.size(), 7);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(script.calls(i), 1) << i;
+    EXPECT_EQ(saves, 2);
+}
+
+TEST(BatchRunner, CancelStopsStartingPhotosAndDiscardsThePdf)
+{
+    ScriptedWork script(std::string(40, 'S'));
+    script.delayMs = [](int) { return 15; };
+    script.pdfPages = true;
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(3);
+    runner.setPhotoWork(script.work());
+    bool discarded = false;
+    bool finishedPdf = false;
+    RunHooks hooks;
+    hooks.addPdfPage = [](const QImage &, QString *) { return true; };
+    hooks.discardPdf = [&] { discarded = true; };
+    hooks.finishPdf = [&](QString *) {
+        finishedPdf = true;
+        return QString();
+    };
+    runner.setHooks(hooks);
+    QObject::connect(&runner, &BatchRunner::entryFinished, [&](int row) {
+        if (row == 2)
+            runner.CancelProcessingAction();
+    });
+    OutputOptions options = plainOptions();
+    options.OutputFormat = QStringLiteral("pdf");
+    options.CombineToSinglePDF = true;
+    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.outcome, RunReport::Outcome::Cancelled);
+    EXPECT_LE(script.totalCalls(), 12);
+    EXPECT_TRUE(discarded);
+    EXPECT_FALSE(finishedPdf);
+    EXPECT_EQ(runner.runState().NextImageNumberForProcessing, 0);
+    EXPECT_EQ(runner.state(), BatchRunner::State::Idle);
+}
+
+TEST(BatchRunner, CancelWhilePausedEndsAtOnceAndTheNextRunStartsAtTheTop)
+{
+    ScriptedWork script("SSSS");
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(1);
+    runner.setPhotoWork(script.work());
+    QObject::connect(&runner, &BatchRunner::entryFinished, [&](int row) {
+        if (row == 1 && runner.state() == BatchRunner::State::Running)
+            runner.pause();
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    waitFor(runner, BatchRunner::State::Paused);
+    EXPECT_EQ(runner.runState().NextImageNumberForProcessing, 2);
+    runner.CancelProcessingAction();
+    EXPECT_EQ(waitForFinish(runner).outcome, RunReport::Outcome::Cancelled);
+
+    std::vector<int> recorded;
+    QObject::disconnect(&runner, &BatchRunner::entryFinished, nullptr, nullptr);
+    QObject::connect(&runner, &BatchRunner::entryFinished,
+                     [&](int row) { recorded.push_back(row); });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    EXPECT_EQ(waitForFinish(runner).outcome, RunReport::Outcome::Completed);
+    EXPECT_EQ(recorded, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(BatchRunner, CombinedPdfPagesFollowListOrder)
+{
+    ScriptedWork script("SSFSSSSS");
+    script.delayMs = [](int index) { return (7 - index) * 6; };
+    script.pdfPages = true;
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(8);
+    runner.setPhotoWork(script.work());
+    std::vector<int> pages;
+    RunHooks hooks;
+    hooks.addPdfPage = [&](const QImage &page, QString *) {
+        pages.push_back(QColor(page.pixel(0, 0)).red());
+        return true;
+    };
+    hooks.finishPdf = [](QString *) { return QStringLiteral("/out/WatermarkedPhotos.pdf"); };
+    runner.setHooks(hooks);
+    OutputOptions options = plainOptions();
+    options.OutputFormat = QStringLiteral("pdf");
+    options.CombineToSinglePDF = true;
+    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(report.OutPutImageList, QStringList{QStringLiteral("/out/WatermarkedPhotos.pdf")});
+    EXPECT_TRUE(report.openInsteadOfReveal);
+}
+
+TEST(BatchRunner, PdfFailureReachesTheReport)
+{
+    ScriptedWork script("SS");
+    script.pdfPages = true;
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setPhotoWork(script.work());
+    RunHooks hooks;
+    hooks.addPdfPage = [](const QImage &, QString *error) {
+        *error = QStringLiteral("No space left on device");
+        return false;
+    };
+    hooks.finishPdf = [](QString *) { return QString(); };
+    runner.setHooks(hooks);
+    OutputOptions options = plainOptions();
+    options.OutputFormat = QStringLiteral("pdf");
+    options.CombineToSinglePDF = true;
+    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.pdfError, QStringLiteral("No space left on device"));
+    EXPECT_TRUE(report.OutPutImageList.isEmpty());
+}
+
+TEST(BatchRunner, KeptFoldersMapToOutputSubfolders)
+{
+    ImageList list;
+    list.AddImage(QStringLiteral("/p/a/x.jpg"));
+    list.AddImage(QStringLiteral("/p/a/b/y.jpg"));
+    ScriptedWork script("SS");
+    BatchRunner runner;
+    runner.setPhotoWork(script.work());
+    OutputOptions options = plainOptions();
+    options.KeepDirectoryStructure = true;
+    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(script.request(0).mappedFolder, QStringLiteral("/out/a"));
+    EXPECT_EQ(script.request(1).mappedFolder, QStringLiteral("/out/a/b"));
+    EXPECT_EQ(report.OutPutImageList, QStringList{QStringLiteral("/out/a")});
+    EXPECT_FALSE(report.openInsteadOfReveal);
+}
+
+TEST(BatchRunner, MemoryBudgetLimitsPhotosInFlight)
+{
+    // Photos whose size is unknown are counted at 64 MiB each.
+    ScriptedWork script("SSSSSS");
+    script.delayMs = [](int) { return 10; };
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(6);
+    runner.setMemoryBudget(100 << 20);
+    runner.setPhotoWork(script.work());
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    EXPECT_EQ(waitForFinish(runner).written, 6);
+    EXPECT_EQ(script.maxRunning(), 1);
+    EXPECT_LE(runner.peakBudgetUse(), 100 << 20);
+}
+
+TEST(BatchRunner, ErrorsRaisedByTheWorkBecomeTheEntryText)
+{
+    ImageList list;
+    list.AddImage(QStringLiteral("/p/x.jpg"));
+    list.AddImage(QStringLiteral("/p/y.jpg"));
+    BatchRunner runner;
+    runner.setPhotoWork([](const PhotoRequest &request) -> PhotoOutcome {
+        if (request.listIndex == 0)
+            throw std::runtime_error("disk on fire");
+        PhotoOutcome outcome;
+        outcome.success = true;
+        outcome.metadataSkipped = true;
+        return outcome;
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    EXPECT_FALSE(runner.ProcessImaging(&list, plainOptions())); // already running
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(list.at(0).ErrorMessage, QStringLiteral("disk on fire"));
+    EXPECT_TRUE(report.metadataSkipped);
+    EXPECT_TRUE(report.informativeText().contains(QStringLiteral("ExifTool was not found")));
+}

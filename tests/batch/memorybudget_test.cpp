@@ -1,0 +1,79 @@
+#include "batch/memorybudget.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+TEST(MemoryBudget, HoldsRequestsUntilTheyFit)
+{
+    MemoryBudget budget(100);
+    ASSERT_TRUE(budget.acquire(0, 60));
+    std::atomic<bool> granted{false};
+    std::thread second([&] { granted = budget.acquire(1, 60); });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(granted.load());
+    budget.release(60);
+    second.join();
+    EXPECT_TRUE(granted.load());
+    EXPECT_EQ(budget.inUse(), 60);
+    EXPECT_EQ(budget.peak(), 60);
+}
+
+TEST(MemoryBudget, GrantsAnOversizedPhotoWhenNothingElseIsHeld)
+{
+    MemoryBudget budget(100);
+    EXPECT_TRUE(budget.acquire(0, 500));
+    budget.release(500);
+    EXPECT_EQ(budget.inUse(), 0);
+}
+
+TEST(MemoryBudget, GrantsInListOrder)
+{
+    MemoryBudget budget(100);
+    ASSERT_TRUE(budget.acquire(0, 100));
+    std::vector<int64_t> order;
+    std::mutex orderMutex;
+    auto waiter = [&](int64_t index) {
+        if (budget.acquire(index, 100)) {
+            std::lock_guard<std::mutex> lock(orderMutex);
+            order.push_back(index);
+        }
+        budget.release(100);
+    };
+    std::thread late(waiter, 5);
+    std::this_thread::sleep_for(30ms);
+    std::thread early(waiter, 2);
+    std::this_thread::sleep_for(30ms);
+    budget.release(100);
+    late.join();
+    early.join();
+    EXPECT_EQ(order, (std::vector<int64_t>{2, 5}));
+}
+
+TEST(MemoryBudget, AbortWakesWaiters)
+{
+    MemoryBudget budget(10);
+    ASSERT_TRUE(budget.acquire(0, 10));
+    std::atomic<int> result{-1};
+    std::thread waiter([&] { result = budget.acquire(1, 10) ? 1 : 0; });
+    std::this_thread::sleep_for(20ms);
+    budget.abort();
+    waiter.join();
+    EXPECT_EQ(result.load(), 0);
+}
+
+TEST(MemoryBudget, EstimateComesFromTheHeaderSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/p.png");
+    QImage(200, 100, QImage::Format_RGB32).save(path);
+    EXPECT_EQ(MemoryBudget::estimatePhotoBytes(path), 200 * 100 * 12);
+    EXPECT_GT(MemoryBudget::estimatePhotoBytes(dir.path() + QStringLiteral("/none.jpg")), 0);
+    EXPECT_GE(MemoryBudget::defaultCapacity(), int64_t(256) << 20);
+}
