@@ -1,0 +1,54 @@
+#pragma once
+// The per-user preference store (QSettings, organisation and application
+// "Orlisk"), with the keys spelled exactly as every earlier release wrote them.
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class Preferences {
+public:
+    static inline const QString AutoLoadSettingKey = QStringLiteral("AutoLoadSetting");
+    static inline const QString ShowTipsKey = QStringLiteral("ShowTips");
+    static inline const QString FirstRunKey = QStringLiteral("FirstRun");
+    static inline const QString SettingDirectoryKey = QStringLiteral("SettingDirectory");
+    static inline const QString LastImageDirectoryKey = QStringLiteral("LastImageDirectory");
+    static inline const QString LastOutDirectoryKey = QStringLiteral("LastOutDirectory");
+    static inline const QString LastOutDirectoryDataKey = QStringLiteral("LastOutDirectoryData");
+    static inline const QString LastAutoNumberKey = QStringLiteral("LastAutoNumber");
+    static inline const QString LastDateFormatKey = QStringLiteral("LastDateFormat");
+
+    Preferences();
+
+    std::optional<QString> autoLoadSetting() const;
+    void setAutoLoadSetting(const QString &name);
+    void removeAutoLoadSetting();
+
+    bool showTips() const; // absent: false
+    void setShowTips(bool show);
+
+    bool hasFirstRun() const;
+    void setFirstRun(bool firstRun);
+
+    void setSettingDirectory(const QString &path);
+
+    QString lastImageDirectory() const;
+    void setLastImageDirectory(const QString &path);
+    QString lastOutDirectory() const;
+    void setLastOutDirectory(const QString &path);
+    QByteArray lastOutDirectoryData() const;
+    void setLastOutDirectoryData(const QByteArray &reference);
+
+    std::optional<int64_t> lastAutoNumber() const;
+    void setLastAutoNumber(int64_t number);
+    std::optional<QString> lastDateFormat() const;
+    void setLastDateFormat(const QString &format);
+
+    // Writes pending changes to disk now.
+    void sync();
+
+private:
+    QSettings settings;
+};
