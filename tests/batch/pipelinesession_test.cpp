@@ -1,0 +1,131 @@
+#include "batch/pipelinesession.h"
+
+#include "batch/batchtestsupport.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+RunReport runToEnd(PipelineSession &session, BatchRunner &runner, ImageList &list,
+                   const OutputOptions &options)
+{
+    RunReport report;
+    QEventLoop loop;
+    QObject::connect(&runner, &BatchRunner::finished, &loop, [&](const RunReport &r) {
+        report = r;
+        loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    EXPECT_TRUE(session.start(&list, options, WatermarkSetup()));
+    loop.exec();
+    EXPECT_EQ(runner.state(), BatchRunner::State::Idle);
+    return report;
+}
+
+OutputOptions optionsInto(const QString &folder)
+{
+    OutputOptions options;
+    options.OutputPath = folder;
+    options.OutputFolderData = folder.toUtf8();
+    options.OutputFormat = QStringLiteral("jpg");
+    return options;
+}
+
+class PipelineSessionRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        out = dir.path() + QStringLiteral("/out");
+        QDir().mkpath(out);
+        broken = dir.path() + QStringLiteral("/broken.jpg");
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xd8\xff\xe0 not really a photo");
+    }
+    QTemporaryDir dir;
+    QString out;
+    QString broken;
+};
+
+} // namespace
+
+TEST_F(PipelineSessionRun, WritesPhotosAndFinishesTheirMetadataBeforeTheReport)
+{
+    ImageList list;
+    list.AddImage(photoFixture("Nikon_D70.jpg"));
+    list.AddImage(broken);
+    list.AddImage(photoFixture("landscape_6.jpg"));
+    BatchRunner runner;
+    PipelineSession session(runner);
+    const RunReport report = runToEnd(session, runner, list, optionsInto(out));
+
+    EXPECT_EQ(report.written, 2);
+    EXPECT_EQ(report.failed, 1);
+    EXPECT_FALSE(report.ProcessResult);
+    EXPECT_EQ(list.at(1).StsImage, ImageStatus::Failed);
+    EXPECT_FALSE(list.at(1).ErrorMessage.isEmpty());
+    const QString first = out + QStringLiteral("/Nikon_D70.jpg");
+    EXPECT_EQ(report.OutPutImageList,
+              (QStringList{first, out + QStringLiteral("/landscape_6.jpg")}));
+    EXPECT_TRUE(QFileInfo::exists(first));
+    if (exiftoolPath().isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    EXPECT_FALSE(report.metadataSkipped);
+    // The report comes after the transfer, so the tags are already there.
+    EXPECT_EQ(exifTag(first, QStringLiteral("Make")), QStringLiteral("NIKON CORPORATION"));
+    EXPECT_EQ(exifTag(out + QStringLiteral("/landscape_6.jpg"), QStringLiteral("Orientation")),
+              QStringLiteral("1"));
+}
+
+TEST_F(PipelineSessionRun, MissingExifToolIsSaidInTheReport)
+{
+    ImageList list;
+    list.AddImage(photoFixture("Nikon_D70.jpg"));
+    BatchRunner runner;
+    PipelineSession session(runner, dir.path() + QStringLiteral("/no-exiftool"));
+    EXPECT_FALSE(session.exifToolAvailable());
+    const RunReport report = runToEnd(session, runner, list, optionsInto(out));
+    EXPECT_EQ(report.written, 1);
+    EXPECT_TRUE(report.metadataSkipped);
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.jpg")));
+}
+
+TEST_F(PipelineSessionRun, CombinedPdfTakesTheNextFreeNameAndLeavesNothingElse)
+{
+    ImageList list;
+    list.AddImage(photoFixture("Nikon_D70.jpg"));
+    list.AddImage(broken);
+    list.AddImage(photoFixture("landscape_1.jpg"));
+    OutputOptions options = optionsInto(out);
+    options.OutputFormat = QStringLiteral("pdf");
+    options.CombineToSinglePDF = true;
+    BatchRunner runner;
+    PipelineSession session(runner);
+
+    const RunReport firstRun = runToEnd(session, runner, list, options);
+    EXPECT_EQ(firstRun.pdfPath, out + QStringLiteral("/WatermarkedPhotos.pdf"));
+    EXPECT_TRUE(firstRun.openInsteadOfReveal);
+    EXPECT_TRUE(firstRun.pdfError.isEmpty()) << firstRun.pdfError.toStdString();
+    const RunReport secondRun = runToEnd(session, runner, list, options);
+    EXPECT_EQ(secondRun.pdfPath, out + QStringLiteral("/WatermarkedPhotos1.pdf"));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("WatermarkedPhotos.pdf"),
+                           QStringLiteral("WatermarkedPhotos1.pdf")}));
+
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    QProcess info;
+    info.start(pdfinfo, {firstRun.pdfPath});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+}
