@@ -1,16 +1,13 @@
 #include "rendering/imageoperations.h"
 
+#include "rendering/canvaslimits.h"
+
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// One layer may hold a little more than a 16K x 16K image. Larger requests come
-// from broken or hostile settings and are refused rather than attempted.
-constexpr qint64 MaxCanvasPixels = qint64(1) << 28;
-constexpr int MaxCanvasSide = 1 << 16;
 
 QImage premultiplied(const QImage &image)
 {
@@ -29,9 +26,13 @@ QSize canvasSizeFor(const QSizeF &size)
     // the canvas by a whole pixel.
     const double w = std::ceil(size.width() - 1e-6);
     const double h = std::ceil(size.height() - 1e-6);
-    if (w > MaxCanvasSide || h > MaxCanvasSide || w * h > double(MaxCanvasPixels))
+    // Checked in doubles first: a hostile size may not even fit an integer.
+    if (w > 65535.0 || h > 65535.0)
         return QSize();
-    return QSize(int(std::max(1.0, w)), int(std::max(1.0, h)));
+    const QSize pixels(int(std::max(1.0, w)), int(std::max(1.0, h)));
+    if (!canvasSizeAllowed(pixels.width(), pixels.height()))
+        return QSize();
+    return pixels;
 }
 
 QImage transparentCanvas(const QSizeF &size)

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <array>
 #include <cstdlib>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 // Expected values were worked out by hand from the filter definitions: sRGB
