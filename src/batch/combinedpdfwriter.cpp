@@ -111,6 +111,9 @@ QString CombinedPdfWriter::finish(QString *error)
             continue;
         if (m_file->rename(target)) {
             m_file->setAutoRemove(false);
+            // Temporary files are private; the document is an ordinary output.
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther);
             m_file.reset();
             m_pages = 0;
             return target;

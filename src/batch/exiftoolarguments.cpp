@@ -17,6 +17,14 @@ void appendJfifResolution(QStringList *arguments, double resolution)
                << withResolution("-jfif:Yresolution=%f", resolution);
 }
 
+// With -n, the EXIF unit copied from the source (2, inches) lands in the JFIF
+// segment as 2, which JFIF reads as dots per centimetre: state inches.
+void appendFinalJfifResolution(QStringList *arguments, double resolution)
+{
+    appendJfifResolution(arguments, resolution);
+    *arguments << QStringLiteral("-jfif:ResolutionUnit#=1");
+}
+
 void appendIfPresent(QStringList *arguments, const QString &value,
                      std::initializer_list<const char *> tags)
 {
@@ -90,12 +98,15 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
             a << copyrightAssignments(*copyright);
         a << QStringLiteral("-Orientation=1") << QStringLiteral("-n");
         if (choice != ExifIncludeAll) {
-            if (choice == ExifExcludeGeolocation)
-                a << QStringLiteral("-geotag=");
-            appendJfifResolution(&a, resolution);
+            if (choice == ExifExcludeGeolocation) {
+                // "-geotag=" alone leaves the GPS tags that -tagsfromfile copied.
+                a << QStringLiteral("-geotag=") << QStringLiteral("-gps:all=")
+                  << QStringLiteral("-xmp:gps*=");
+            }
+            appendFinalJfifResolution(&a, resolution);
         }
     } else {
-        appendJfifResolution(&a, resolution);
+        appendFinalJfifResolution(&a, resolution);
     }
     a << destination;
     return a;

@@ -48,7 +48,8 @@ struct ProcessResult {
     // written for the photo; the driver appends the pages in list order to a
     // CombinedPdfWriter.
     QImage pdfPage;
-    bool metadataQueued = false; // handed to ExifTool
+    bool metadataQueued = false;  // handed to ExifTool
+    bool metadataSkipped = false; // should have had metadata, but ExifTool is missing
 };
 
 // Canonical forms of `paths` for PhotoJob::listPaths; paths that do not exist

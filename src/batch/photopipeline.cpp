@@ -118,9 +118,12 @@ ProcessResult process(const PhotoJob &job)
         return failure(error);
     result.success = true;
 
-    if (job.exifTool && takesMetadata(ext)) {
+    if (job.exifTool && takesMetadata(ext) && !job.exifTool->isAvailable()) {
+        result.metadataSkipped = true;
+    } else if (job.exifTool && takesMetadata(ext)) {
         const QString sourceArgument =
             job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
+        result.metadataSkipped = sourceArgument.isEmpty();
         if (!sourceArgument.isEmpty()) {
             const QString destination = QFileInfo(location.filePath).absoluteFilePath();
             result.metadataQueued = job.exifTool->enqueue(exifToolArguments(

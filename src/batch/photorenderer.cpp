@@ -1,14 +1,10 @@
 #include "batch/photorenderer.h"
 
-#include "rendering/photoeffectsrenderer.h"
-#include "rendering/photofilters.h"
+#include "rendering/compositor.h"
 
 QImage MakeWatermarkImage(const QImage &photo, const PhotoJob &job, const MacroContext &context)
 {
-    Q_UNUSED(context);
-    const QImage filtered = job.filterNumber != 0 ? ApplyFilter(job.filterNumber, photo) : photo;
-    QRectF imageRect;
-    QRectF borderRect;
-    QImage result = imagewithEffects(filtered, job.effect, &imageRect, &borderRect, true);
-    return result;
+    // The same layout computation as the preview, made for this photo at its
+    // full resolution, so nothing depends on what the preview shows.
+    return renderWatermarkedPhoto(photo, job.filterNumber, job.effect, job.watermarks, context);
 }

@@ -6,6 +6,13 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 inline QString photoFixture(const char *name)
 {

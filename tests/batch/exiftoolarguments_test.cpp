@@ -1,6 +1,7 @@
 #include "batch/exiftoolarguments.h"
 
 #include "batch/outputoptions.h"
+#include "batchtestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,11 @@ TEST(ExifToolArguments, ListsPerChoice)
                  "-n", "/out/d.jpg"}));
     EXPECT_EQ(exifToolArguments(kDest, kSource, ExifExcludeGeolocation, 300, none),
               L({"-overwrite_original", "-all=", "-tagsfromfile", "/in/s.jpg", "-Orientation=1",
-                 "-n", "-geotag=", "-jfif:Xresolution=300.000000", "-jfif:Yresolution=300.000000",
-                 "/out/d.jpg"}));
+                 "-n", "-geotag=", "-gps:all=", "-xmp:gps*=", "-jfif:Xresolution=300.000000",
+                 "-jfif:Yresolution=300.000000", "-jfif:ResolutionUnit#=1", "/out/d.jpg"}));
     EXPECT_EQ(exifToolArguments(kDest, kSource, ExifExcludeAll, 72, creatorOnly()),
               L({"-overwrite_original", "-all=", "-jfif:Xresolution=72.000000",
-                 "-jfif:Yresolution=72.000000", "/out/d.jpg"}));
+                 "-jfif:Yresolution=72.000000", "-jfif:ResolutionUnit#=1", "/out/d.jpg"}));
 
     const QStringList copyrightOnly =
         exifToolArguments(kDest, kSource, ExifCopyrightOnly, 240, creatorOnly());
@@ -78,6 +79,7 @@ TEST(ExifToolArguments, ListsPerChoice)
                                     "-n",
                                     "-jfif:Xresolution=240.000000",
                                     "-jfif:Yresolution=240.000000",
+                                    "-jfif:ResolutionUnit#=1",
                                     "/out/d.jpg"});
     EXPECT_EQ(copyrightOnly, expected);
 }

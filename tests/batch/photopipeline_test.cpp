@@ -204,6 +204,7 @@ TEST_F(PhotoPipelineTest, MissingExifToolStillWritesThePhoto)
     const ProcessResult result = processPhoto(job);
     EXPECT_TRUE(result.success);
     EXPECT_FALSE(result.metadataQueued);
+    EXPECT_TRUE(result.metadataSkipped);
     EXPECT_TRUE(QFile::exists(result.outputPath));
 }
 
