@@ -53,6 +53,55 @@ void boxPassColumns(const float *in, float *out, int n, int r)
     }
 }
 
+// Below this sigma three boxes are too coarse a Gaussian (at sigma 1 their
+// spread is off by a fifth), and a sampled kernel of radius 3 sigma is cheap.
+constexpr double kKernelSigmaLimit = 4.0;
+
+bool usesKernel(double sigma)
+{
+    return sigma > 0.0 && sigma < kKernelSigmaLimit;
+}
+
+std::vector<float> kernelFor(double sigma)
+{
+    const int radius = int(std::ceil(3.0 * sigma));
+    std::vector<float> weights(size_t(2 * radius + 1));
+    double total = 0.0;
+    for (int k = -radius; k <= radius; ++k)
+        total += std::exp(-0.5 * k * k / (sigma * sigma));
+    for (int k = -radius; k <= radius; ++k)
+        weights[size_t(k + radius)] = float(std::exp(-0.5 * k * k / (sigma * sigma)) / total);
+    return weights;
+}
+
+void kernelPass(const float *in, float *out, int n, const std::vector<float> &weights)
+{
+    const int radius = int(weights.size() / 2);
+    for (int i = 0; i < n; ++i) {
+        float sum = 0.0f;
+        const int from = std::max(-radius, -i), to = std::min(radius, n - 1 - i);
+        for (int k = from; k <= to; ++k)
+            sum += weights[size_t(k + radius)] * in[i + k];
+        out[i] = sum;
+    }
+}
+
+void kernelPassColumns(const float *in, float *out, int n, const std::vector<float> &weights)
+{
+    const int radius = int(weights.size() / 2);
+    for (int i = 0; i < n; ++i) {
+        float sum[kBlock] = {};
+        const int from = std::max(-radius, -i), to = std::min(radius, n - 1 - i);
+        for (int k = from; k <= to; ++k) {
+            const float w = weights[size_t(k + radius)];
+            const float *row = in + size_t(i + k) * kBlock;
+            for (int c = 0; c < kBlock; ++c)
+                sum[c] += w * row[c];
+        }
+        std::copy(sum, sum + kBlock, out + size_t(i) * kBlock);
+    }
+}
+
 } // namespace
 
 namespace GaussianBlur {
@@ -77,6 +126,8 @@ std::array<int, 3> boxRadii(double sigma)
 
 int extent(double sigma)
 {
+    if (usesKernel(sigma))
+        return int(std::ceil(3.0 * sigma));
     const std::array<int, 3> r = boxRadii(sigma);
     return r[0] + r[1] + r[2];
 }
@@ -86,6 +137,11 @@ void blurLine(float *values, int count, double sigma)
     if (count <= 0)
         return;
     std::vector<float> scratch(size_t(count), 0.0f);
+    if (usesKernel(sigma)) {
+        kernelPass(values, scratch.data(), count, kernelFor(sigma));
+        std::copy(scratch.begin(), scratch.end(), values);
+        return;
+    }
     for (int r : boxRadii(sigma)) {
         if (r <= 0)
             continue;
@@ -104,6 +160,8 @@ void blurPlane(float *plane, int width, int height, double sigma)
     });
 
     const std::array<int, 3> radii = boxRadii(sigma);
+    const bool kernel = usesKernel(sigma);
+    const std::vector<float> weights = kernel ? kernelFor(sigma) : std::vector<float>();
     const int blocks = (width + kBlock - 1) / kBlock;
     forEachRowBand(blocks, height * kBlock, [&](int first, int end) {
         std::vector<float> strip(size_t(height) * kBlock), scratch(strip.size());
@@ -116,7 +174,11 @@ void blurPlane(float *plane, int width, int height, double sigma)
                 std::copy(row, row + columns, s);
                 std::fill(s + columns, s + kBlock, 0.0f);
             }
-            for (int r : radii) {
+            if (kernel) {
+                kernelPassColumns(strip.data(), scratch.data(), height, weights);
+                strip.swap(scratch);
+            }
+            for (int r : kernel ? std::array<int, 3>{} : radii) {
                 if (r <= 0)
                     continue;
                 boxPassColumns(strip.data(), scratch.data(), height, r);

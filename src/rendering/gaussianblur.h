@@ -1,7 +1,8 @@
 #pragma once
-// Gaussian blur approximated by three successive box blurs, so the cost is
-// linear in the number of pixels whatever the radius. Values beyond the edges
-// count as zero, as for a shape's alpha on a transparent plane.
+// Separable Gaussian blur. Small sigmas use a sampled kernel of radius
+// 3 sigma; larger ones three successive box blurs, whose cost is linear in the
+// number of pixels whatever the radius. Values beyond the edges count as zero,
+// as for a shape's alpha on a transparent plane.
 
 #include <array>
 
@@ -10,7 +11,8 @@ namespace GaussianBlur {
 // Radii of the three box passes that best match a Gaussian of `sigma`
 // (sigma <= 0 gives no blur).
 std::array<int, 3> boxRadii(double sigma);
-// How far the blur spreads a value: the sum of the box radii.
+// How far the blur spreads a value: the kernel radius or the sum of the box
+// radii.
 int extent(double sigma);
 
 // Blurs `count` values in place.

@@ -12,9 +12,9 @@
 #include <optional>
 
 struct ShadowGeometry {
-    QSize extra;    // how much the canvas grows beyond the bordered photo
-    QPoint photoAt; // lower-left corner of the bordered photo on the canvas
-    QPoint offset;  // shadow displacement from the bordered photo
+    QSize extra{0, 0}; // how much the canvas grows beyond the bordered photo
+    QPoint photoAt;    // lower-left corner of the bordered photo on the canvas
+    QPoint offset;     // shadow displacement from the bordered photo
     int64_t blurRadius = 0;
 
     bool operator==(const ShadowGeometry &o) const
