@@ -9,9 +9,9 @@
 
 namespace {
 
-// A symbol of 177 modules still gets 92 pixels per module at this size, so
+// A symbol of 177 modules still gets 23 pixels per module at this size, so
 // scaling the image up to a larger box keeps it sharp and scannable.
-constexpr double kMaxSide = 16384;
+constexpr double kMaxSide = 4096;
 
 struct SymbolDeleter {
     void operator()(QRcode *code) const { QRcode_free(code); }

@@ -11,7 +11,7 @@ class QPainter;
 // an S x S image, S = ceil(max(modules, size)), on `background` (invalid
 // colour: transparent), with a margin of size / 20 on every side. A null image
 // when the text is empty, cannot be encoded, or `size` is not positive. Images
-// are capped at 16384 pixels a side; the view scales them to `size`.
+// are capped at 4096 pixels a side; the view scales them to `size`.
 QImage qrImageForString(const QString &text, double size, const QColor &background);
 
 // Draws the dark modules of an encoded symbol (`modules` x `modules` bytes in

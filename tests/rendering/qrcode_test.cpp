@@ -1,0 +1,147 @@
+#include "document/watermark.h"
+#include "rendering/compositor.h"
+#include "rendering/qrcodeimage.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+bool isDark(QRgb p)
+{
+    return qAlpha(p) == 255 && qRed(p) < 10 && qGreen(p) < 10 && qBlue(p) < 10;
+}
+
+// The first and last dark column of row `y`.
+std::pair<int, int> darkSpan(const QImage &image, int y)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (isDark(image.pixel(x, y))) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+// Module size z = floor(S) / n and a centring offset when floor(S) % n is not 0.
+TEST(QRCodeImage, ModulesAreLaidOutOnWholePixels)
+{
+    struct Case {
+        double size;
+        int first, last;
+    };
+    const Case cases[] = {{100, 0, 99}, {101, 0, 99}, {110, 5, 104}, {25, 0, 24}};
+    const std::vector<unsigned char> allDark(25 * 25, 1);
+    for (const Case &c : cases) {
+        const int side = int(std::ceil(c.size));
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        drawQRCode(25, allDark.data(), painter, c.size);
+        painter.end();
+        EXPECT_EQ(darkSpan(image, c.first), (std::pair{c.first, c.last})) << c.size;
+        EXPECT_EQ(qAlpha(image.pixel(c.last + 1 < side ? c.last + 1 : 0, c.first)),
+                  c.last + 1 < side ? 0 : 255)
+            << c.size;
+    }
+}
+
+TEST(QRCodeImage, SymbolFillsTheSquareInsideTheMargin)
+{
+    // Relative size 0.2 of a 4000-pixel photo: q = 800, margin 40.
+    const QImage image = qrImageForString(QStringLiteral("hello"), 800, Qt::white);
+    ASSERT_EQ(image.size(), QSize(800, 800));
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(39, 400), qRgb(255, 255, 255));
+    // "hello" is a 21-module symbol: module 38 px, offset 1, scaled by 0.9.
+    const auto [first, last] = darkSpan(image, 45);
+    EXPECT_NEAR(first, 41, 1);
+    EXPECT_NEAR(last, 760 - 1, 1);
+
+    // A fractional size rounds the image up; the view scales it to q.
+    EXPECT_EQ(qrImageForString(QStringLiteral("hello"), 150.5, Qt::white).size(), QSize(151, 151));
+    // Smaller than the symbol: the image keeps one pixel per module.
+    EXPECT_EQ(qrImageForString(QStringLiteral("hello"), 10, Qt::white).size(), QSize(21, 21));
+    // Typed sizes beyond memory are drawn at the cap and scaled by the view.
+    EXPECT_EQ(qrImageForString(QStringLiteral("hello"), 1e7, Qt::white).size(), QSize(4096, 4096));
+}
+
+TEST(QRCodeImage, TransparentBackground)
+{
+    const QImage image = qrImageForString(QStringLiteral("hello"), 200, QColor());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0);
+    int dark = 0, clear = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            dark += isDark(p);
+            clear += qAlpha(p) == 0;
+        }
+    // Every pixel is either a sharp dark module or fully transparent.
+    EXPECT_EQ(dark + clear, image.width() * image.height());
+    EXPECT_GT(dark, 0);
+}
+
+TEST(QRCodeImage, NothingToDraw)
+{
+    EXPECT_TRUE(qrImageForString(QString(), 100, Qt::white).isNull());
+    EXPECT_TRUE(qrImageForString(QStringLiteral("x"), 0, Qt::white).isNull());
+    EXPECT_TRUE(qrImageForString(QStringLiteral("x"), -5, Qt::white).isNull());
+    EXPECT_TRUE(qrImageForString(QStringLiteral("x"), std::nan(""), Qt::white).isNull());
+    // Level L holds at most 2953 bytes.
+    EXPECT_FALSE(qrImageForString(QString(2953, QLatin1Char('a')), 400, Qt::white).isNull());
+    EXPECT_TRUE(qrImageForString(QString(2954, QLatin1Char('a')), 400, Qt::white).isNull());
+}
+
+// The composited output photo read back by a real decoder.
+TEST(QRCodeImage, OutputPhotoScansBackToTheText)
+{
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    struct Case {
+        int photoWidth;
+        bool white;
+        QString text;
+    };
+    const QString utf8 = QStringLiteral("Fotografía © Ålesund – 東京");
+    const Case cases[] = {
+        {640, true, QStringLiteral("Orlisk photo 0042")},
+        {640, false, QStringLiteral("Orlisk photo 0042")},
+        {640, true, utf8},
+        {640, false, utf8},
+        {6000, true, QStringLiteral("IMG_20240101.jpg")},
+        {6000, false, utf8},
+    };
+    for (const Case &c : cases) {
+        QImage photo(c.photoWidth, c.photoWidth * 2 / 3, QImage::Format_RGB32);
+        photo.fill(qRgb(225, 222, 215));
+        Watermark qr = Watermark::newQRCodeWatermark();
+        qr.Text = c.text;
+        qr.Position = PositionCenter;
+        qr.ShadowColor = c.white ? QColor(Qt::white) : QColor();
+        const QImage out = renderWatermarkedPhoto(photo, 0, std::nullopt, {qr}, MacroContext());
+        const QString path = dir.filePath(QStringLiteral("qr.png"));
+        ASSERT_TRUE(out.save(path));
+
+        QProcess scan;
+        scan.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+        ASSERT_TRUE(scan.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), c.text)
+            << c.photoWidth << (c.white ? " white" : " transparent");
+    }
+}
