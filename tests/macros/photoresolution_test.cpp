@@ -1,0 +1,81 @@
+#include "macrofixtures.h"
+#include "macros/photometadatacache.h"
+#include "macros/photoresolution.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WriteImage(const QTemporaryDir &dir, const char *name, const char *format,
+                   double dotsPerInch)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    if (dotsPerInch > 0) {
+        const int perMetre = int(std::lround(dotsPerInch / 0.0254));
+        image.setDotsPerMeterX(perMetre);
+        image.setDotsPerMeterY(perMetre);
+    }
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    return image.save(path, format) ? path : QString();
+}
+
+TEST(PhotoResolutionTest, ReadsTheResolutionTheFileStates)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        QString path;
+        double expected;
+    };
+    const Case cases[] = {
+        {MacroFixture("dscn0010.jpg"), 300.0}, // EXIF
+        {MacroFixture("canon_40d.jpg"), 72.0},
+        {MacroFixture("broken_exif_01551.jpg"), 72.0},     // JFIF density
+        {WriteImage(dir, "jfif.jpg", "JPEG", 300), 300.0}, // JFIF in dots per inch
+        {WriteImage(dir, "phys.png", "PNG", 72), 72.0},    // 2835 per metre is 72 dpi
+        {WriteImage(dir, "phys96.png", "PNG", 96), 96.0},
+        {WriteImage(dir, "phys.bmp", "BMP", 150), 150.0},
+        {dir.filePath(QStringLiteral("missing.jpg")), 72.0},
+    };
+    for (const Case &c : cases) {
+        ASSERT_FALSE(c.path.isEmpty());
+        PhotoMetadataCache::Instance().Clear();
+        const QSizeF dpi = PhotoResolution(c.path);
+        EXPECT_DOUBLE_EQ(dpi.width(), c.expected) << qPrintable(c.path);
+        EXPECT_DOUBLE_EQ(dpi.height(), c.expected) << qPrintable(c.path);
+    }
+}
+
+TEST(PhotoResolutionTest, HonoursTheExifUnit)
+{
+    if (!HasTool("exiftool"))
+        GTEST_SKIP() << "exiftool is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = CopyMacroFixture(dir, "canon_40d.jpg", QStringLiteral("cm.jpg"));
+    const QString tiff = WriteImage(dir, "plain.tif", "TIFF", 0);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_FALSE(tiff.isEmpty());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
+                                {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                 QStringLiteral("-IFD0:XResolution=118.11"),
+                                 QStringLiteral("-IFD0:YResolution=59.055"),
+                                 QStringLiteral("-IFD0:ResolutionUnit=cm"), path}),
+              0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
+                                {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                 QStringLiteral("-IFD0:XResolution=200"),
+                                 QStringLiteral("-IFD0:YResolution=100"),
+                                 QStringLiteral("-IFD0:ResolutionUnit=inches"), tiff}),
+              0);
+    PhotoMetadataCache::Instance().Clear();
+    EXPECT_EQ(PhotoResolution(path), QSizeF(300.0, 150.0));
+    EXPECT_EQ(PhotoResolution(tiff), QSizeF(200.0, 100.0));
+}
+
+} // namespace
