@@ -90,7 +90,11 @@ WatermarkView GetWatermarkViewfromWatermark(const Watermark &watermark, const QS
         view.scalesContent = content.scales;
         view.frame = QRectF(QPointF(0, 0), box);
     }
-    if (!WatermarkPlacement::isTiled(w))
+    // Shapes and QR codes are placed as one box even when a settings file
+    // gives them tiling flags; only tiled text and logos keep their area.
+    const bool keepsTilingArea =
+        WatermarkPlacement::usesTilingContainer(w) && WatermarkPlacement::isTiled(w);
+    if (!keepsTilingArea)
         view.frame.moveTo(WatermarkPlacement::placementOrigin(w, box, photo, photo.height()));
     view.hidden = !w.IsEnabled;
     return view;
