@@ -10,7 +10,7 @@ if [ ! -d fuzz ]; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DORLISK_FUZZ=ON -DORLISK_BUILD_TESTS=OFF \
   -DORLISK_BUILD_BENCH=OFF -DORLISK_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "$(nproc)" --target orlisk_fuzz
 for target in "$BUILD"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")

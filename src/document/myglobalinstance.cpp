@@ -53,7 +53,9 @@ void MyGlobalInstance::SetFirstRunInfo()
 // and the call must sit outside any namespace.
 static void registerCoreResources()
 {
+#ifndef ORLISK_NO_CORE_RESOURCES
     Q_INIT_RESOURCE(core);
+#endif
 }
 
 void MyGlobalInstance::ReadTips()

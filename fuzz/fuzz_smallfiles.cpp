@@ -1,0 +1,67 @@
+// The smaller readers, chosen by the first byte: OutputSettings.xml,
+// Copyright.xml, the tips file, colour texts and Base64 texts.
+#include "batch/copyrightfile.h"
+#include "batch/outputsettingsfile.h"
+#include "document/base64.h"
+#include "document/colortext.h"
+#include "document/filereference.h"
+#include "document/myglobalinstance.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    switch (data[0] % 5) {
+    case 0: {
+        OutputSettings settings;
+        if (readOutputSettings(bytes, settings)) {
+            OutputSettings again;
+            if (!readOutputSettings(writeOutputSettings(settings), again) || again != settings)
+                abort();
+            (void)settings.toOutputOptions();
+        }
+        break;
+    }
+    case 1: {
+        std::optional<CopyRightMetaData> record;
+        if (readCopyright(bytes, record) && record) {
+            std::optional<CopyRightMetaData> again;
+            if (!readCopyright(writeCopyright(*record), again) || !again)
+                abort();
+        }
+        break;
+    }
+    case 2: {
+        MyGlobalInstance global;
+        uint32_t state = 1;
+        global.ReadTips(bytes, [&state] { return state = state * 1103515245u + 12345u; });
+        for (int i = 0; i < 3; ++i)
+            (void)global.ShowNextTipinArray();
+        break;
+    }
+    case 3: {
+        const QString text = QString::fromUtf8(bytes);
+        bool fromHex = false;
+        const QColor color = readColorText(text, &fromHex);
+        (void)colorWithCSS(text);
+        if (!color.isValid())
+            abort();
+        (void)writeColorText(color);
+        break;
+    }
+    case 4: {
+        const QString text = QString::fromUtf8(bytes);
+        if (auto decoded = decodeBase64(text)) {
+            if (decodeBase64(encodeBase64(*decoded)) != decoded)
+                abort();
+        }
+        (void)FileReference::resolve(bytes);
+        break;
+    }
+    }
+    return 0;
+}
