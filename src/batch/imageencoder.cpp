@@ -15,7 +15,8 @@ QImage withResolution(const QImage &image, double dpi)
 {
     QImage result = image;
     if (dpi > 0) {
-        const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+        // Files may state absurd resolutions; keep the value representable.
+        const int dotsPerMeter = int(std::min(std::round(dpi / 0.0254), 2.0e9));
         result.setDotsPerMeterX(dotsPerMeter);
         result.setDotsPerMeterY(dotsPerMeter);
     }

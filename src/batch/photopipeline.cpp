@@ -7,6 +7,7 @@
 #include "batch/outputresize.h"
 #include "batch/photodecoder.h"
 #include "batch/photorenderer.h"
+#include "macros/photoresolution.h"
 #include "rendering/imageoperations.h"
 
 #include <QFileInfo>
@@ -18,9 +19,14 @@ namespace {
 
 const QString kFailed = QStringLiteral("Watermarking failed.");
 
-double sourceResolution(const QString &)
+// The source's horizontal resolution as the DPI macros print it: single
+// precision, rounded up to a whole number.
+double sourceResolution(const QString &path)
 {
-    return 72;
+    const double stated = PhotoResolution(path).width();
+    if (!std::isfinite(stated) || stated <= 0)
+        return 72;
+    return double(std::ceil(float(stated)));
 }
 
 bool sameFile(const QString &a, const QString &b)
