@@ -22,11 +22,6 @@ bool sameFolder(const QString &a, const QString &b)
 
 } // namespace
 
-QString resolvePlainFolderReference(const QByteArray &reference)
-{
-    return QString::fromUtf8(reference);
-}
-
 std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options,
                                                     const FolderReferenceResolver &resolve)
 {

@@ -4,6 +4,7 @@
 // "OK" button while the options window stays open.
 
 #include "batch/outputoptions.h"
+#include "document/filereference.h"
 
 #include <QString>
 #include <functional>
@@ -23,14 +24,10 @@ struct StartCheckFailure {
 // when it does not resolve.
 using FolderReferenceResolver = std::function<QString(const QByteArray &reference)>;
 
-// The resolver used when none is given: the reference holds the folder path
-// as UTF-8, the form the command line and the tests store.
-QString resolvePlainFolderReference(const QByteArray &reference);
-
 // Checks `options` in order: an output folder is given; it exists or can be
 // created (creating it is the one side effect); the stored reference leads to
 // the same folder and that folder can be written; with the longer-side mode,
 // a longer side is given. Returns the first failure, or none.
 std::optional<StartCheckFailure>
 CheckOutputOptions(const OutputOptions &options,
-                   const FolderReferenceResolver &resolve = resolvePlainFolderReference);
+                   const FolderReferenceResolver &resolve = FileReference::resolve);

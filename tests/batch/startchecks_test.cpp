@@ -12,7 +12,7 @@ OutputOptions optionsFor(const QString &folder)
 {
     OutputOptions options;
     options.OutputPath = folder;
-    options.OutputFolderData = folder.toUtf8();
+    options.OutputFolderData = FileReference::create(folder, FileReference::Folder);
     return options;
 }
 
@@ -39,16 +39,20 @@ TEST(CheckOutputOptions, ReportsTheFirstFailureInOrder)
     OutputOptions noReference = optionsFor(out);
     noReference.OutputFolderData.clear();
     OutputOptions otherReference = optionsFor(out);
-    otherReference.OutputFolderData = other.toUtf8();
+    otherReference.OutputFolderData = FileReference::create(other, FileReference::Folder);
     OutputOptions sameWithSlash = optionsFor(out + QLatin1Char('/'));
-    sameWithSlash.OutputFolderData = out.toUtf8();
+    sameWithSlash.OutputFolderData = FileReference::create(out, FileReference::Folder);
     OutputOptions noLongerSide = optionsFor(out);
     noLongerSide.ResizeType = ResizeLongerSide;
     noLongerSide.ResizeImage = false; // checked whether or not resizing is on
     OutputOptions longerSide = noLongerSide;
     longerSide.LongestsideSize = 1000;
 
+    OutputOptions foreignReference = optionsFor(out);
+    foreignReference.OutputFolderData = out.toUtf8(); // not a reference this system made
+
     const Case cases[] = {
+        {"foreign reference", foreignReference, kNotAccessible},
         {"empty", empty,
          StartCheckFailure{QStringLiteral("Output path cannot be empty"),
                            QStringLiteral("Please select the folder for the output")}},

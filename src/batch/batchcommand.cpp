@@ -1,0 +1,322 @@
+#include "batch/batchcommand.h"
+
+#include "document/filereference.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+struct Spec {
+    QStringList names;
+    const char *valueName; // nullptr: a flag
+    const char *description;
+};
+
+const QList<Spec> &optionSpecs()
+{
+    static const QList<Spec> specs = {
+        {{QStringLiteral("s"), QStringLiteral("setting")},
+         "NAME|FILE",
+         "watermark setting: a name in the settings library or a path to an .ors file"},
+        {{QStringLiteral("o"), QStringLiteral("output")}, "DIR", "output folder"},
+        {{QStringLiteral("output-settings")},
+         "FILE",
+         "output options from an OutputSettings.xml file (flags given as well override it)"},
+        {{QStringLiteral("f"), QStringLiteral("format")},
+         "FMT",
+         "same|jpg|jpeg|png|tif|tiff|gif|bmp|pdf (default: same)"},
+        {{QStringLiteral("q"), QStringLiteral("quality")}, "N", "JPEG quality 0..100 (default 90)"},
+        {{QStringLiteral("rename")},
+         "PATTERN",
+         "rename pattern with [O] [#] [##] [###] [####] [D] [DD]"},
+        {{QStringLiteral("resize")}, "SPEC", "percent:W[xH] | size:WxH | longest:N"},
+        {{QStringLiteral("keep-aspect")}, nullptr, "keep the aspect ratio when resizing (default)"},
+        {{QStringLiteral("no-keep-aspect")}, nullptr, "do not keep the aspect ratio"},
+        {{QStringLiteral("dont-enlarge")},
+         nullptr,
+         "never make a photo larger (with size: and longest:)"},
+        {{QStringLiteral("metadata")},
+         "all|copyright|no-gps|none",
+         "metadata copied into JPEG and TIFF outputs (default: all)"},
+        {{QStringLiteral("copyright")},
+         "FILE",
+         "a Copyright.xml file whose record is attached and enabled"},
+        {{QStringLiteral("combine-pdf")}, nullptr, "with pdf, put every photo into one PDF"},
+        {{QStringLiteral("keep-folders")},
+         nullptr,
+         "recreate the input folder structure under the output folder"},
+        {{QStringLiteral("r"), QStringLiteral("recursive")}, nullptr, "descend into folders"},
+        {{QStringLiteral("extensions")},
+         "LIST",
+         "extensions a folder import takes (default \".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;\")"},
+        {{QStringLiteral("j"), QStringLiteral("jobs")},
+         "N",
+         "photos in flight (default: all cores, bounded by memory)"},
+        {{QStringLiteral("exiftool")}, "PATH", "the ExifTool program (default: exiftool on PATH)"},
+        {{QStringLiteral("stop-on-failures")},
+         nullptr,
+         "stop when three photos in a row fail (default: go on)"},
+        {{QStringLiteral("quiet")}, nullptr, "print only failures and the summary"},
+    };
+    return specs;
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Watermarks photos in a batch, with a watermark setting of Orlisk."));
+    for (const Spec &spec : optionSpecs()) {
+        QCommandLineOption option(spec.names, QString::fromUtf8(spec.description));
+        if (spec.valueName)
+            option.setValueName(QString::fromUtf8(spec.valueName));
+        parser.addOption(option);
+    }
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("show this help")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("version"), QStringLiteral("show the version")));
+    parser.addPositionalArgument(QStringLiteral("PHOTO|FOLDER"),
+                                 QStringLiteral("photos and folders to watermark, in this order"),
+                                 QStringLiteral("PHOTO|FOLDER..."));
+}
+
+std::optional<int64_t> wholeNumber(const QString &text, int64_t low, int64_t high)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QString> formatValue(const QString &text)
+{
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("same"))
+        return QStringLiteral("Same as source image");
+    static const QStringList words = {QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                      QStringLiteral("png"),  QStringLiteral("tif"),
+                                      QStringLiteral("tiff"), QStringLiteral("gif"),
+                                      QStringLiteral("bmp"),  QStringLiteral("pdf")};
+    if (words.contains(word))
+        return word;
+    return std::nullopt;
+}
+
+std::optional<BatchCommand::Resize> resizeValue(const QString &text)
+{
+    // Sizes far beyond any photo are refused here rather than failing later.
+    constexpr int64_t kMax = 1000000;
+    static const QRegularExpression pattern(
+        QStringLiteral("^(percent|size|longest):(\\d+)(?:x(\\d+))?$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed().toLower());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString kind = match.captured(1);
+    const auto first = wholeNumber(match.captured(2), 0, kMax);
+    const bool hasSecond = match.hasCaptured(3) && !match.captured(3).isEmpty();
+    const auto second = hasSecond ? wholeNumber(match.captured(3), 0, kMax) : first;
+    if (!first || !second)
+        return std::nullopt;
+    BatchCommand::Resize resize;
+    if (kind == QLatin1String("percent")) {
+        if (*first == 0 || *second == 0)
+            return std::nullopt;
+        resize.type = ResizeByPercentage;
+        resize.width = *first;
+        resize.height = *second;
+    } else if (kind == QLatin1String("size")) {
+        if (!hasSecond || (*first == 0 && *second == 0))
+            return std::nullopt;
+        resize.type = ResizeToPixels;
+        resize.width = *first;
+        resize.height = *second;
+    } else {
+        if (hasSecond || *first == 0)
+            return std::nullopt;
+        resize.type = ResizeLongerSide;
+        resize.longerSide = *first;
+    }
+    return resize;
+}
+
+std::optional<int64_t> metadataValue(const QString &text)
+{
+    const QString word = text.trimmed().toLower();
+    if (word == QLatin1String("all"))
+        return ExifIncludeAll;
+    if (word == QLatin1String("copyright"))
+        return ExifCopyrightOnly;
+    if (word == QLatin1String("no-gps"))
+        return ExifExcludeGeolocation;
+    if (word == QLatin1String("none"))
+        return ExifExcludeAll;
+    return std::nullopt;
+}
+
+BatchCommandParse refuse(const QString &error)
+{
+    return BatchCommandParse{std::nullopt, error};
+}
+
+} // namespace
+
+OutputOptions BatchCommand::applyTo(OutputOptions options) const
+{
+    if (!outputFolder.isEmpty()) {
+        options.OutputPath = QDir::cleanPath(QFileInfo(outputFolder).absoluteFilePath());
+        options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+    }
+    if (format)
+        options.OutputFormat = *format;
+    if (quality)
+        options.JPEGQuality = *quality;
+    if (renamePattern) {
+        options.Rename = true;
+        options.RenameFormat = *renamePattern;
+    }
+    if (resize) {
+        options.ResizeImage = true;
+        options.ResizeType = resize->type;
+        options.ResizeWidth = resize->width;
+        options.ResizeHeight = resize->height;
+        if (resize->type == ResizeLongerSide)
+            options.LongestsideSize = resize->longerSide;
+    }
+    if (keepAspect)
+        options.AspectRatio = *keepAspect;
+    if (dontEnlarge)
+        options.DontEnlargeSmallImage = true;
+    if (metadata)
+        options.ExifDataToInclude = *metadata;
+    if (combinePdf) {
+        // As in the options window: one PDF has no folder structure.
+        options.CombineToSinglePDF = true;
+        options.KeepDirectoryStructure = false;
+    }
+    if (keepFolders && !options.CombineToSinglePDF)
+        options.KeepDirectoryStructure = true;
+    return options;
+}
+
+BatchCommandParse parseBatchCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(QStringList{QStringLiteral("orlisk-batch")} + arguments))
+        return refuse(parser.errorText());
+
+    BatchCommand command;
+    if (parser.isSet(QStringLiteral("help"))) {
+        command.action = BatchCommand::Action::Help;
+        return BatchCommandParse{command, QString()};
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        command.action = BatchCommand::Action::Version;
+        return BatchCommandParse{command, QString()};
+    }
+
+    command.setting = parser.value(QStringLiteral("setting"));
+    command.outputFolder = parser.value(QStringLiteral("output"));
+    command.outputSettings = parser.value(QStringLiteral("output-settings"));
+    command.copyrightFile = parser.value(QStringLiteral("copyright"));
+    command.exifTool = parser.value(QStringLiteral("exiftool"));
+    command.recursive = parser.isSet(QStringLiteral("recursive"));
+    command.quiet = parser.isSet(QStringLiteral("quiet"));
+    command.stopOnRepeatedFailures = parser.isSet(QStringLiteral("stop-on-failures"));
+    command.dontEnlarge = parser.isSet(QStringLiteral("dont-enlarge"));
+    command.combinePdf = parser.isSet(QStringLiteral("combine-pdf"));
+    command.keepFolders = parser.isSet(QStringLiteral("keep-folders"));
+    command.inputs = parser.positionalArguments();
+
+    if (parser.isSet(QStringLiteral("extensions"))) {
+        command.extensions = parser.value(QStringLiteral("extensions"));
+        if (command.extensions.trimmed().isEmpty())
+            return refuse(QStringLiteral("The extension list cannot be empty."));
+    }
+    if (parser.isSet(QStringLiteral("jobs"))) {
+        const auto jobs = wholeNumber(parser.value(QStringLiteral("jobs")), 1, 1024);
+        if (!jobs)
+            return refuse(QStringLiteral("--jobs takes a number of photos from 1 to 1024."));
+        command.jobs = int(*jobs);
+    }
+    if (parser.isSet(QStringLiteral("format"))) {
+        command.format = formatValue(parser.value(QStringLiteral("format")));
+        if (!command.format)
+            return refuse(QStringLiteral("Unknown format \"%1\"; use same, jpg, jpeg, png, tif, "
+                                         "tiff, gif, bmp or pdf.")
+                              .arg(parser.value(QStringLiteral("format"))));
+    }
+    if (parser.isSet(QStringLiteral("quality"))) {
+        command.quality = wholeNumber(parser.value(QStringLiteral("quality")), 0, 100);
+        if (!command.quality)
+            return refuse(QStringLiteral("--quality takes a number from 0 to 100."));
+    }
+    if (parser.isSet(QStringLiteral("rename"))) {
+        command.renamePattern = parser.value(QStringLiteral("rename"));
+        if (command.renamePattern->trimmed().isEmpty())
+            return refuse(QStringLiteral("The rename pattern cannot be empty."));
+    }
+    if (parser.isSet(QStringLiteral("resize"))) {
+        command.resize = resizeValue(parser.value(QStringLiteral("resize")));
+        if (!command.resize)
+            return refuse(QStringLiteral("Bad --resize \"%1\"; use percent:W[xH], size:WxH or "
+                                         "longest:N with whole numbers.")
+                              .arg(parser.value(QStringLiteral("resize"))));
+    }
+    const bool keep = parser.isSet(QStringLiteral("keep-aspect"));
+    const bool noKeep = parser.isSet(QStringLiteral("no-keep-aspect"));
+    if (keep && noKeep)
+        return refuse(QStringLiteral("--keep-aspect and --no-keep-aspect exclude each other."));
+    if (keep || noKeep)
+        command.keepAspect = keep;
+    if (parser.isSet(QStringLiteral("metadata"))) {
+        command.metadata = metadataValue(parser.value(QStringLiteral("metadata")));
+        if (!command.metadata)
+            return refuse(QStringLiteral("--metadata takes all, copyright, no-gps or none."));
+    }
+    if (command.outputFolder.isEmpty() && command.outputSettings.isEmpty())
+        return refuse(QStringLiteral("No output folder: give --output DIR."));
+    if (command.inputs.isEmpty())
+        return refuse(QStringLiteral("No photos or folders given."));
+    return BatchCommandParse{command, QString()};
+}
+
+QString batchCommandHelp()
+{
+    QString text = QStringLiteral(
+        "Usage: orlisk-batch [options] PHOTO|FOLDER...\n"
+        "Watermarks photos in a batch with a watermark setting of Orlisk and writes\n"
+        "them, resized, renamed and re-encoded, into an output folder.\n\n"
+        "Options:\n");
+    for (const Spec &spec : optionSpecs()) {
+        QString left;
+        for (const QString &name : spec.names) {
+            if (!left.isEmpty())
+                left += QStringLiteral(", ");
+            left += (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        }
+        if (spec.names.first().size() > 1)
+            left.prepend(QStringLiteral("    "));
+        if (spec.valueName)
+            left += QLatin1Char(' ') + QString::fromUtf8(spec.valueName);
+        text += QStringLiteral("  ") + left.leftJustified(34) + QLatin1Char(' ') +
+                QString::fromUtf8(spec.description) + QLatin1Char('\n');
+    }
+    text += QStringLiteral(
+        "  -h, --help                         show this help\n"
+        "      --version                      show the version\n"
+        "\nFolders are imported with the extension list, with --recursive together with\n"
+        "every folder below them; photos are added as given, in the order given, each\n"
+        "once. The output options start from their defaults, or from --output-settings,\n"
+        "and the flags given override them.\n"
+        "\nExit status: 0 when every photo was written; 1 when some failed; 2 for bad\n"
+        "usage, unreadable setting or options files, or when no photo was found;\n"
+        "130 when interrupted (the photos in flight are finished first).\n");
+    return text;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The command line of the headless batch program, parsed and checked: what
+// to run, on which photos, with which options. Parsing touches no file; the
+// program loads the named files afterwards.
+
+#include "batch/outputoptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct BatchCommand {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+
+    QString setting;        // a settings-library name or an .ors file
+    QString outputFolder;   // empty: from the output settings file
+    QString outputSettings; // an OutputSettings.xml file
+    QString copyrightFile;  // a Copyright.xml file
+    QString exifTool;       // the ExifTool program; empty: look for it
+    QStringList inputs;     // photos and folders, in the order given
+    bool recursive = false;
+    QString extensions = QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;");
+    int jobs = 0; // 0: all cores
+    bool quiet = false;
+    bool stopOnRepeatedFailures = false;
+
+    // Output options given as flags; each overrides the output settings file.
+    std::optional<QString> format; // an OutputFormat value
+    std::optional<int64_t> quality;
+    std::optional<QString> renamePattern;
+    struct Resize {
+        int64_t type = ResizeByPercentage;
+        int64_t width = 0;
+        int64_t height = 0;
+        int64_t longerSide = 0;
+    };
+    std::optional<Resize> resize;
+    std::optional<bool> keepAspect;
+    bool dontEnlarge = false;
+    std::optional<int64_t> metadata; // an ExifChoice
+    bool combinePdf = false;
+    bool keepFolders = false;
+
+    // `base` with the flags of this command applied.
+    OutputOptions applyTo(OutputOptions base) const;
+};
+
+struct BatchCommandParse {
+    std::optional<BatchCommand> command;
+    QString error; // why the command line was refused
+};
+
+// `arguments` without the program name.
+BatchCommandParse parseBatchCommand(const QStringList &arguments);
+// The text of --help.
+QString batchCommandHelp();

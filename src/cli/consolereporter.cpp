@@ -1,0 +1,105 @@
+#include "consolereporter.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int kBarWidth = 30;
+}
+
+ConsoleReporter::ConsoleReporter(const ImageList &list, bool quiet, bool terminal)
+    : m_list(list), m_quiet(quiet), m_terminal(terminal)
+{
+}
+
+void ConsoleReporter::printLine(FILE *stream, const QString &text)
+{
+    clearBar();
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+    drawBar();
+}
+
+void ConsoleReporter::clearBar()
+{
+    if (!m_barShown)
+        return;
+    std::fputs("\r\033[K", stderr);
+    m_barShown = false;
+}
+
+void ConsoleReporter::drawBar()
+{
+    if (!m_terminal || m_quiet || m_maximum <= 0)
+        return;
+    const int filled = int(kBarWidth * m_value / m_maximum);
+    QString bar = QStringLiteral("\r[") + QString(filled, QLatin1Char('#')) +
+                  QString(kBarWidth - filled, QLatin1Char('.')) +
+                  QStringLiteral("] %1/%2 photos").arg(m_value).arg(m_maximum);
+    if (m_failed > 0)
+        bar += QStringLiteral(", %1 failed").arg(m_failed);
+    std::fputs(bar.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    m_barShown = true;
+}
+
+void ConsoleReporter::photoRecorded(int row)
+{
+    if (row < 0 || row >= m_list.size())
+        return;
+    const Image &entry = m_list.at(row);
+    if (entry.StsImage == ImageStatus::Failed) {
+        ++m_failed;
+        printLine(stderr,
+                  QStringLiteral("failed: %1: %2").arg(entry.ImagePath, entry.ErrorMessage));
+        return;
+    }
+    if (!m_terminal && !m_quiet)
+        printLine(
+            stderr,
+            QStringLiteral("[%1/%2] %3").arg(row + 1).arg(m_list.size()).arg(entry.ImagePath));
+}
+
+void ConsoleReporter::progress(qint64 value, qint64 maximum)
+{
+    m_value = value;
+    m_maximum = maximum;
+    clearBar();
+    drawBar();
+}
+
+void ConsoleReporter::note(const QString &text)
+{
+    printLine(stderr, text);
+}
+
+void ConsoleReporter::summary(const RunReport &report, const QString &outputFolder)
+{
+    clearBar();
+    QString text;
+    switch (report.outcome) {
+    case RunReport::Outcome::Cancelled:
+        text = QStringLiteral("Interrupted: the photos not yet started were left out.\n");
+        break;
+    case RunReport::Outcome::Stopped:
+        text = QStringLiteral("Stopped after three photos in a row failed.\n");
+        break;
+    case RunReport::Outcome::Completed:
+        text =
+            report.informativeText().replace(
+                QStringLiteral("\nDouble Click the Image Entry to know the problem"), QString()) +
+            QLatin1Char('\n');
+        break;
+    }
+    text += QStringLiteral("%1 written, %2 failed").arg(report.written).arg(report.failed);
+    if (report.unchecked > 0)
+        text += QStringLiteral(", %1 left out").arg(report.unchecked);
+    text += QStringLiteral(".\n");
+    if (!report.pdfError.isEmpty())
+        text += QStringLiteral("The combined PDF could not be written: %1\n").arg(report.pdfError);
+    if (!report.pdfPath.isEmpty())
+        text += QStringLiteral("PDF: %1\n").arg(report.pdfPath);
+    text += QStringLiteral("Output folder: %1\n").arg(outputFolder);
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}

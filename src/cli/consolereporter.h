@@ -1,0 +1,35 @@
+#pragma once
+// What orlisk-batch prints while a run goes: a progress bar on a terminal or
+// one line per photo otherwise, every failed photo with its error text, and
+// the closing summary. Progress and failures go to standard error, the
+// summary to standard output.
+
+#include "batch/imagelist.h"
+#include "batch/runreport.h"
+
+#include <QString>
+#include <cstdio>
+
+class ConsoleReporter {
+public:
+    ConsoleReporter(const ImageList &list, bool quiet, bool terminal);
+
+    void photoRecorded(int row);
+    void progress(qint64 value, qint64 maximum);
+    // A message from elsewhere (a warning), printed on a line of its own.
+    void note(const QString &text);
+    void summary(const RunReport &report, const QString &outputFolder);
+
+private:
+    void clearBar();
+    void drawBar();
+    void printLine(FILE *stream, const QString &text);
+
+    const ImageList &m_list;
+    const bool m_quiet;
+    const bool m_terminal;
+    qint64 m_value = 0;
+    qint64 m_maximum = 0;
+    int m_failed = 0;
+    bool m_barShown = false;
+};

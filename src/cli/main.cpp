@@ -1,0 +1,130 @@
+// orlisk-batch: watermarks photos from the command line with the same engine
+// as the desktop application.
+
+#include "batch/batchcommand.h"
+#include "batch/batchrunner.h"
+#include "batch/pipelinesession.h"
+#include "batchsetup.h"
+#include "consolereporter.h"
+#include "document/settingslibrary.h"
+#include "interruptwatcher.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitFailures = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+ConsoleReporter *g_reporter = nullptr;
+
+// Qt's own warnings (a damaged JPEG, a missing font) repeat what the failed
+// photo's error text says; everything else is shown.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const bool qtInternal = context.category && qstrncmp(context.category, "qt.", 3) == 0;
+    if ((qtInternal && type != QtFatalMsg) || type == QtDebugMsg)
+        return;
+    // Said once per process when no session is running; nothing depends on it.
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (g_reporter)
+        g_reporter->note(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+int usageError(const QString &text)
+{
+    std::fprintf(stderr, "orlisk-batch: %s\nTry 'orlisk-batch --help' for more information.\n",
+                 text.toLocal8Bit().constData());
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A batch never needs a display; without one the default platform aborts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(messageHandler);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Orlisk"));
+    QGuiApplication::setApplicationName(QStringLiteral("Orlisk"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ORLISK_VERSION));
+
+    const BatchCommandParse parsed = parseBatchCommand(app.arguments().mid(1));
+    if (!parsed.command)
+        return usageError(parsed.error);
+    const BatchCommand &command = *parsed.command;
+    if (command.action == BatchCommand::Action::Help) {
+        std::fputs(batchCommandHelp().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (command.action == BatchCommand::Action::Version) {
+        std::printf("orlisk-batch %s\n", ORLISK_VERSION);
+        return 0;
+    }
+
+    BatchSetup setup;
+    QString error;
+    if (!prepareBatch(command, setup, &error))
+        return usageError(error);
+
+    BatchRunner runner;
+    runner.setMaxInFlight(command.jobs);
+    PipelineSession session(runner, command.exifTool);
+    if (!command.exifTool.isEmpty() && !session.exifToolAvailable())
+        return usageError(
+            QStringLiteral("%1 is not an ExifTool program that can be run.").arg(command.exifTool));
+    session.setSaveLastWatermark([&setup] {
+        QString reason;
+        if (!SettingsLibrary::user().save(QStringLiteral("Last Watermark"), setup.document,
+                                          &reason))
+            qWarning().noquote() << "\"Last Watermark\" was not saved:" << reason;
+    });
+
+    ConsoleReporter reporter(setup.list, command.quiet, isatty(STDERR_FILENO) == 1);
+    g_reporter = &reporter;
+    QObject::connect(&runner, &BatchRunner::progress, &app,
+                     [&](qint64 value, qint64 maximum) { reporter.progress(value, maximum); });
+    QObject::connect(&runner, &BatchRunner::entryFinished, &app,
+                     [&](int row) { reporter.photoRecorded(row); });
+    QObject::connect(&runner, &BatchRunner::promptRequested, &app, [&] {
+        reporter.note(command.stopOnRepeatedFailures
+                          ? QStringLiteral("Three photos in a row failed: stopping.")
+                          : QStringLiteral("Three photos in a row failed: going on "
+                                           "(--stop-on-failures stops here)."));
+        const bool goOn = !command.stopOnRepeatedFailures;
+        QTimer::singleShot(0, &runner, [&runner, goOn] { runner.answerPrompt(goOn); });
+    });
+
+    InterruptWatcher interrupts;
+    QObject::connect(&interrupts, &InterruptWatcher::interrupted, &app, [&] {
+        reporter.note(QStringLiteral("Interrupted: finishing the photos in flight..."));
+        runner.CancelProcessingAction();
+    });
+
+    int exitCode = 0;
+    QObject::connect(&runner, &BatchRunner::finished, &app, [&](const RunReport &report) {
+        reporter.summary(report, setup.options.OutputPath);
+        if (report.outcome == RunReport::Outcome::Cancelled)
+            exitCode = kExitInterrupted;
+        else if (report.outcome == RunReport::Outcome::Stopped || !report.ProcessResult ||
+                 !report.pdfError.isEmpty())
+            exitCode = kExitFailures;
+        QCoreApplication::exit(exitCode);
+    });
+
+    if (!session.start(&setup.list, setup.options, setup.watermarks))
+        return usageError(QStringLiteral("The batch could not be started."));
+    app.exec();
+    g_reporter = nullptr;
+    return exitCode;
+}

@@ -1,0 +1,180 @@
+// Runs the orlisk-batch program itself, as a user would.
+#include "batch/copyrightfile.h"
+#include "batch/outputsettingsfile.h"
+#include "document/settingslibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(ORLISK_FIXTURES_DIR "/photos/") + QLatin1String(name);
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class OrliskBatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/orlisk-batch");
+        if (!QFileInfo(program).isExecutable())
+            GTEST_SKIP() << "orlisk-batch is not built";
+        ASSERT_TRUE(dir.isValid());
+        out = dir.path() + QStringLiteral("/out");
+        broken = dir.path() + QStringLiteral("/broken.jpg");
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a photo at all");
+    }
+
+    ProgramRun run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        ProgramRun result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QString program;
+    QTemporaryDir dir;
+    QString out;
+    QString broken;
+};
+
+} // namespace
+
+TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
+{
+    const QString badSetting = writeFile(QStringLiteral("bad.ors"), "<WatermarkList><unclosed");
+    const QString badOptions =
+        writeFile(QStringLiteral("OutputSettings.xml"), "<OutputSettings><Rename>");
+    const QString emptyFolder = dir.path() + QStringLiteral("/empty");
+    QDir().mkpath(emptyFolder);
+    const QString photo = fixture("Nikon_D70.jpg");
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("No output folder")},
+        {{QStringLiteral("-o"), out, QStringLiteral("/no/such.jpg")},
+         QStringLiteral("No such photo or folder: /no/such.jpg")},
+        {{QStringLiteral("-s"), badSetting, QStringLiteral("-o"), out, photo},
+         QStringLiteral("cannot be read")},
+        {{QStringLiteral("-s"), QStringLiteral("Nobody's setting"), QStringLiteral("-o"), out,
+          photo},
+         QStringLiteral("no readable watermark setting named \"Nobody's setting\"")},
+        {{QStringLiteral("--output-settings"), badOptions, QStringLiteral("-o"), out, photo},
+         QStringLiteral("output settings file")},
+        {{QStringLiteral("--copyright"), dir.path() + QStringLiteral("/none.xml"),
+          QStringLiteral("-o"), out, photo},
+         QStringLiteral("copyright file")},
+        {{QStringLiteral("-o"), out, emptyFolder}, QStringLiteral("No photos found")},
+        {{QStringLiteral("-o"), photo, photo}, QStringLiteral("Output path not accessible")},
+        {{QStringLiteral("-o"), out, QStringLiteral("-f"), QStringLiteral("raw"), photo},
+         QStringLiteral("Unknown format")},
+    };
+    for (const Case &c : cases) {
+        const ProgramRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.jpg")));
+}
+
+TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
+{
+    const ProgramRun result =
+        run({QStringLiteral("-o"), out, QStringLiteral("-f"), QStringLiteral("png"),
+             fixture("Nikon_D70.jpg"), broken, fixture("landscape_1.jpg")});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("failed: ") + broken + QStringLiteral(": ")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("2 written, 1 failed")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Output folder: ") + out));
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.png")));
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/landscape_1.png")));
+}
+
+TEST_F(OrliskBatch, NamedSettingAndOutputSettingsFileWithOverridingFlags)
+{
+    WatermarkDocument document;
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("<<IMGNAME>>");
+    document.watermarks.append(text);
+    QString error;
+    ASSERT_TRUE(SettingsLibrary::user().save(QStringLiteral("Cli Test"), document, &error))
+        << error.toStdString();
+    SettingsLibrary::user().remove(QStringLiteral("Last Watermark"));
+
+    OutputSettings settings;
+    settings.OutputFormat = QStringLiteral("png");
+    settings.Rename = true;
+    settings.RenameFormat = QStringLiteral("x-[##]");
+    const QString settingsFile = dir.path() + QStringLiteral("/options.xml");
+    ASSERT_TRUE(saveOutputSettingsFile(settingsFile, settings));
+
+    const QString photos = dir.path() + QStringLiteral("/in");
+    QDir().mkpath(photos + QStringLiteral("/deeper"));
+    QFile::copy(fixture("Nikon_D70.jpg"), photos + QStringLiteral("/a.jpg"));
+    QFile::copy(fixture("landscape_1.jpg"), photos + QStringLiteral("/deeper/b.JPG"));
+    const ProgramRun result =
+        run({QStringLiteral("-s"), QStringLiteral("Cli Test"), QStringLiteral("--output-settings"),
+             settingsFile, QStringLiteral("-o"), out, QStringLiteral("--format"),
+             QStringLiteral("jpg"), QStringLiteral("-r"), photos});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{QStringLiteral("x-01.jpg"), QStringLiteral("x-02.jpg")}));
+    EXPECT_TRUE(SettingsLibrary::user().exists(QStringLiteral("Last Watermark")));
+}
+
+TEST_F(OrliskBatch, CopyrightFileArrivesByteForByte)
+{
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    CopyRightMetaData record;
+    record.CopyrightText = QStringLiteral("-Jane  \"JD\" Doe, 2026");
+    record.Creator = QStringLiteral("Jane Doe");
+    const QString file = dir.path() + QStringLiteral("/Copyright.xml");
+    ASSERT_TRUE(saveCopyrightFile(file, record)); // saved disabled: the flag enables it
+    const ProgramRun result =
+        run({QStringLiteral("--copyright"), file, QStringLiteral("--metadata"),
+             QStringLiteral("copyright"), QStringLiteral("-o"), out, fixture("Nikon_D70.jpg")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QProcess read;
+    read.start(exiftool,
+               {QStringLiteral("-s3"), QStringLiteral("-Copyright"), QStringLiteral("-Artist"),
+                QStringLiteral("-Make"), out + QStringLiteral("/Nikon_D70.jpg")});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()),
+              QStringLiteral("-Jane  \"JD\" Doe, 2026\nJane Doe\n"));
+}
