@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -70,12 +71,20 @@ QImage GetImagewithAlpha(const QImage &image, float alpha)
     if (alpha >= 1.0f)
         return result;
     result.detach();
-    const float a = std::max(0.0f, alpha);
-    // Premultiplied pixels: scaling every channel scales the opacity.
+    // Premultiplied pixels: scaling every channel scales the opacity. Two
+    // channels at a time, each rounded to the nearest of c * a / 255.
+    const uint a = uint(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+    auto scale = [a](uint x) {
+        uint rb = (x & 0xff00ffu) * a + 0x800080u;
+        rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+        uint ag = ((x >> 8) & 0xff00ffu) * a + 0x800080u;
+        ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
+        return ag | rb;
+    };
     for (int y = 0; y < result.height(); ++y) {
-        auto *line = reinterpret_cast<uchar *>(result.scanLine(y));
-        for (int i = 0; i < result.width() * 4; ++i)
-            line[i] = uchar(std::lround(line[i] * a));
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x)
+            line[x] = scale(line[x]);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include "rendering/textrenderer.h"
 
 #include "rendering/embossedview.h"
+#include "rendering/photocoordinates.h"
 #include "rendering/textshadow.h"
 
 #include <QPainter>
@@ -37,31 +38,54 @@ QColor withOpacity(const QColor &colour, float opacity)
     return c;
 }
 
+// `coverage` moved by (dx, dy) pixels in QPainter directions.
+QImage shifted(const QImage &coverage, int dx, int dy)
+{
+    QImage moved(coverage.size(), QImage::Format_Alpha8);
+    moved.fill(0);
+    const int w = coverage.width();
+    const int count = w - std::abs(dx);
+    if (count <= 0)
+        return moved;
+    for (int y = std::max(0, dy); y < std::min(coverage.height(), coverage.height() + dy); ++y) {
+        const uchar *from = coverage.constScanLine(y - dy) + std::max(0, -dx);
+        std::copy_n(from, count, moved.scanLine(y) + std::max(0, dx));
+    }
+    return moved;
+}
+
 QImage plainLabel(const TextBlock &block, const Watermark &w, const TextAttributes &style,
                   const QSizeF &box, bool decorated)
 {
-    QImage image = TextBlock::canvas(box);
-    if (image.isNull())
-        return image;
-    // The measured text sits in the middle of the widened box.
-    const QPointF origin(BoxWidening / 2, 0);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    if (decorated && w.Shadow) {
-        QImage coverage = TextBlock::canvas(box, QImage::Format_Alpha8);
-        if (!coverage.isNull()) {
-            QPainter mask(&coverage);
-            mask.setRenderHint(QPainter::TextAntialiasing);
-            block.draw(mask, origin + QPointF(ShadowOffset, -ShadowOffset), Qt::black);
-            mask.end();
-            // A shadow blur radius is commonly taken as twice the Gaussian's
-            // standard deviation.
-            gaussianBlurAlpha(coverage, ShadowBlurRadius / 2);
-            painter.drawImage(0, 0, tintCoverage(coverage, w.ShadowColor, w.Transparency));
-        }
+    QImage glyphs = TextBlock::canvas(box);
+    if (glyphs.isNull())
+        return glyphs;
+    // The text has one colour, so it is rasterised once as opaque coverage
+    // (opaque glyphs draw about twice as fast as translucent ones) and tinted
+    // with its colour and opacity afterwards; the shadow reuses the coverage.
+    {
+        QPainter painter(&glyphs);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        // The measured text sits in the middle of the widened box.
+        block.draw(painter, QPointF(BoxWidening / 2, 0), Qt::black);
     }
-    block.draw(painter, origin, style.foreground);
-    return image;
+    const QImage coverage = glyphs.convertToFormat(QImage::Format_Alpha8);
+    const double opacity = style.foreground.alphaF();
+    const QImage text = tintCoverage(coverage, style.foreground, opacity);
+    if (!(decorated && w.Shadow))
+        return text;
+
+    // The shadow is drawn at the text's opacity; the shadow colour's own alpha
+    // is ignored.
+    const QPointF offset = PhotoCoordinates::toPainterOffset(ShadowOffset, ShadowOffset);
+    QImage shadow = shifted(coverage, int(offset.x()), int(offset.y()));
+    // A shadow blur radius is commonly taken as twice the Gaussian's standard
+    // deviation.
+    gaussianBlurAlpha(shadow, ShadowBlurRadius / 2);
+    QImage label = tintCoverage(shadow, w.ShadowColor, opacity);
+    QPainter painter(&label);
+    painter.drawImage(0, 0, text);
+    return label;
 }
 
 } // namespace
