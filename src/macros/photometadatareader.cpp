@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -376,7 +377,8 @@ QVariantMap ReadPhotoProperties(const QString &path)
     QVariantMap iptcTree;
     std::optional<QSizeF> resolution;
     QVariantMap properties;
-    {
+    // Only regular files: reading a pipe or a device could block for ever.
+    if (QFileInfo(path).isFile()) {
         QMutexLocker lock(&Exiv2Mutex());
         InitializeExiv2Once();
         try {
@@ -398,7 +400,7 @@ QVariantMap ReadPhotoProperties(const QString &path)
             qWarning("Cannot read the metadata of %s", qUtf8Printable(path));
         }
     }
-    if (!resolution)
+    if (!resolution && QFileInfo(path).isFile())
         resolution = FileHeaderResolution(path);
     const QSizeF dpi = resolution.value_or(QSizeF(72.0, 72.0));
     properties.insert(kExifDictionary, exifTree);

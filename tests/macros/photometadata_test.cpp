@@ -100,7 +100,7 @@ TEST(PhotoMetadataReaderTest, DamagedOrMissingMetadataGivesEmptyDictionaries)
 
     for (const QString &path :
          {MacroFixture("broken_exif_01137.jpg"), MacroFixture("broken_exif_01551.jpg"),
-          text.fileName(), dir.filePath(QStringLiteral("missing.jpg")), QString()}) {
+          text.fileName(), dir.filePath(QStringLiteral("missing.jpg")), dir.path(), QString()}) {
         const QVariantMap properties = ReadPhotoProperties(path);
         EXPECT_TRUE(properties.value(kExifDictionary).canConvert<QVariantMap>())
             << qPrintable(path);
