@@ -27,7 +27,8 @@ std::optional<QSizeF> JfifResolution(QIODevice &device)
 {
     // SOI, then the APP0 segment: "JFIF\0", version, units, x and y density.
     const QByteArray head = device.peek(18);
-    if (head.size() < 18 || !head.startsWith("\xFF\xD8\xFF\xE0") || head.mid(6, 5) != QByteArray("JFIF\0", 5))
+    if (head.size() < 18 || !head.startsWith("\xFF\xD8\xFF\xE0") ||
+        head.mid(6, 5) != QByteArray("JFIF\0", 5))
         return std::nullopt;
     const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
     const int units = bytes[13];
