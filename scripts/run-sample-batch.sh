@@ -1,5 +1,32 @@
 #!/bin/sh
-# The main job. Until the batch program exists this only confirms the build.
+# The main job: watermarks the bundled sample photos with the bundled sample
+# setting and prints the folder the results went to.
+#   scripts/run-sample-batch.sh [BUILD_DIR] [OUTPUT_DIR]
 set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build}
-echo "Built Orlisk in $BUILD"
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+OUT=${2:-$BUILD/sample-output}
+case $OUT in /*) ;; *) OUT=$(pwd)/$OUT ;; esac
+PROGRAM=$BUILD/src/cli/orlisk-batch
+SAMPLES=$ROOT/resources/samples
+
+if [ ! -x "$PROGRAM" ]; then
+  echo "run-sample-batch: $PROGRAM is not built (run 'make build' first)" >&2
+  exit 2
+fi
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+# The setting names its logo relative to the samples folder.
+cd "$SAMPLES"
+status=0
+"$PROGRAM" --setting sample.ors --output "$OUT" --format jpg --quality 90 \
+  --resize longest:1600 --dont-enlarge --rename '[O]-watermarked' \
+  --metadata no-gps photos || status=$?
+
+echo
+echo "Watermarked photos: $OUT"
+ls -1 "$OUT"
+exit $status
