@@ -19,9 +19,20 @@ struct ImageDeleter {
 struct ResultDeleter {
     void operator()(liq_result *result) const { liq_result_destroy(result); }
 };
+struct HistogramDeleter {
+    void operator()(liq_histogram *histogram) const { liq_histogram_destroy(histogram); }
+};
 struct MapDeleter {
     void operator()(ColorMapObject *map) const { GifFreeMapObject(map); }
 };
+
+// libimagequant reads the pixels in place, so `rgba` must outlive the image.
+// RGBA8888 rows are exactly width x 4 bytes, as it expects.
+std::unique_ptr<liq_image, ImageDeleter> rgbaImage(liq_attr *attr, const QImage &rgba)
+{
+    return std::unique_ptr<liq_image, ImageDeleter>(
+        liq_image_create_rgba(attr, rgba.constBits(), rgba.width(), rgba.height(), 0));
+}
 
 int writeToDevice(GifFileType *gif, const GifByteType *data, int length)
 {
@@ -52,16 +63,21 @@ bool encodeGif(const QImage &image, QIODevice *device, QString *error)
 
     std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
     liq_set_max_colors(attr.get(), 256);
-    // Photos are large; speed 6 keeps the palette good at a fraction of the cost.
-    liq_set_speed(attr.get(), 6);
-    // libimagequant only reads the rows.
-    std::vector<void *> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[size_t(y)] = const_cast<uchar *>(rgba.constScanLine(y));
-    std::unique_ptr<liq_image, ImageDeleter> liqImage(
-        liq_image_create_rgba_rows(attr.get(), rows.data(), width, height, 0));
+    liq_set_speed(attr.get(), 4);
+    // The palette is chosen from a sample of at most about a megapixel: the
+    // colours of a photo are all there, and a 24 MP histogram costs seconds.
+    // Nearest-pixel sampling keeps real colours instead of averaged ones.
+    const QImage sample =
+        int64_t(width) * height > 1024 * 1024
+            ? rgba.scaled(QSize(1024, 1024), Qt::KeepAspectRatio, Qt::FastTransformation)
+            : rgba;
+    std::unique_ptr<liq_image, ImageDeleter> sampleImage = rgbaImage(attr.get(), sample);
+    std::unique_ptr<liq_image, ImageDeleter> liqImage = rgbaImage(attr.get(), rgba);
+    std::unique_ptr<liq_histogram, HistogramDeleter> histogram(liq_histogram_create(attr.get()));
     liq_result *rawResult = nullptr;
-    if (!liqImage || liq_image_quantize(liqImage.get(), attr.get(), &rawResult) != LIQ_OK) {
+    if (!sampleImage || !liqImage || !histogram ||
+        liq_histogram_add_image(histogram.get(), attr.get(), sampleImage.get()) != LIQ_OK ||
+        liq_histogram_quantize(histogram.get(), attr.get(), &rawResult) != LIQ_OK) {
         *error = QStringLiteral("GIF encoding failed: the colours could not be reduced.");
         return false;
     }
