@@ -67,7 +67,7 @@ ProcessResult failure(const QString &text)
 ProcessResult process(const PhotoJob &job)
 {
     const OutputOptions &options = job.options;
-    const DecodedPhoto decoded = decodePhoto(job.sourcePath);
+    DecodedPhoto decoded = decodePhoto(job.sourcePath);
     if (decoded.image.isNull())
         return failure(decoded.error);
 
@@ -98,10 +98,14 @@ ProcessResult process(const PhotoJob &job)
     context.listIndex = job.listIndex;
     context.listCount = job.listCount;
     context.batchRunning = true;
-    const QImage rendered = MakeWatermarkImage(decoded.image, job, context);
+    // Each stage's input is dropped as soon as the next exists, so a photo in
+    // flight holds at most two full-size images.
+    QImage rendered = MakeWatermarkImage(decoded.image, job, context);
+    decoded.image = QImage();
     if (rendered.isNull())
         return failure(kFailed);
-    const QImage scaled = rendered.size() == target ? rendered : resizedImage(rendered, target);
+    QImage scaled = rendered.size() == target ? rendered : resizedImage(rendered, target);
+    rendered = QImage();
     if (scaled.isNull())
         return failure(kFailed);
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -216,6 +218,41 @@ TEST_F(MetadataTransferTest, SourceNamesThatLookLikePatternsAreReadAsNames)
     transfer.waitForAll();
     ASSERT_TRUE(result.success);
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Model")), QStringLiteral("COOLPIX P6000"));
+}
+
+TEST(MetadataTransferPool, ParallelPhotosShareABoundedPool)
+{
+    if (exiftoolPath().isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    QTemporaryDir dir;
+    ExifToolTransfer transfer(QString(), 2);
+    CopyRightMetaData record = enabledRecord();
+    std::vector<ProcessResult> results(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            PhotoJob job;
+            job.sourcePath = photoFixture(i % 2 ? "DSCN0010.jpg" : "landscape_6.jpg");
+            job.listIndex = i;
+            job.listCount = 8;
+            job.options.OutputPath = dir.path();
+            job.options.OutputFormat = QStringLiteral("jpg");
+            job.options.Rename = true;
+            job.options.RenameFormat = QStringLiteral("photo-[##]");
+            job.copyright = record;
+            job.exifTool = &transfer;
+            results[size_t(i)] = processPhoto(job);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    transfer.waitForAll();
+    EXPECT_EQ(transfer.failureCount(), 0);
+    for (const ProcessResult &result : results) {
+        ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+        EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Artist")), QStringLiteral("Jane Doe"));
+        EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Orientation")), QStringLiteral("1"));
+    }
 }
 
 TEST(ExifToolArgumentLine, ChoosesALineThatReadsBackExactly)
