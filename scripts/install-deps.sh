@@ -13,6 +13,7 @@ PACKAGES="
   libimage-exiftool-perl
   fonts-liberation2 fonts-dejavu-core fontconfig
   zbar-tools tesseract-ocr tesseract-ocr-eng poppler-utils xvfb xauth
+  imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs hyperfine
 "
 
 SUDO=""
