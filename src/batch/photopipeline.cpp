@@ -11,6 +11,7 @@
 #include "rendering/imageoperations.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <sys/stat.h>
@@ -75,6 +76,9 @@ ProcessResult process(const PhotoJob &job)
     const double dpi = sourceResolution(job.sourcePath);
     const QString ext = outputExtension(options, job.sourcePath);
     const QString format = ext.mid(1).toLower();
+    const bool combinedPage = format == QStringLiteral("pdf") && options.CombineToSinglePDF;
+    if (!combinedPage && !isSupportedOutputFormat(format))
+        return failure(kFailed);
     const QSize target = outputTargetSize(options, source);
     if (target.width() <= 0 || target.height() <= 0)
         return failure(kFailed);
@@ -90,6 +94,11 @@ ProcessResult process(const PhotoJob &job)
     const OutputLocation location = outputLocation(options, job.mappedFolder, name, ext);
     if (!location.error.isEmpty())
         return failure(location.error);
+    if (!combinedPage && replacesListPhoto(job, location.filePath)) {
+        return failure(QStringLiteral("The output %1 would replace a photo of the list; "
+                                      "choose another output folder or rename pattern.")
+                           .arg(location.filePath));
+    }
 
     MacroContext context;
     context.photoPath = job.sourcePath;
@@ -111,20 +120,14 @@ ProcessResult process(const PhotoJob &job)
 
     ProcessResult result;
     result.outputPath = location.outputPath;
-    if (format == QStringLiteral("pdf") && options.CombineToSinglePDF) {
+    if (combinedPage) {
         result.pdfPage = scaled;
         result.success = true;
         return result;
     }
-    if (!isSupportedOutputFormat(format))
-        return failure(kFailed);
-    if (replacesListPhoto(job, location.filePath)) {
-        return failure(QStringLiteral("The output %1 would replace a photo of the list; "
-                                      "choose another output folder or rename pattern.")
-                           .arg(location.filePath));
-    }
     QString error;
-    if (!writeImageFile(scaled, location.filePath, format, int(options.JPEGQuality), dpi, &error))
+    if (!writeImageFile(scaled, location.filePath, format,
+                        int(std::clamp<int64_t>(options.JPEGQuality, 0, 100)), dpi, &error))
         return failure(error);
     result.success = true;
 
