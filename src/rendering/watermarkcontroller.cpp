@@ -88,6 +88,18 @@ std::optional<WatermarkView> WatermarkController::buildView(const Watermark &wat
     return std::nullopt;
 }
 
+WatermarkView WatermarkController::viewOrPlaceholder(const Watermark &watermark) const
+{
+    if (auto built = buildView(watermark))
+        return *built;
+    // A view that cannot be built is kept empty so that the i-th view still
+    // belongs to the i-th watermark.
+    WatermarkView placeholder;
+    placeholder.wmark = watermark;
+    placeholder.hidden = !watermark.IsEnabled;
+    return placeholder;
+}
+
 void WatermarkController::storeLogoSize(qsizetype row, const WatermarkView &view)
 {
     if (row < 0 || row >= m_list.size() || m_list.at(row).Type != WatermarkTypeImage)
@@ -139,13 +151,14 @@ void WatermarkController::AddNewWatermark(const Watermark &watermark, bool addTo
         }
         row = m_list.indexOf(watermark);
     }
-    if (!hasCurrentPhoto())
+    // A view for a record that is not in the list would pair every later view
+    // with the wrong entry.
+    if (!hasCurrentPhoto() || row < 0)
         return;
-    if (auto view = buildView(watermark)) {
-        storeLogoSize(row, *view);
-        m_views.append(*view);
-        emit viewAdded(m_views.size() - 1);
-    }
+    const WatermarkView view = viewOrPlaceholder(watermark);
+    storeLogoSize(row, view);
+    m_views.append(view);
+    emit viewAdded(m_views.size() - 1);
 }
 
 void WatermarkController::UpdateWatermark(const Watermark &watermark)
@@ -157,11 +170,10 @@ void WatermarkController::UpdateWatermark(const Watermark &watermark)
         m_list[row] = watermark;
         emit listChanged();
         if (row < m_views.size()) {
-            if (auto view = buildView(watermark)) {
-                storeLogoSize(row, *view);
-                m_views[row] = *view;
-                emit viewReplaced(row);
-            }
+            const WatermarkView view = viewOrPlaceholder(watermark);
+            storeLogoSize(row, view);
+            m_views[row] = view;
+            emit viewReplaced(row);
         }
     }
     qDebug("UpdateWatermark *** END");
@@ -173,13 +185,7 @@ void WatermarkController::MakeWatermarkChanges()
     m_views.clear();
     if (hasCurrentPhoto()) {
         for (qsizetype row = 0; row < m_list.size(); ++row) {
-            // A view that cannot be built is kept empty so that the i-th view
-            // still belongs to the i-th watermark.
-            WatermarkView view;
-            if (auto built = buildView(m_list.at(row)))
-                view = *built;
-            else
-                view.wmark = m_list.at(row), view.hidden = !m_list.at(row).IsEnabled;
+            const WatermarkView view = viewOrPlaceholder(m_list.at(row));
             storeLogoSize(row, view);
             m_views.append(view);
         }

@@ -108,6 +108,7 @@ private:
     // Builds the view of `watermark` for the current photo, or nothing when
     // building fails; logos write their pixel size back into the list entry.
     std::optional<WatermarkView> buildView(const Watermark &watermark) const;
+    WatermarkView viewOrPlaceholder(const Watermark &watermark) const;
     void storeLogoSize(qsizetype row, const WatermarkView &view);
     QSizeF photoSize() const { return QSizeF(m_actualWidth, m_actualHeight); }
 

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace RenderingTest;
 
@@ -108,6 +110,51 @@ TEST(Compositor, BorderOffsetsFollowApplyWatermarkOnBorder)
     QImage onBorder = solidImage(130, 110, Qt::black);
     addWatermarkTo(onBorder, effect, imageRect, borderRect, {w}, layout.views);
     EXPECT_EQ(onBorder.pixel(0, 109), qRgb(255, 0, 0));
+}
+
+TEST(Compositor, WatermarksFollowThePhotoOrTheBorderThroughTheShadowMargin)
+{
+    QTemporaryDir dir;
+    Watermark w = logoWatermark(dir, solidImage(10, 10, Qt::red));
+    w.Position = PositionTopLeft;
+    const QImage photo = solidImage(100, 80, Qt::white);
+    PhotoEffects effect; // 10 pixels of black border on every side
+    effect.EnableShadow = true;
+    effect.Direction = 315; // down-right: the photo sits 7 above the canvas bottom
+    effect.BlurRadius = 5;
+    effect.Distance = 10;
+    for (bool onBorder : {false, true}) {
+        effect.ApplyWatermarkOnBorder = onBorder;
+        const QImage out = renderWatermarkedPhoto(photo, 0, effect, {w}, MacroContext());
+        ASSERT_EQ(out.size(), QSize(127, 107));
+        // Top-left of the bordered photo is QPainter (0, 0); of the photo (10, 10).
+        const QPoint corner = onBorder ? QPoint(0, 0) : QPoint(10, 10);
+        EXPECT_EQ(out.pixel(corner), qRgb(255, 0, 0)) << onBorder;
+        EXPECT_EQ(out.pixel(corner + QPoint(9, 9)), qRgb(255, 0, 0)) << onBorder;
+        EXPECT_NE(out.pixel(corner + QPoint(10, 10)), qRgb(255, 0, 0)) << onBorder;
+    }
+}
+
+TEST(Compositor, RendersTheSameOnWorkerThreads)
+{
+    QTemporaryDir dir;
+    Watermark logo = logoWatermark(dir, solidImage(30, 20, Qt::blue));
+    logo.Rotation = 20;
+    Watermark text = textWatermark(QStringLiteral("threads"), 30);
+    text.Shadow = true;
+    text.HorizontalTiling = true;
+    const QList<Watermark> list{logo, text};
+    const QImage photo = solidImage(300, 200, Qt::white);
+    const QImage expected = renderWatermarkedPhoto(photo, 0, std::nullopt, list, MacroContext());
+    std::vector<QImage> results(4);
+    std::vector<std::thread> workers;
+    for (QImage &result : results)
+        workers.emplace_back(
+            [&] { result = renderWatermarkedPhoto(photo, 0, std::nullopt, list, MacroContext()); });
+    for (std::thread &worker : workers)
+        worker.join();
+    for (const QImage &result : results)
+        EXPECT_EQ(result, expected);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(LogoLoader, ReferenceWinsOverPathAndBrokenFilesGiveNoContent)
     Watermark w = logoWatermark(dir, solidImage(8, 8, Qt::blue), QStringLiteral("blue.png"));
     w.ImageData = QUrl::fromLocalFile(*red.ImagePath).toString().toUtf8();
     EXPECT_EQ(LogoLoader::logoFile(w), *red.ImagePath);
-    w.ImageData = QByteArray("\x01\x02 not a reference", 20);
+    w.ImageData = QByteArrayLiteral("\x01\x02 not a reference");
     EXPECT_EQ(LogoLoader::logoFile(w), *w.ImagePath);
 
     QFile broken(dir.filePath(QStringLiteral("broken.png")));
