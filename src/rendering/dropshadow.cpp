@@ -7,28 +7,10 @@
 
 #include <QColorSpace>
 #include <algorithm>
-#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace {
-
-bool isOpaque(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return true;
-    std::atomic<bool> opaque{true};
-    forEachRowBand(image.height(), image.width(), [&](int first, int end) {
-        for (int y = first; y < end && opaque; ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            unsigned all = 0xffu;
-            for (int x = 0; x < image.width(); ++x)
-                all &= qAlpha(line[x]);
-            if (all != 0xffu)
-                opaque = false;
-        }
-    });
-    return opaque;
-}
 
 // The blurred alpha of the image, `pad` pixels wider on every side than the
 // image so that nothing the blur spreads is cut off. An opaque image is a
@@ -36,34 +18,39 @@ bool isOpaque(const QImage &image)
 // two short profiles instead of a whole plane.
 class ShadowMask {
 public:
-    ShadowMask(const QImage &image, double sigma)
-        : pad_(GaussianBlur::extent(sigma)), width_(image.width() + 2 * pad_),
-          height_(image.height() + 2 * pad_), separable_(isOpaque(image))
+    ShadowMask(const BorderedPhoto &image, int imageWidth, int imageHeight, bool opaque,
+               double sigma)
+        : pad_(GaussianBlur::extent(sigma)), width_(imageWidth + 2 * pad_),
+          height_(imageHeight + 2 * pad_), separable_(opaque)
     {
         if (separable_) {
             columns_.assign(size_t(width_), 0.0f);
             rows_.assign(size_t(height_), 0.0f);
-            std::fill_n(columns_.begin() + pad_, image.width(), 1.0f);
-            std::fill_n(rows_.begin() + pad_, image.height(), 1.0f);
+            std::fill_n(columns_.begin() + pad_, imageWidth, 1.0f);
+            std::fill_n(rows_.begin() + pad_, imageHeight, 1.0f);
             GaussianBlur::blurLine(columns_.data(), width_, sigma);
             GaussianBlur::blurLine(rows_.data(), height_, sigma);
             return;
         }
-        plane_.assign(size_t(width_) * size_t(height_), 0.0f);
-        forEachRowBand(image.height(), image.width(), [&](int first, int end) {
+        // Uninitialised, then every row written whole by the workers: zeroing
+        // a plane this size up front would be a serial pass of its own.
+        plane_.reset(new float[size_t(width_) * size_t(height_)]);
+        forEachRowBand(height_, width_, [&](int first, int end) {
+            std::vector<QRgb> line(static_cast<size_t>(imageWidth));
             for (int y = first; y < end; ++y) {
-                const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-                float *out = plane_.data() + size_t(y + pad_) * size_t(width_) + pad_;
-                for (int x = 0; x < image.width(); ++x)
-                    out[x] = float(qAlpha(line[x])) * (1.0f / 255.0f);
+                float *out = plane_.get() + size_t(y) * size_t(width_);
+                std::fill_n(out, width_, 0.0f);
+                if (y < pad_ || y >= pad_ + imageHeight)
+                    continue;
+                image.row(y - pad_, 0, imageWidth, line.data());
+                for (int x = 0; x < imageWidth; ++x)
+                    out[pad_ + x] = float(qAlpha(line[size_t(x)])) * (1.0f / 255.0f);
             }
         });
-        GaussianBlur::blurPlane(plane_.data(), width_, height_, sigma);
+        GaussianBlur::blurPlane(plane_.get(), width_, height_, sigma);
     }
 
     int pad() const { return pad_; }
-    // Whether the image was opaque (and its mask the product of two profiles).
-    bool separable() const { return separable_; }
 
     // Mask values of row `y` (mask coordinates) for columns [x0, x0 + n),
     // zero outside the mask.
@@ -79,7 +66,7 @@ public:
             for (int i = from; i < to; ++i)
                 out[i] = weight * columns_[size_t(x0 + i)];
         } else {
-            const float *line = plane_.data() + size_t(y) * size_t(width_);
+            const float *line = plane_.get() + size_t(y) * size_t(width_);
             for (int i = from; i < to; ++i)
                 out[i] = line[x0 + i];
         }
@@ -90,28 +77,29 @@ private:
     int width_;
     int height_;
     bool separable_;
-    std::vector<float> columns_, rows_, plane_;
+    std::vector<float> columns_, rows_;
+    std::unique_ptr<float[]> plane_;
 };
 
 } // namespace
 
-QImage drawWithShadow(const QImage &image, const QSize &canvas, const QPoint &imageAt,
+QImage drawWithShadow(const BorderedPhoto &source, const QSize &canvas, const QPoint &imageAt,
                       const QPoint &shadowAt, const QColor &color, double sigma)
 {
-    if (image.isNull() || !canvasSizeAllowed(canvas.width(), canvas.height()))
+    if (source.width() <= 0 || source.height() <= 0 ||
+        !canvasSizeAllowed(source.width(), source.height()) ||
+        !canvasSizeAllowed(canvas.width(), canvas.height()))
         return QImage();
-    const QImage source = image.format() == QImage::Format_ARGB32_Premultiplied ||
-                                  image.format() == QImage::Format_RGB32
-                              ? image
-                              : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(canvas, QImage::Format_ARGB32_Premultiplied);
-    if (source.isNull() || out.isNull())
+    if (out.isNull())
         return QImage();
-    out.setDotsPerMeterX(source.dotsPerMeterX());
-    out.setDotsPerMeterY(source.dotsPerMeterY());
-    out.setColorSpace(source.colorSpace());
+    out.setDotsPerMeterX(source.photo().dotsPerMeterX());
+    out.setDotsPerMeterY(source.photo().dotsPerMeterY());
+    out.setColorSpace(source.photo().colorSpace());
 
-    const ShadowMask mask(source, sigma);
+    const int sourceWidth = int(source.width()), sourceHeight = int(source.height());
+    const bool opaque = source.isOpaque();
+    const ShadowMask mask(source, sourceWidth, sourceHeight, opaque, sigma);
     const QColor tint = color.isValid() ? color.toRgb() : QColor(Qt::black);
     const float tintAlpha = float(tint.alphaF());
     const float tintRed = float(tint.redF()), tintGreen = float(tint.greenF()),
@@ -129,31 +117,29 @@ QImage drawWithShadow(const QImage &image, const QSize &canvas, const QPoint &im
         }
     };
     // Under an opaque image the shadow is hidden: only the margins are shaded.
-    const bool opaque = mask.separable();
     const int x0 = std::clamp(imageAt.x(), 0, canvas.width());
-    const int x1 = std::clamp(imageAt.x() + source.width(), 0, canvas.width());
+    const int x1 = std::clamp(imageAt.x() + sourceWidth, 0, canvas.width());
 
     forEachRowBand(canvas.height(), canvas.width(), [&](int first, int end) {
         std::vector<float> weights(size_t(canvas.width()));
+        std::vector<QRgb> pixels(size_t(canvas.width()));
         for (int y = first; y < end; ++y) {
             QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
             const int sy = y - imageAt.y();
-            if (sy < 0 || sy >= source.height() || x0 >= x1) {
+            if (sy < 0 || sy >= sourceHeight || x0 >= x1) {
                 shade(y, 0, canvas.width(), line, weights.data());
                 continue;
             }
-            const QRgb *src =
-                reinterpret_cast<const QRgb *>(source.constScanLine(sy)) + (x0 - imageAt.x());
             if (opaque) {
                 shade(y, 0, x0, line, weights.data());
                 shade(y, x1, canvas.width(), line, weights.data());
-                for (int x = x0; x < x1; ++x)
-                    line[x] = src[x - x0] | 0xff000000u;
+                source.row(sy, x0 - imageAt.x(), x1 - imageAt.x(), line + x0);
                 continue;
             }
             shade(y, 0, canvas.width(), line, weights.data());
+            source.row(sy, x0 - imageAt.x(), x1 - imageAt.x(), pixels.data());
             for (int x = x0; x < x1; ++x)
-                line[x] = sourceOver(src[x - x0], line[x]);
+                line[x] = sourceOver(pixels[size_t(x - x0)], line[x]);
         }
     });
     return out;

@@ -3,6 +3,7 @@
 // on a band of unpremultiplied linear-light floats and leaves values unclamped,
 // so a chain is clamped once, when it is written back to 8 bits.
 
+#include "rendering/colourmatrix.h"
 #include "rendering/linearband.h"
 
 #include <QRgb>
@@ -16,13 +17,24 @@ using PolynomialCoefficients = std::array<float, 10>;
 // The first four coefficients of a channel, the rest zero.
 PolynomialCoefficients coefficients(float r, float g, float b, float rr);
 
+// Whether the three polynomials have no quadratic terms, so that they are a
+// ColourMatrix (`polynomialMatrix`).
+bool isAffine(const PolynomialCoefficients &red, const PolynomialCoefficients &green,
+              const PolynomialCoefficients &blue);
+ColourMatrix polynomialMatrix(const PolynomialCoefficients &red,
+                              const PolynomialCoefficients &green,
+                              const PolynomialCoefficients &blue);
+
 // Each output channel is the polynomial of the input r, g, b; alpha unchanged.
 void crossPolynomial(LinearBand &band, const PolynomialCoefficients &red,
                      const PolynomialCoefficients &green, const PolynomialCoefficients &blue);
 
-// Mixes each pixel with its luma by `saturation`, adds `brightness`, then
-// scales the distance from 0.5 by `contrast`.
-void colorControls(LinearBand &band, float saturation, float brightness, float contrast);
+// Colour controls as a map: mix each pixel with its luma (0.2126, 0.7152,
+// 0.0722) by `saturation`, add `brightness`, then scale the distance from 0.5
+// by `contrast`.
+ColourMatrix colorControls(float saturation, float brightness, float contrast);
+
+void applyMatrix(LinearBand &band, const ColourMatrix &matrix);
 
 // Darkens by `intensity` times a smoothstep ramp of the distance from `(cx, cy)`
 // (y up from the image's bottom edge, pixel centres at half steps). The ramp

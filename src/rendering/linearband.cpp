@@ -1,12 +1,17 @@
 #include "rendering/linearband.h"
 
+#include <algorithm>
+
 void LinearBand::resize(int bandWidth, int bandRows)
 {
     width = bandWidth;
     rows = bandRows;
+    // Every value up to count() is written by the reader; only the padding
+    // needs a defined value, and growing never shrinks the buffers.
     const size_t n = size_t(paddedCount());
-    r.assign(n, 0.0f);
-    g.assign(n, 0.0f);
-    b.assign(n, 0.0f);
-    a.assign(n, 0.0f);
+    for (std::vector<float> *plane : {&r, &g, &b, &a}) {
+        if (plane->size() < n)
+            plane->resize(n);
+        std::fill(plane->begin() + count(), plane->begin() + n, 0.0f);
+    }
 }

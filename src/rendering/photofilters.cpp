@@ -8,6 +8,7 @@
 #include <QColorSpace>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Every preset is a chain of per-pixel steps in linear light. Each step depends
@@ -26,114 +27,186 @@ struct Chain {
     std::vector<Step> steps;
 };
 
-Step polynomial(float r, float g, float b)
-{
-    const auto red = coefficients(r, 0, 0, 0);
-    const auto green = coefficients(0, g, 0, 0);
-    const auto blue = coefficients(0, 0, b, 0);
-    return [=](LinearBand &band) { FilterSteps::crossPolynomial(band, red, green, blue); };
-}
+// Collects a preset's steps. Consecutive affine steps (colour controls, linear
+// cross polynomials) are composed into one matrix, which gives the same values
+// as running them one after the other, unclamped, at a fraction of the cost.
+class ChainBuilder {
+public:
+    ChainBuilder &sepia()
+    {
+        chain_.sepiaFirst = true;
+        return *this;
+    }
+    ChainBuilder &polynomial(float r, float g, float b)
+    {
+        const auto red = coefficients(r, 0, 0, 0);
+        const auto green = coefficients(0, g, 0, 0);
+        const auto blue = coefficients(0, 0, b, 0);
+        return polynomial(red, green, blue);
+    }
+    ChainBuilder &polynomial(const FilterSteps::PolynomialCoefficients &red,
+                             const FilterSteps::PolynomialCoefficients &green,
+                             const FilterSteps::PolynomialCoefficients &blue)
+    {
+        if (FilterSteps::isAffine(red, green, blue))
+            return matrix(FilterSteps::polynomialMatrix(red, green, blue));
+        return step(
+            [=](LinearBand &band) { FilterSteps::crossPolynomial(band, red, green, blue); });
+    }
+    ChainBuilder &controls(float contrast, float brightness, float saturation)
+    {
+        return matrix(FilterSteps::colorControls(saturation, brightness, contrast));
+    }
+    ChainBuilder &greyscale() { return controls(1.0f, 0.0f, 0.0f); }
+    ChainBuilder &keyhole(int w, int h)
+    {
+        // The vignette's own default falloff is 0.5.
+        return step([=](LinearBand &band) {
+            FilterSteps::vignette(band, w / 2.0f, h / 2.0f, w / 2.0f, 0.8f, 0.5f);
+        });
+    }
+    ChainBuilder &haze(int w, int h)
+    {
+        return step([=](LinearBand &band) {
+            FilterSteps::radialWhiteOver(band, w / 2.0f, h / 2.0f, 0.1f * h + 0.5f * h, float(w));
+        });
+    }
+    Chain build()
+    {
+        flush();
+        return chain_;
+    }
 
-Step controls(float contrast, float brightness, float saturation)
-{
-    return [=](LinearBand &band) {
-        FilterSteps::colorControls(band, saturation, brightness, contrast);
-    };
-}
+private:
+    ChainBuilder &matrix(const ColourMatrix &m)
+    {
+        pending_ = pending_ ? pending_->then(m) : m;
+        return *this;
+    }
+    ChainBuilder &step(Step s)
+    {
+        flush();
+        chain_.steps.push_back(std::move(s));
+        return *this;
+    }
+    void flush()
+    {
+        if (!pending_)
+            return;
+        const ColourMatrix m = *pending_;
+        chain_.steps.push_back([m](LinearBand &band) { FilterSteps::applyMatrix(band, m); });
+        pending_.reset();
+    }
 
-Step greyscale()
-{
-    return controls(1.0f, 0.0f, 0.0f);
-}
-
-Step keyhole(int w, int h)
-{
-    // The vignette's own default falloff is 0.5.
-    return [=](LinearBand &band) {
-        FilterSteps::vignette(band, w / 2.0f, h / 2.0f, w / 2.0f, 0.8f, 0.5f);
-    };
-}
-
-Step haze(int w, int h)
-{
-    return [=](LinearBand &band) {
-        FilterSteps::radialWhiteOver(band, w / 2.0f, h / 2.0f, 0.1f * h + 0.5f * h, float(w));
-    };
-}
+    Chain chain_;
+    std::optional<ColourMatrix> pending_;
+};
 
 Chain chainFor(int32_t number, int w, int h)
 {
+    ChainBuilder b;
     switch (number) {
     case 1:
-        return {false, {polynomial(4.0f, 1.0f, 4.0f)}};
+        return b.polynomial(4.0f, 1.0f, 4.0f).build();
     case 2:
-        return {false, {polynomial(3.5f, 3.5f, 3.5f), controls(1.0f, -0.08f, 1.08f)}};
+        return b.polynomial(3.5f, 3.5f, 3.5f).controls(1.0f, -0.08f, 1.08f).build();
     case 3:
-        return {false, {polynomial(3.5f, 3.4f, 3.4f), greyscale(), keyhole(w, h)}};
+        return b.polynomial(3.5f, 3.4f, 3.4f).greyscale().keyhole(w, h).build();
     case 4:
-        return {false, {controls(1.0f, 0.03f, 0.99f)}};
+        return b.controls(1.0f, 0.03f, 0.99f).build();
     case 5:
-        return {false, {polynomial(3.5f, 3.5f, 3.5f)}};
+        return b.polynomial(3.5f, 3.5f, 3.5f).build();
     case 6: {
-        const Step matrix = [](LinearBand &band) {
-            FilterSteps::crossPolynomial(band, coefficients(0, 0.5f, 0, 0),
-                                         coefficients(1, 1, 1, 0), coefficients(0, 0.5f, 0, 0));
-        };
-        return {false, {matrix, matrix}};
+        // Applied twice: the first result is the input of the second.
+        const auto red = coefficients(0, 0.5f, 0, 0);
+        const auto green = coefficients(1, 1, 1, 0);
+        const auto blue = coefficients(0, 0.5f, 0, 0);
+        return b.polynomial(red, green, blue).polynomial(red, green, blue).build();
     }
     case 7:
-        return {false, {polynomial(4.5f, 4.5f, 4.5f), greyscale(), keyhole(w, h)}};
+        return b.polynomial(4.5f, 4.5f, 4.5f).greyscale().keyhole(w, h).build();
     case 8:
-        return {false, {greyscale()}};
+        return b.greyscale().build();
     case 9:
-        return {false, {haze(w, h), controls(1.04f, 0.0f, 1.0f)}};
+        return b.haze(w, h).controls(1.04f, 0.0f, 1.0f).build();
     case 11:
-        return {true, {controls(1.025f, 0.0f, 1.0f)}};
+        return b.sepia().controls(1.025f, 0.0f, 1.0f).build();
     case 12:
-        return {false, {keyhole(w, h)}};
+        return b.keyhole(w, h).build();
     case 13:
-        return {false, {haze(w, h)}};
+        return b.haze(w, h).build();
     default:
         return {};
     }
 }
 
-void readBand(const QImage &image, bool premultiplied, bool sepiaFirst, std::vector<QRgb> &row,
-              LinearBand &band)
+template <QImage::Format F>
+void readBand(const QImage &image, bool sepiaFirst, std::vector<QRgb> &row, LinearBand &band)
 {
     const float *toLinear = SrgbCurve::toLinearTable();
     for (int y = 0; y < band.rows; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(band.firstRow + y));
-        for (int x = 0; x < band.width; ++x)
-            row[x] = premultiplied ? qUnpremultiply(line[x]) : line[x];
-        if (sepiaFirst)
-            FilterSteps::sepia(row.data(), band.width);
+        if (F == QImage::Format_ARGB32_Premultiplied || sepiaFirst) {
+            for (int x = 0; x < band.width; ++x)
+                row[size_t(x)] =
+                    F == QImage::Format_ARGB32_Premultiplied ? qUnpremultiply(line[x]) : line[x];
+            if (sepiaFirst)
+                FilterSteps::sepia(row.data(), band.width);
+            line = row.data();
+        }
         const size_t base = size_t(y) * size_t(band.width);
+        float *__restrict r = band.r.data() + base;
+        float *__restrict g = band.g.data() + base;
+        float *__restrict b = band.b.data() + base;
+        float *__restrict a = band.a.data() + base;
         for (int x = 0; x < band.width; ++x) {
-            band.r[base + x] = toLinear[qRed(row[x])];
-            band.g[base + x] = toLinear[qGreen(row[x])];
-            band.b[base + x] = toLinear[qBlue(row[x])];
-            band.a[base + x] = float(qAlpha(row[x])) * (1.0f / 255.0f);
+            r[x] = toLinear[qRed(line[x])];
+            g[x] = toLinear[qGreen(line[x])];
+            b[x] = toLinear[qBlue(line[x])];
+            a[x] = F == QImage::Format_RGB32 ? 1.0f : float(qAlpha(line[x])) * (1.0f / 255.0f);
         }
     }
 }
 
-void writeBand(const LinearBand &band, QImage::Format format, QImage &out)
+template <QImage::Format F> void writeBand(const LinearBand &band, QImage &out)
 {
     const uint8_t *encode = SrgbCurve::encodeTable();
     for (int y = 0; y < band.rows; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(band.firstRow + y));
         const size_t base = size_t(y) * size_t(band.width);
+        const float *r = band.r.data() + base;
+        const float *g = band.g.data() + base;
+        const float *b = band.b.data() + base;
+        const float *a = band.a.data() + base;
         for (int x = 0; x < band.width; ++x) {
-            const size_t i = base + x;
-            const float a = band.a[i] > 0.0f ? (band.a[i] < 1.0f ? band.a[i] : 1.0f) : 0.0f;
-            const int alpha = format == QImage::Format_RGB32 ? 255 : int(a * 255.0f + 0.5f);
+            const int alpha =
+                F == QImage::Format_RGB32
+                    ? 255
+                    : int((a[x] > 0.0f ? (a[x] < 1.0f ? a[x] : 1.0f) : 0.0f) * 255.0f + 0.5f);
             const QRgb pixel =
-                qRgba(SrgbCurve::encode(encode, band.r[i]), SrgbCurve::encode(encode, band.g[i]),
-                      SrgbCurve::encode(encode, band.b[i]), alpha);
-            line[x] = format == QImage::Format_ARGB32_Premultiplied ? qPremultiply(pixel) : pixel;
+                qRgba(SrgbCurve::encode(encode, r[x]), SrgbCurve::encode(encode, g[x]),
+                      SrgbCurve::encode(encode, b[x]), alpha);
+            line[x] = F == QImage::Format_ARGB32_Premultiplied ? qPremultiply(pixel) : pixel;
         }
     }
+}
+
+template <QImage::Format F> void filterRows(const QImage &source, const Chain &chain, QImage &out)
+{
+    forEachRowBand(source.height(), source.width(), [&](int firstRow, int endRow) {
+        // One band's buffers per worker thread, reused for all its bands.
+        thread_local LinearBand band;
+        thread_local std::vector<QRgb> row;
+        band.resize(source.width(), endRow - firstRow);
+        band.firstRow = firstRow;
+        band.imageWidth = source.width();
+        band.imageHeight = source.height();
+        row.resize(size_t(source.width()));
+        readBand<F>(source, chain.sepiaFirst, row, band);
+        for (const Step &step : chain.steps)
+            step(band);
+        writeBand<F>(band, out);
+    });
 }
 
 QImage workingCopy(const QImage &image)
@@ -171,19 +244,17 @@ QImage ApplyFilter(int32_t number, const QImage &image)
     out.setColorSpace(source.colorSpace());
 
     const Chain chain = chainFor(number, source.width(), source.height());
-    const bool premultiplied = source.format() == QImage::Format_ARGB32_Premultiplied;
-    forEachRowBand(source.height(), source.width(), [&](int firstRow, int endRow) {
-        LinearBand band;
-        band.resize(source.width(), endRow - firstRow);
-        band.firstRow = firstRow;
-        band.imageWidth = source.width();
-        band.imageHeight = source.height();
-        std::vector<QRgb> row(size_t(source.width()));
-        readBand(source, premultiplied, chain.sepiaFirst, row, band);
-        for (const Step &step : chain.steps)
-            step(band);
-        writeBand(band, source.format(), out);
-    });
+    switch (source.format()) {
+    case QImage::Format_RGB32:
+        filterRows<QImage::Format_RGB32>(source, chain, out);
+        break;
+    case QImage::Format_ARGB32:
+        filterRows<QImage::Format_ARGB32>(source, chain, out);
+        break;
+    default:
+        filterRows<QImage::Format_ARGB32_Premultiplied>(source, chain, out);
+        break;
+    }
     return out;
 }
 

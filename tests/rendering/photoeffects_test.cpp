@@ -244,8 +244,10 @@ TEST(GaussianBlur, PlaneAndProfilesAgree)
     QImage holed = opaque;
     holed.setPixel(60, 45, qRgba(0, 0, 0, 0));
     const QColor tint(0, 0, 0, 200);
-    const QImage a = drawWithShadow(opaque, {160, 130}, {20, 20}, {30, 25}, tint, 6.0);
-    const QImage b = drawWithShadow(holed, {160, 130}, {20, 20}, {30, 25}, tint, 6.0);
+    const QImage a =
+        drawWithShadow(BorderedPhoto(opaque), {160, 130}, {20, 20}, {30, 25}, tint, 6.0);
+    const QImage b =
+        drawWithShadow(BorderedPhoto(holed), {160, 130}, {20, 20}, {30, 25}, tint, 6.0);
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
