@@ -59,6 +59,31 @@ bool WatermarkController::relayoutCurrentPhoto()
     return true;
 }
 
+void WatermarkController::AddFilter(int32_t number)
+{
+    if (number == 0)
+        return;
+    if (hasCurrentPhoto())
+        MakeFilterImage(number);
+    m_selectedFilter = number;
+    m_addFilterElement = true;
+    emit listChanged();
+}
+
+void WatermarkController::MakeFilterImage(int32_t number)
+{
+    if (m_photo.isNull())
+        return;
+    qDebug().noquote()
+        << QStringLiteral("pixelSize = {%1, %2}").arg(m_photo.width()).arg(m_photo.height());
+    m_photoFilter = number;
+    relayoutCurrentPhoto();
+    qDebug().noquote() << QStringLiteral("currentImage.size = {%1, %2}")
+                              .arg(m_previewImage.width())
+                              .arg(m_previewImage.height());
+    emit photoFilterApplied(number);
+}
+
 void WatermarkController::clearCurrentPhoto()
 {
     m_photo = QImage();

@@ -63,6 +63,13 @@ public:
     // Lays the current photo out again (after the effect or filter changed).
     bool relayoutCurrentPhoto();
     void setCurrentFilter(int32_t filter) { m_photoFilter = filter; }
+    // The filter window chose `number`: 0 changes nothing. Otherwise the
+    // current photo, if any, is shown with it (MakeFilterImage), and the list
+    // names it in a filter row (SelectedFilter, AddFilterElement).
+    void AddFilter(int32_t number);
+    // Shows the current photo with filter `number` (0: none) and announces it
+    // as the filter the preview and the batch apply (photoFilterApplied).
+    void MakeFilterImage(int32_t number);
     // No photo is selected: the views go away, the list stays.
     void clearCurrentPhoto();
     bool hasCurrentPhoto() const { return !m_photo.isNull(); }
@@ -103,6 +110,9 @@ signals:
     void viewRemoved(qsizetype index);
     void viewsRebuilt();
     void photoLaidOut();
+    // The image list's filter number, which the preview and the batch apply,
+    // is now `number`.
+    void photoFilterApplied(int32_t number);
 
 private:
     // Builds the view of `watermark` for the current photo, or nothing when
