@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -93,8 +94,12 @@ bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
 
     m_slots.clear();
     m_slots.reserve(list->size());
+    const QVector<int> predecessors = std::exchange(m_predecessors, QVector<int>());
     for (const Image &entry : list->entries()) {
         Slot slot;
+        const int row = int(m_slots.size());
+        if (row < predecessors.size() && predecessors[row] >= 0 && predecessors[row] < row)
+            slot.predecessor = predecessors[row];
         slot.path = entry.ImagePath;
         slot.checked = entry.ApplyWatermark;
         if (mapFolders)
@@ -312,8 +317,13 @@ void BatchRunner::dispatchMore()
     while (m_inFlight < m_maxInFlight && m_nextDispatch < m_slots.size() &&
            m_nextDispatch - m_run.NextImageNumberForProcessing < window) {
         const int index = m_nextDispatch;
-        if (m_slots.at(index).checked) {
+        const Slot &slot = m_slots.at(index);
+        if (slot.checked) {
             if (promptExpectedFor(index))
+                return;
+            // Photos start in list order, so waiting here holds the later ones too.
+            if (slot.predecessor >= 0 &&
+                m_slots.at(slot.predecessor).phase == Slot::Phase::InFlight)
                 return;
             dispatch(index);
         }
@@ -332,6 +342,7 @@ void BatchRunner::dispatch(int index)
     request.listIndex = index;
     request.listCount = m_slots.size();
     request.mappedFolder = slot.mappedFolder;
+    request.replacesEarlierOutput = slot.predecessor >= 0;
 
     const uint64_t generation = m_generation;
     std::shared_ptr<MemoryBudget> budget = m_budget;

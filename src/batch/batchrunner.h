@@ -58,6 +58,15 @@ public:
     // Memory the photos in flight may hold; 0 for half of what is available.
     void setMemoryBudget(int64_t bytes) { m_budgetBytes = bytes; }
 
+    // For the next run: the row of the earlier photo that writes the same
+    // output file as each row, or -1. Such a photo starts only once the
+    // earlier one is done, so the later photo's file and metadata win, as
+    // they would one photo at a time.
+    void setOutputPredecessors(QVector<int> predecessors)
+    {
+        m_predecessors = std::move(predecessors);
+    }
+
     // Starts a run over `list` (which must stay unchanged until the run is
     // over) with options that passed CheckOutputOptions. Returns false when a
     // run is already active or there is no work to call.
@@ -88,6 +97,7 @@ private:
         enum class Phase { Waiting, InFlight, Done, Skipped };
         QString path;
         QString mappedFolder;
+        int predecessor = -1;
         bool checked = true;
         Phase phase = Phase::Waiting;
         PhotoOutcome outcome;
@@ -120,6 +130,7 @@ private:
     RunState m_run;
     ImageList *m_list = nullptr;
     QVector<Slot> m_slots;
+    QVector<int> m_predecessors;
     int m_nextDispatch = 0;
     int m_inFlight = 0;
     bool m_pumping = false;

@@ -16,6 +16,9 @@ struct PhotoRequest {
     // With a run that keeps the directory structure: the output folder of the
     // photo's parent folder; empty otherwise.
     QString mappedFolder;
+    // An earlier photo of the run writes the same output file; it has been
+    // worked on already, and this photo replaces its output.
+    bool replacesEarlierOutput = false;
 };
 
 struct PhotoOutcome {

@@ -2,9 +2,12 @@
 
 #include "batch/combinedpdfwriter.h"
 #include "batch/exiftooltransfer.h"
+#include "batch/outputnaming.h"
 #include "batch/photopipeline.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -13,6 +16,35 @@ bool takesMetadata(const QString &outputPath)
     const QString ext = QFileInfo(outputPath).suffix().toLower();
     return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
            ext == QLatin1String("tif") || ext == QLatin1String("tiff");
+}
+
+// For each row, the earlier checked row whose output goes to the same file,
+// or -1. Works out the names without touching the file system.
+QVector<int> samePathPredecessors(const ImageList &list, const OutputOptions &options,
+                                  const QDate &today)
+{
+    QVector<int> predecessors(list.size(), -1);
+    InputOutputDictionary mapped = list.registry();
+    const bool keepFolders = options.KeepDirectoryStructure && !options.CombineToSinglePDF;
+    if (keepFolders)
+        mapped.mapToOutput(options.OutputPath);
+    QHash<QString, int> lastRowFor;
+    for (int row = 0; row < list.size(); ++row) {
+        const Image &entry = list.at(row);
+        if (!entry.ApplyWatermark)
+            continue;
+        const QString folder = keepFolders
+                                   ? mapped.outputFolder(ImageList::parentFolderOf(entry.ImagePath))
+                                   : options.OutputPath;
+        const QString file = QDir::cleanPath(folder + QLatin1Char('/') +
+                                             outputBaseName(options, entry.ImagePath, row, today) +
+                                             outputExtension(options, entry.ImagePath));
+        const auto earlier = lastRowFor.constFind(file);
+        if (earlier != lastRowFor.constEnd())
+            predecessors[row] = earlier.value();
+        lastRowFor.insert(file, row);
+    }
+    return predecessors;
 }
 
 } // namespace
@@ -56,8 +88,17 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     job->exifTool = exifTool.get();
     const bool exifToolMissing = !exifTool->isAvailable();
 
+    const bool combined =
+        options.CombineToSinglePDF &&
+        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    if (!combined)
+        m_runner.setOutputPredecessors(samePathPredecessors(*list, options, job->today));
+
     m_runner.setPhotoWork(
         [job, exifTool, exifToolMissing](const PhotoRequest &request) -> PhotoOutcome {
+            // The earlier photo's metadata copy must not land on this photo's file.
+            if (request.replacesEarlierOutput)
+                exifTool->waitForAll();
             PhotoJob photo = *job;
             photo.sourcePath = request.sourcePath;
             photo.listIndex = request.listIndex;
@@ -77,8 +118,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     RunHooks hooks;
     hooks.saveLastWatermark = m_saveLastWatermark;
     hooks.waitForTransfers = [exifTool] { exifTool->waitForAll(); };
-    if (options.CombineToSinglePDF &&
-        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+    if (combined) {
         auto pdf = std::make_shared<CombinedPdfWriter>(options.OutputPath);
         hooks.addPdfPage = [pdf](const QImage &page, QString *error) {
             return pdf->addPage(page, error);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -472,4 +473,36 @@ TEST(BatchRunner, ErrorsRaisedByTheWorkBecomeTheEntryText)
     EXPECT_EQ(list.at(0).ErrorMessage, QStringLiteral("disk on fire"));
     EXPECT_TRUE(report.metadataSkipped);
     EXPECT_TRUE(report.informativeText().contains(QStringLiteral("ExifTool was not found")));
+}
+
+TEST(BatchRunner, APhotoWritingTheSameFileStartsAfterTheEarlierOne)
+{
+    ImageList list;
+    for (int i = 0; i < 4; ++i)
+        list.AddImage(QStringLiteral("/p/%1/x.jpg").arg(i));
+    std::mutex mutex;
+    std::set<int> finished;
+    bool earlierDoneAtStart = false;
+    bool flagged = false;
+    BatchRunner runner;
+    runner.setMaxInFlight(4);
+    runner.setOutputPredecessors({-1, -1, 0, -1});
+    runner.setPhotoWork([&](const PhotoRequest &request) {
+        const int index = int(request.listIndex);
+        if (index == 2) {
+            std::lock_guard<std::mutex> lock(mutex);
+            earlierDoneAtStart = finished.count(0) == 1;
+            flagged = request.replacesEarlierOutput;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(index == 0 ? 80 : 1));
+        std::lock_guard<std::mutex> lock(mutex);
+        finished.insert(index);
+        PhotoOutcome outcome;
+        outcome.success = true;
+        return outcome;
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    EXPECT_EQ(waitForFinish(runner).written, 4);
+    EXPECT_TRUE(earlierDoneAtStart);
+    EXPECT_TRUE(flagged);
 }

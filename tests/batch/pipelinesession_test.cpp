@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -128,4 +129,33 @@ TEST_F(PipelineSessionRun, CombinedPdfTakesTheNextFreeNameAndLeavesNothingElse)
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+}
+
+TEST_F(PipelineSessionRun, PhotosWithTheSameOutputNameLeaveTheLaterOne)
+{
+    ImageList list;
+    for (const char *folder : {"a", "b", "c"})
+        QDir().mkpath(dir.path() + QLatin1Char('/') + QLatin1String(folder));
+    const QString first = dir.path() + QStringLiteral("/a/x.jpg");
+    const QString second = dir.path() + QStringLiteral("/b/x.jpg");
+    const QString third = dir.path() + QStringLiteral("/c/x.jpg");
+    // The earlier photo is the larger one: worked on in parallel, it would
+    // finish last and win.
+    ASSERT_TRUE(QFile::copy(photoFixture("DSCN0010.jpg"), first));
+    ASSERT_TRUE(QFile::copy(photoFixture("Nikon_D70.jpg"), second));
+    ASSERT_TRUE(QFile::copy(photoFixture("DSCN0010.jpg"), third));
+    list.AddImage(first);
+    list.AddImage(second);
+    list.AddImage(third);
+    list.setChecked(2, false);
+    BatchRunner runner;
+    runner.setMaxInFlight(4);
+    PipelineSession session(runner);
+    const RunReport report = runToEnd(session, runner, list, optionsInto(out));
+    EXPECT_EQ(report.written, 2);
+    const QString written = out + QStringLiteral("/x.jpg");
+    EXPECT_EQ(QImageReader(written).size(), QImageReader(second).size());
+    if (exiftoolPath().isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    EXPECT_EQ(exifTag(written, QStringLiteral("Model")), QStringLiteral("NIKON D70"));
 }
