@@ -4,6 +4,7 @@
 #include "rendering/photocoordinates.h"
 #include "rendering/textshadow.h"
 
+#include <QDebug>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,9 @@ namespace {
 
 // The platform's size for a font asked for at zero or a negative size.
 constexpr double DefaultFontSize = 12.0;
-// Larger fonts cannot be drawn in any canvas a photo layer may use.
-constexpr double LargestFontSize = 100000.0;
+// The font engines measure larger sizes wrongly (their fixed-point metrics
+// overflow), and no canvas a photo layer may use could hold such text anyway.
+constexpr double LargestFontSize = 16000.0;
 
 constexpr double BoxWidening = 10.0;
 constexpr double ShadowBlurRadius = 5.0;
@@ -129,7 +131,12 @@ TextAttributes attributes(const Watermark &w, double pointSize)
 
 TextBox buildTextBox(const Watermark &w, const QString &text, const QSizeF &photo)
 {
-    TextAttributes style = attributes(w, fontSize(w, photo));
+    const double size = fontSize(w, photo);
+    if (size > LargestFontSize) {
+        qDebug("text watermark font size %g is too large to draw", size);
+        return TextBox{QImage(), QSizeF(0, 0)};
+    }
+    TextAttributes style = attributes(w, size);
     const QSizeF measured = TextBlock(text, style).size();
     TextBox box;
     box.size = QSizeF(measured.width() + BoxWidening, measured.height());

@@ -46,12 +46,21 @@ QImage TilingView::imageRotatedByDegrees(double degrees) const
 
 void TilingView::drawRect(QPainter &painter, const QRectF &painterRect) const
 {
+    drawRect(painter, painterRect, painterRect.bottomLeft());
+}
+
+void TilingView::drawRect(QPainter &painter, const QRectF &painterRect, const QPointF &anchor) const
+{
     if (m_tile.isNull() || !(painterRect.width() > 0) || !(painterRect.height() > 0))
         return;
+    // The grid is moved by whole cells next to the filled rectangle, so a far
+    // away anchor keeps its phase without huge coordinates.
+    const double cw = m_tile.width(), ch = m_tile.height();
+    const double x = anchor.x() - cw * std::floor((anchor.x() - painterRect.left()) / cw);
+    const double y = anchor.y() - ch * std::floor((anchor.y() - painterRect.bottom()) / ch);
     QBrush brush(m_tile);
     // Whole-pixel anchoring keeps repeats sharp and the fill on its fast path.
-    brush.setTransform(QTransform::fromTranslate(std::round(painterRect.left()),
-                                                 std::round(painterRect.bottom())));
+    brush.setTransform(QTransform::fromTranslate(std::round(x), std::round(y)));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.fillRect(painterRect, brush);

@@ -31,6 +31,10 @@ public:
     // grid starting at the rectangle's lower-left corner; repeats are cut off
     // at its edges.
     void drawRect(QPainter &painter, const QRectF &painterRect) const;
+    // Fills `painterRect` with the pattern grid anchored at `anchor`, the
+    // lower-left corner of the whole tiling area, of which `painterRect` may
+    // be the visible part.
+    void drawRect(QPainter &painter, const QRectF &painterRect, const QPointF &anchor) const;
 
 private:
     QImage m_tile;

@@ -19,13 +19,20 @@ void WatermarkView::drawContent(QPainter &painter, const QPointF &origin, double
 {
     if (!hasContent())
         return;
+    // Boxes entirely off the canvas (custom positions have no upper bound) are
+    // not handed to the painter at all.
+    const QRectF canvas(0, 0, painter.device()->width(), canvasHeight);
     if (tiling) {
-        const QRectF area(origin, frame.size());
-        tiling->drawRect(painter, PhotoCoordinates::toPainterRect(area, canvasHeight));
+        const QRectF area =
+            PhotoCoordinates::toPainterRect(QRectF(origin, frame.size()), canvasHeight);
+        if (area.intersects(canvas))
+            tiling->drawRect(painter, area & canvas, area.bottomLeft());
         return;
     }
     const QRectF target =
         PhotoCoordinates::toPainterRect(QRectF(origin, contentSize), canvasHeight);
+    if (!target.intersects(canvas))
+        return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (scalesContent) {

@@ -90,6 +90,51 @@ TEST(Compositor, TilesRepeatWithTheirSpacing)
     }
 }
 
+TEST(Compositor, TilesStayAnchoredWhenTheAreaStartsBelowThePhoto)
+{
+    QTemporaryDir dir;
+    Watermark w = logoWatermark(dir, solidImage(10, 10, Qt::black));
+    w.VerticalTiling = true;
+    w.VerticalSpacing = 3;
+    w.PaddingBottom = -7;
+    const QImage out = composite(solidImage(20, 40, Qt::white), {w});
+    for (int yUp = 0; yUp < 40; ++yUp) {
+        const bool inTile = (yUp + 7) % 13 < 10;
+        EXPECT_EQ(out.pixel(0, 39 - yUp) == qRgb(0, 0, 0), inTile) << "y " << yUp;
+    }
+}
+
+TEST(Compositor, HostileNumbersDrawNothingAndDoNotCrash)
+{
+    QTemporaryDir dir;
+    const Watermark logo = logoWatermark(dir, solidImage(10, 10, Qt::black));
+    QList<Watermark> list;
+    Watermark far = logo;
+    far.Position = PositionCustom;
+    far.CustomPositionLeft = 1000000000000000LL;
+    list.append(far);
+    Watermark spaced = logo;
+    spaced.HorizontalTiling = spaced.VerticalTiling = true;
+    spaced.HorizontalSpacing = 1000000000000LL;
+    spaced.VerticalSpacing = -1000000000000LL;
+    list.append(spaced);
+    Watermark padded = logo;
+    padded.HorizontalTiling = true;
+    padded.PaddingLeft = -1000000000000000LL;
+    padded.PaddingBottom = 1000000000000000LL;
+    list.append(padded);
+    Watermark huge = textWatermark(QStringLiteral("huge"), 1000000000LL);
+    list.append(huge);
+    Watermark turned = logo;
+    turned.Rotation = 1000000000000LL;
+    turned.Position = 99;
+    list.append(turned);
+    const QImage photo = solidImage(50, 50, Qt::white);
+    for (qsizetype i = 0; i < 4; ++i)
+        EXPECT_TRUE(changedBounds(photo, composite(photo, {list.at(i)})).isEmpty()) << i;
+    EXPECT_FALSE(composite(photo, {turned}).isNull());
+}
+
 TEST(Compositor, BorderOffsetsFollowApplyWatermarkOnBorder)
 {
     QTemporaryDir dir;

@@ -1,6 +1,9 @@
 // The placement arithmetic: positions, paddings, custom places, rotated boxes
 // and tiling areas, in photo pixels with y up.
+#include "rendering/watermarklayout.h"
 #include "rendering/watermarkplacement.h"
+
+#include <QTemporaryDir>
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -164,6 +167,46 @@ TEST(WatermarkPlacement, OnlyTurnedOrTiledTextAndLogosUseATilingContainer)
         w.Rotation = c.rotation;
         w.HorizontalTiling = c.tiled;
         EXPECT_EQ(WatermarkPlacement::usesTilingContainer(w), c.expected) << c.type;
+    }
+}
+
+TEST(WatermarkPlacement, BuiltViewsCarryTheirFramesInPhotoCoordinates)
+{
+    QTemporaryDir dir;
+    const QImage square(100, 100, QImage::Format_ARGB32_Premultiplied);
+    const QString path = dir.filePath(QStringLiteral("square.png"));
+    QImage filled = square;
+    filled.fill(Qt::red);
+    ASSERT_TRUE(filled.save(path));
+    struct {
+        const char *name;
+        int32_t position;
+        int64_t rotation;
+        bool horizontal, vertical;
+        QRectF expected;
+    } cases[] = {
+        {"bottom right", 9, 0, false, false, {890, 10, 100, 100}},
+        {"rotated by its bounding box", 9, 45, false, false, {848, 10, 141.421356, 141.421356}},
+        {"top left", 1, -45, false, false, {10, 648, 141.421356, 141.421356}},
+        {"row at the bottom", 1, 0, true, false, {10, 10, 980, 100}},
+        {"rotated row at the top", 2, 90, true, false, {10, 690, 980, 100}},
+        {"whole photo", 5, 30, true, true, {10, 10, 980, 780}},
+    };
+    for (const auto &c : cases) {
+        Watermark w(WatermarkTypeImage);
+        w.ImagePath = path;
+        w.Transparency = 1;
+        w.Position = c.position;
+        w.Rotation = c.rotation;
+        w.HorizontalTiling = c.horizontal;
+        w.VerticalTiling = c.vertical;
+        w.PaddingLeft = w.PaddingTop = w.PaddingRight = w.PaddingBottom = 10;
+        const QRectF frame =
+            GetWatermarkViewfromWatermark(w, QSizeF(1000, 800), MacroContext()).frame;
+        EXPECT_NEAR(frame.x(), c.expected.x(), 1e-4) << c.name;
+        EXPECT_NEAR(frame.y(), c.expected.y(), 1e-4) << c.name;
+        EXPECT_NEAR(frame.width(), c.expected.width(), 1e-4) << c.name;
+        EXPECT_NEAR(frame.height(), c.expected.height(), 1e-4) << c.name;
     }
 }
 
