@@ -17,10 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     switch (data[0] % 5) {
     case 0: {
+        // Characters XML cannot carry are left out when writing; after that
+        // one pass, a round trip changes nothing.
         OutputSettings settings;
         if (readOutputSettings(bytes, settings)) {
+            const QByteArray written = writeOutputSettings(settings);
             OutputSettings again;
-            if (!readOutputSettings(writeOutputSettings(settings), again) || again != settings)
+            if (!readOutputSettings(written, again) || writeOutputSettings(again) != written)
                 abort();
             (void)settings.toOutputOptions();
         }
@@ -29,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 1: {
         std::optional<CopyRightMetaData> record;
         if (readCopyright(bytes, record) && record) {
+            const QByteArray written = writeCopyright(*record);
             std::optional<CopyRightMetaData> again;
-            if (!readCopyright(writeCopyright(*record), again) || !again)
+            if (!readCopyright(written, again) || !again || writeCopyright(*again) != written)
                 abort();
         }
         break;
