@@ -26,20 +26,14 @@ void applyDocument(WatermarkController &controller, const WatermarkDocument &doc
     }
     controller.resetCurrentWatermarkIndex();
 
-    bool relayout = false;
-    if (document.effect) {
+    if (document.effect)
         controller.setEffect(document.effect);
-        relayout = true;
-    }
-    if (document.selectedFilter != 0) {
-        controller.setSelectedFilter(document.selectedFilter);
-        controller.setAddFilterElement(true);
-        controller.setCurrentFilter(document.selectedFilter);
-        relayout = true;
-    }
     if (document.metadata && loadMetadata)
         controller.setMetadata(loadMetadata());
-    if (relayout && controller.hasCurrentPhoto())
+    // Choosing the filter lays the photo out again, with the new effect too.
+    if (document.selectedFilter != 0)
+        controller.AddFilter(document.selectedFilter);
+    else if (document.effect && controller.hasCurrentPhoto())
         controller.relayoutCurrentPhoto();
     emit controller.listChanged();
 }

@@ -156,3 +156,22 @@ TEST_F(ControllerSettingsTest, CopyrightRecordThroughTheController)
     EXPECT_EQ(LoadMetadata(controller), record);
     EXPECT_EQ(controller.Metadata(), record);
 }
+
+TEST_F(ControllerSettingsTest, LoadedEffectReachesTheLaidOutPhoto)
+{
+    WatermarkController controller;
+    QImage photo(100, 80, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(Qt::gray);
+    ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, MacroContext()));
+    ASSERT_FLOAT_EQ(controller.ActualWIdth(), 100);
+
+    WatermarkDocument document;
+    PhotoEffects border;
+    border.TopThickness = border.BottomThickness = 5;
+    border.LeftThickness = border.RightThickness = 10;
+    border.ApplyWatermarkOnBorder = true; // the watermarks' space grows by the border
+    document.effect = border;
+    applyDocument(controller, document, nullptr);
+    EXPECT_FLOAT_EQ(controller.ActualWIdth(), 120);
+    EXPECT_FLOAT_EQ(controller.ActualHeight(), 90);
+}
