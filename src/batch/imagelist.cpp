@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -55,6 +56,24 @@ bool ImageList::AddImage(const QString &path)
     m_entries.append(entry);
     m_registry.registerFolder(parentFolderOf(path));
     return true;
+}
+
+int ImageList::addImagesFromUrls(const QList<QUrl> &urls)
+{
+    int read = 0;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            continue;
+        AddImage(QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        ++read;
+    }
+    return read;
+}
+
+bool ImageList::acceptsDroppedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !QImageReader::imageFormat(path).isEmpty();
 }
 
 bool ImageList::acceptsForImport(const QString &fileName, const QString &extensionList) const

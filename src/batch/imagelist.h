@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class ImageList {
 public:
@@ -20,6 +21,14 @@ public:
     // Appends a photo unless an entry has exactly this path (case-sensitive,
     // not normalised); registers its folder. Returns true when it was added.
     bool AddImage(const QString &path);
+    // Adds the local files among `urls` (files dropped on the window), in order.
+    // Returns the number of URLs that named a local file, added or already there.
+    int addImagesFromUrls(const QList<QUrl> &urls);
+    // Whether a dropped file is a photo this system can read: any image format
+    // the decoder recognises from the file's content, wider than the open
+    // dialog's list of extensions.
+    static bool acceptsDroppedFile(const QString &path);
+
     // Adds the files of `folder` whose extension occurs in `extensionList`
     // (for example ".jpg;.jpeg;.png;"), and with `includeSubfolders` those
     // at every depth below it. Returns the number of photos added.

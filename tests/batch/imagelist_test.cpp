@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -171,4 +172,27 @@ TEST(ImageList, ErrorTextOfARowIsEmptyWhenNone)
     EXPECT_EQ(list.errorMessageOf(0), QStringLiteral("Watermarking failed."));
     EXPECT_TRUE(list.errorMessageOf(3).isEmpty());
     EXPECT_EQ(list.GetImagename(0), QStringLiteral("/p/x.jpg"));
+}
+
+TEST(ImageList, DroppedUrlsAddLocalFilesOnceAndSkipOthers)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.path() + QStringLiteral("/drop.png");
+    QImage(8, 8, QImage::Format_RGB32).save(photo);
+    const QString text = dir.path() + QStringLiteral("/notes.jpg");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain words, not a photo");
+    file.close();
+
+    ImageList list;
+    const int read = list.addImagesFromUrls({QUrl::fromLocalFile(photo),
+                                             QUrl(QStringLiteral("https://example.org/a.jpg")),
+                                             QUrl::fromLocalFile(photo)});
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(list.GetImagename(0), photo);
+    EXPECT_TRUE(ImageList::acceptsDroppedFile(photo));
+    EXPECT_FALSE(ImageList::acceptsDroppedFile(text)); // judged by content, not by name
+    EXPECT_FALSE(ImageList::acceptsDroppedFile(dir.path()));
 }

@@ -178,3 +178,33 @@ TEST_F(OrliskBatch, CopyrightFileArrivesByteForByte)
     EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()),
               QStringLiteral("-Jane  \"JD\" Doe, 2026\nJane Doe\n"));
 }
+
+TEST_F(OrliskBatch, InterruptFinishesThePhotosInFlightAndRemovesTheHalfBuiltPdf)
+{
+    const QString photos = dir.path() + QStringLiteral("/many");
+    QDir().mkpath(photos);
+    const QString big =
+        QStringLiteral(ORLISK_SOURCE_DIR "/resources/samples/photos/canon_hdr_NO.jpg");
+    for (int i = 0; i < 300; ++i)
+        QFile::link(big, photos + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    QProcess process;
+    process.start(program, {QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("-f"),
+                            QStringLiteral("pdf"), QStringLiteral("--combine-pdf"),
+                            QStringLiteral("-o"), out, photos});
+    ASSERT_TRUE(process.waitForStarted());
+    process.setReadChannel(QProcess::StandardError);
+    // Plain progress lines come one per photo when standard error is no terminal.
+    QByteArray err;
+    while (!err.contains("[1/300]") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(10000);
+        err += process.readAllStandardError();
+    }
+    process.terminate(); // SIGTERM, handled like Ctrl-C
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardOutput())
+                    .contains(QStringLiteral("Interrupted")));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
