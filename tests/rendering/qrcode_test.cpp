@@ -117,6 +117,7 @@ TEST(QRCodeImage, OutputPhotoScansBackToTheText)
         int photoWidth;
         bool white;
         QString text;
+        QString expected = QString(); // empty: the text itself
     };
     const QString utf8 = QStringLiteral("Fotografía © Ålesund – 東京");
     const Case cases[] = {
@@ -126,6 +127,8 @@ TEST(QRCodeImage, OutputPhotoScansBackToTheText)
         {640, false, utf8},
         {6000, true, QStringLiteral("IMG_20240101.jpg")},
         {6000, false, utf8},
+        // Each photo's own expansion of a macro text is encoded.
+        {640, true, QStringLiteral("<<IMGNAME>>"), QStringLiteral("DSC_2041")},
     };
     for (const Case &c : cases) {
         QImage photo(c.photoWidth, c.photoWidth * 2 / 3, QImage::Format_RGB32);
@@ -134,14 +137,18 @@ TEST(QRCodeImage, OutputPhotoScansBackToTheText)
         qr.Text = c.text;
         qr.Position = PositionCenter;
         qr.ShadowColor = c.white ? QColor(Qt::white) : QColor();
-        const QImage out = renderWatermarkedPhoto(photo, 0, std::nullopt, {qr}, MacroContext());
+        MacroContext context;
+        context.photoPath = dir.filePath(QStringLiteral("DSC_2041.jpg"));
+        context.pixelSize = photo.size();
+        const QImage out = renderWatermarkedPhoto(photo, 0, std::nullopt, {qr}, context);
         const QString path = dir.filePath(QStringLiteral("qr.png"));
         ASSERT_TRUE(out.save(path));
 
         QProcess scan;
         scan.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), path});
         ASSERT_TRUE(scan.waitForFinished(60000));
-        EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), c.text)
+        EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(),
+                  c.expected.isEmpty() ? c.text : c.expected)
             << c.photoWidth << (c.white ? " white" : " transparent");
     }
 }
