@@ -3,11 +3,15 @@
 #include "rendering/imageoperations.h"
 #include "rendering/photofilters.h"
 
+#include <QCache>
 #include <QColorSpace>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QUrl>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -38,6 +42,22 @@ QString referencedFile(const QByteArray &reference)
 
 namespace LogoLoader {
 
+namespace {
+
+QImage decodeLogo(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return QImage();
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
 QString logoFile(const Watermark &w)
 {
     const QString referenced = referencedFile(w.ImageData);
@@ -52,14 +72,28 @@ QImage readLogo(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return QImage();
-    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
-        image.convertToColorSpace(QColorSpace::SRgb);
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The preview lays every watermark out again on each keystroke, and a batch
+    // on every photo; the logo file rarely changes in between. A changed file
+    // has a new date or size and is read again.
+    const QFileInfo info(path);
+    const QString key = QStringLiteral("%1\n%2\n%3")
+                            .arg(info.absoluteFilePath())
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(info.size());
+    static QMutex mutex;
+    static QCache<QString, QImage> cache(64 * 1024); // in KiB
+    {
+        const QMutexLocker lock(&mutex);
+        if (const QImage *hit = cache.object(key))
+            return *hit;
+    }
+    const QImage logo = decodeLogo(path);
+    if (!logo.isNull()) {
+        const QMutexLocker lock(&mutex);
+        cache.insert(key, new QImage(logo),
+                     int(std::min<qsizetype>(logo.sizeInBytes() / 1024 + 1, INT_MAX)));
+    }
+    return logo;
 }
 
 QSizeF targetSize(const Watermark &w, const QSizeF &logo, const QSizeF &photo)

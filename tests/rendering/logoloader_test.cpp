@@ -104,4 +104,15 @@ TEST(LogoLoader, ReferenceWinsOverPathAndBrokenFilesGiveNoContent)
         GetWatermarkViewfromWatermark(unreadable, QSizeF(100, 100), MacroContext()).hasContent());
 }
 
+TEST(LogoLoader, ARewrittenLogoFileIsReadAgain)
+{
+    QTemporaryDir dir;
+    const Watermark w = logoWatermark(dir, solidImage(8, 8, Qt::red));
+    EXPECT_EQ(LogoLoader::readLogo(*w.ImagePath).pixel(0, 0), qRgb(255, 0, 0));
+    logoWatermark(dir, solidImage(9, 9, Qt::blue));
+    const QImage again = LogoLoader::readLogo(*w.ImagePath);
+    EXPECT_EQ(again.size(), QSize(9, 9));
+    EXPECT_EQ(again.pixel(0, 0), qRgb(0, 0, 255));
+}
+
 } // namespace
