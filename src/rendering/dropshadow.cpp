@@ -8,6 +8,7 @@
 #include <QColorSpace>
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -34,7 +35,13 @@ public:
         }
         // Uninitialised, then every row written whole by the workers: zeroing
         // a plane this size up front would be a serial pass of its own.
-        plane_.reset(new float[size_t(width_) * size_t(height_)]);
+        // A huge blur radius pads the plane far beyond the canvas: refuse what
+        // could not be allocated instead of failing inside the allocator.
+        if (!canvasSizeAllowed(width_, height_))
+            return;
+        plane_.reset(new (std::nothrow) float[size_t(width_) * size_t(height_)]);
+        if (!plane_)
+            return;
         forEachRowBand(height_, width_, [&](int first, int end) {
             std::vector<QRgb> line(static_cast<size_t>(imageWidth));
             for (int y = first; y < end; ++y) {
@@ -50,6 +57,8 @@ public:
         GaussianBlur::blurPlane(plane_.get(), width_, height_, sigma);
     }
 
+    // Whether the mask could be made (a plane too large to allocate cannot).
+    bool valid() const { return separable_ || plane_ != nullptr; }
     int pad() const { return pad_; }
 
     // Mask values of row `y` (mask coordinates) for columns [x0, x0 + n),
@@ -90,6 +99,11 @@ QImage drawWithShadow(const BorderedPhoto &source, const QSize &canvas, const QP
         !canvasSizeAllowed(source.width(), source.height()) ||
         !canvasSizeAllowed(canvas.width(), canvas.height()))
         return QImage();
+    const int sourceWidth = int(source.width()), sourceHeight = int(source.height());
+    const bool opaque = source.isOpaque();
+    const ShadowMask mask(source, sourceWidth, sourceHeight, opaque, sigma);
+    if (!mask.valid())
+        return QImage();
     QImage out(canvas, QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return QImage();
@@ -97,9 +111,6 @@ QImage drawWithShadow(const BorderedPhoto &source, const QSize &canvas, const QP
     out.setDotsPerMeterY(source.photo().dotsPerMeterY());
     out.setColorSpace(source.photo().colorSpace());
 
-    const int sourceWidth = int(source.width()), sourceHeight = int(source.height());
-    const bool opaque = source.isOpaque();
-    const ShadowMask mask(source, sourceWidth, sourceHeight, opaque, sigma);
     const QColor tint = color.isValid() ? color.toRgb() : QColor(Qt::black);
     const float tintAlpha = float(tint.alphaF());
     const float tintRed = float(tint.redF()), tintGreen = float(tint.greenF()),

@@ -209,6 +209,12 @@ TEST(PhotoEffects, UnallocatableSizesFailCleanly)
         imagewithEffects(photo(10, 10), effect(1, 180, 0, 1 << 20), &imageRect, nullptr, true)
             .isNull());
     EXPECT_TRUE(ImagewithBorderEffect(QImage(), effect(1, 0, 0, 0)).isNull());
+
+    // A blur so wide that the shadow of a transparent photo would need a plane
+    // of billions of values fails instead of exhausting memory.
+    QImage holed(200, 200, QImage::Format_ARGB32_Premultiplied);
+    holed.fill(Qt::transparent);
+    EXPECT_TRUE(imagewithEffects(holed, effect(0, 0, 15000, 0), nullptr, nullptr, true).isNull());
 }
 
 TEST(GaussianBlur, MatchesTheGaussianItApproximates)
