@@ -1,5 +1,7 @@
 #include "batch/memorybudget.h"
 
+#include "batch/photodecoder.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -106,5 +108,10 @@ int64_t MemoryBudget::estimatePhotoBytes(const QString &path)
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return kUnknownPhotoBytes;
-    return int64_t(size.width()) * int64_t(size.height()) * kBytesPerPixel;
+    const int64_t pixels = int64_t(size.width()) * int64_t(size.height());
+    // The decoder refuses such a photo before allocating anything; holding its
+    // share would only keep other photos waiting.
+    if (pixels > kMaxPhotoPixels)
+        return kUnknownPhotoBytes;
+    return pixels * kBytesPerPixel;
 }

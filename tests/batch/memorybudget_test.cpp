@@ -1,6 +1,8 @@
 #include "batch/memorybudget.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -76,4 +78,11 @@ TEST(MemoryBudget, EstimateComesFromTheHeaderSize)
     EXPECT_EQ(MemoryBudget::estimatePhotoBytes(path), 200 * 100 * 12);
     EXPECT_GT(MemoryBudget::estimatePhotoBytes(dir.path() + QStringLiteral("/none.jpg")), 0);
     EXPECT_GE(MemoryBudget::defaultCapacity(), int64_t(256) << 20);
+}
+
+TEST(MemoryBudget, APhotoTooLargeToDecodeHoldsNoLargeShare)
+{
+    const QString path = QStringLiteral(ORLISK_FIXTURES_DIR "/batch/huge-header.png");
+    ASSERT_EQ(QImageReader(path).size(), QSize(20000, 20000));
+    EXPECT_LT(MemoryBudget::estimatePhotoBytes(path), int64_t(20000) * 20000);
 }

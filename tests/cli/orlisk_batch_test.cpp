@@ -113,11 +113,14 @@ TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
 {
     const ProgramRun result =
         run({QStringLiteral("-o"), out, QStringLiteral("-f"), QStringLiteral("png"),
-             fixture("Nikon_D70.jpg"), broken, fixture("landscape_1.jpg")});
+             fixture("Nikon_D70.jpg"), broken, fixture("landscape_1.jpg"),
+             QStringLiteral(ORLISK_FIXTURES_DIR "/batch/huge-header.png")});
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QStringLiteral("failed: ") + broken + QStringLiteral(": ")))
         << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("2 written, 1 failed")))
+    EXPECT_TRUE(result.err.contains(QStringLiteral("huge-header.png: ")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("2 written, 2 failed")))
         << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("Output folder: ") + out));
     EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.png")));
