@@ -4,8 +4,10 @@
 #include "rendering/shadowgeometry.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -262,4 +264,44 @@ TEST(GaussianBlur, PlaneAndProfilesAgree)
     EXPECT_LE(worst, 1);
     // The hole shows the shadow beneath it.
     EXPECT_GT(qAlpha(b.pixel(80, 65)), 150);
+}
+
+// Any typed values: either a clear failure (a null image) or a result whose
+// size and rectangles follow the geometry, never a crash.
+TEST(PhotoEffects, ArbitraryValuesStayConsistent)
+{
+    QRandomGenerator random(7);
+    const int64_t directions[] = {0, 45, 90, 135, 180, 225, 270, 315, 360, 17, -90};
+    for (int round = 0; round < 300; ++round) {
+        PhotoEffects e;
+        e.TopThickness = random.bounded(-30, 30);
+        e.LeftThickness = random.bounded(-30, 30);
+        e.RightThickness = random.bounded(-30, 30);
+        e.BottomThickness = random.bounded(-30, 30);
+        e.BlurRadius = random.bounded(-10, 40);
+        e.Distance = random.bounded(-40, 40);
+        e.Direction = directions[random.bounded(int(std::size(directions)))];
+        e.EnableShadow = random.bounded(2) == 1;
+        e.BorderColor = QColor::fromRgb(random.generate());
+        e.ShadowColor = QColor::fromRgba(random.generate());
+        QImage base(random.bounded(1, 60), random.bounded(1, 60),
+                    random.bounded(2) ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        base.fill(QColor::fromRgba(random.generate()));
+
+        QRectF imageRect, borderRect;
+        const bool withShadow = random.bounded(2) == 1;
+        const QImage out = imagewithEffects(base, e, &imageRect, &borderRect, withShadow);
+        if (out.isNull())
+            continue;
+        const bool bordered = e.TopThickness > 0 || e.LeftThickness > 0 || e.RightThickness > 0 ||
+                              e.BottomThickness > 0;
+        const QSize borderedSize =
+            bordered ? base.size() + QSize(int(e.LeftThickness + e.RightThickness),
+                                           int(e.TopThickness + e.BottomThickness))
+                     : base.size();
+        const QSize extra = withShadow && e.EnableShadow ? shadowGeometry(e).extra : QSize(0, 0);
+        ASSERT_EQ(out.size(), borderedSize + extra) << round;
+        ASSERT_EQ(borderRect.size(), QSizeF(borderedSize)) << round;
+        ASSERT_EQ(imageRect.size(), QSizeF(base.size())) << round;
+    }
 }

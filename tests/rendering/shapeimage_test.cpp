@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRandomGenerator>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -149,5 +150,30 @@ TEST(ShapeImage, RotationAndOpacity)
         half.Rotation = rotation;
         const QImage image = GetShapeImage(half, 0, 0);
         EXPECT_NEAR(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 128, 1) << rotation;
+    }
+}
+
+// Any record a settings file can hold draws a shape or nothing, never a crash.
+TEST(ShapeImage, ArbitraryRecordsDrawOrFailCleanly)
+{
+    QRandomGenerator random(11);
+    for (int round = 0; round < 200; ++round) {
+        Watermark s(WatermarkTypeShape);
+        s.ShapeType = random.bounded(-1, 6);
+        s.Sides = random.bounded(-3, 2000);
+        s.Width = float(random.bounded(-20.0) + random.bounded(300.0));
+        s.Height = float(random.bounded(-20.0) + random.bounded(300.0));
+        s.ResizeWidthByPercent = random.bounded(4) == 0;
+        s.ResizeWidth = float(random.bounded(1.5));
+        s.SolidBackground = random.bounded(2) == 1;
+        s.GradeintType = random.bounded(-1, 7);
+        s.Rotation = random.bounded(-720, 720);
+        s.Transparency = float(random.bounded(1.2));
+        s.FirstColor = random.bounded(3) ? QColor::fromRgba(random.generate()) : QColor();
+        const QImage image = GetShapeImage(s, 800, 600);
+        if (image.isNull())
+            continue;
+        ASSERT_GT(image.width(), 0) << round;
+        ASSERT_LE(image.width(), 2000) << round;
     }
 }
