@@ -3,6 +3,7 @@
 #include "batch/copyrightfile.h"
 #include "batch/outputsettingsfile.h"
 #include "batch/startchecks.h"
+#include "document/filereference.h"
 #include "document/settingslibrary.h"
 #include "document/watermarksettingsreader.h"
 
@@ -81,6 +82,14 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QStr
         base = settings.toOutputOptions();
     }
     options = command.applyTo(base);
+    // A settings file written elsewhere may name the folder without a
+    // reference this system can follow; on the command line the path given
+    // is the user's explicit choice, so it stands for itself.
+    if (!options.OutputPath.isEmpty() &&
+        FileReference::resolve(options.OutputFolderData).isEmpty()) {
+        options.OutputPath = QDir::cleanPath(QFileInfo(options.OutputPath).absoluteFilePath());
+        options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+    }
     const std::optional<StartCheckFailure> failure = CheckOutputOptions(options);
     if (failure)
         return fail(error, failure->message + QStringLiteral(": ") + failure->informativeText +

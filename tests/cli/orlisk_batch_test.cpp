@@ -211,3 +211,22 @@ TEST_F(OrliskBatch, InterruptFinishesThePhotosInFlightAndRemovesTheHalfBuiltPdf)
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
 }
+
+TEST_F(OrliskBatch, KeptFoldersAndAnOutputFolderNamedOnlyInTheSettingsFile)
+{
+    const QString in = dir.path() + QStringLiteral("/in/a");
+    QDir().mkpath(in + QStringLiteral("/b"));
+    QFile::copy(fixture("Nikon_D70.jpg"), in + QStringLiteral("/x.jpg"));
+    QFile::copy(fixture("landscape_1.jpg"), in + QStringLiteral("/b/y.jpg"));
+    OutputSettings settings;
+    settings.SavePath = out; // no folder reference, as a hand-written file has
+    settings.MaintainDirectoryStructure = true;
+    const QString settingsFile = dir.path() + QStringLiteral("/options.xml");
+    ASSERT_TRUE(saveOutputSettingsFile(settingsFile, settings));
+
+    const ProgramRun result =
+        run({QStringLiteral("--output-settings"), settingsFile, QStringLiteral("-r"), in});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/a/x.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/a/b/y.jpg")));
+}
