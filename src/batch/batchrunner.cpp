@@ -388,6 +388,9 @@ void BatchRunner::onPhotoDone(uint64_t generation, int index, bool skipped,
         // they went; after "No" to the prompt they count as never visited.
         if (!skipped && m_endOutcome == RunReport::Outcome::Cancelled)
             applyToEntry(index, outcome);
+        else if (!skipped && outcome.success && !outcome.outputPath.isEmpty() &&
+                 outcome.pdfPage.isNull())
+            qWarning().noquote() << "Written before the run was stopped:" << outcome.outputPath;
         if (m_inFlight == 0)
             launchEnd();
         return;
@@ -427,6 +430,15 @@ void BatchRunner::endRun(RunReport::Outcome outcome)
     if (outcome != RunReport::Outcome::Completed) {
         m_abandon->store(true);
         m_budget->abort();
+    }
+    // Photos ahead of the prompt may have been written while it waited.
+    if (outcome == RunReport::Outcome::Stopped) {
+        for (const Slot &slot : std::as_const(m_slots)) {
+            if (slot.phase == Slot::Phase::Done && slot.outcome.success &&
+                slot.outcome.pdfPage.isNull())
+                qWarning().noquote()
+                    << "Written before the run was stopped:" << slot.outcome.outputPath;
+        }
     }
     if (m_inFlight == 0)
         launchEnd();
