@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
@@ -211,4 +212,22 @@ TEST(SrgbCurve, EveryCodeSurvivesTheTripThroughLinearLight)
     EXPECT_EQ(SrgbCurve::encode(table, -3.0f), 0);
     EXPECT_EQ(SrgbCurve::encode(table, 7.0f), 255);
     EXPECT_EQ(SrgbCurve::encode(table, std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+// Against the curve itself: every value lands on the nearest code, except
+// within 0.05 of the midpoint between two codes.
+TEST(SrgbCurve, EncodingMatchesTheCurve)
+{
+    const uint8_t *table = SrgbCurve::encodeTable();
+    for (int i = 0; i <= 200000; ++i) {
+        const double v = std::pow(i / 200000.0, 3.0); // dense near black
+        const double exact =
+            (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055) * 255.0;
+        const int code = SrgbCurve::encode(table, float(v));
+        const double fromMidpoint = std::abs(exact - std::floor(exact) - 0.5);
+        if (fromMidpoint > 0.05)
+            ASSERT_EQ(code, int(std::lround(exact))) << v;
+        else
+            ASSERT_LE(std::abs(code - exact), 0.55) << v;
+    }
 }
