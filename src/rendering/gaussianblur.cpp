@@ -154,16 +154,48 @@ void blurPlane(float *plane, int width, int height, double sigma)
 {
     if (width <= 0 || height <= 0 || extent(sigma) == 0)
         return;
-    forEachRowBand(height, width, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
-            blurLine(plane + size_t(y) * size_t(width), width, sigma);
-    });
-
     const std::array<int, 3> radii = boxRadii(sigma);
     const bool kernel = usesKernel(sigma);
     const std::vector<float> weights = kernel ? kernelFor(sigma) : std::vector<float>();
-    const int blocks = (width + kBlock - 1) / kBlock;
-    forEachRowBand(blocks, height * kBlock, [&](int first, int end) {
+    auto blurStrip = [&](std::vector<float> &strip, std::vector<float> &scratch, int n) {
+        if (kernel) {
+            kernelPassColumns(strip.data(), scratch.data(), n, weights);
+            strip.swap(scratch);
+            return;
+        }
+        for (int r : radii) {
+            if (r <= 0)
+                continue;
+            boxPassColumns(strip.data(), scratch.data(), n, r);
+            strip.swap(scratch);
+        }
+    };
+
+    // Rows, kBlock at a time: the block is turned on its side into a strip so
+    // that the same running sums serve both directions.
+    const int rowBlocks = (height + kBlock - 1) / kBlock;
+    forEachRowBand(rowBlocks, width * kBlock, [&](int first, int end) {
+        std::vector<float> strip(size_t(width) * kBlock), scratch(strip.size());
+        for (int block = first; block < end; ++block) {
+            const int y0 = block * kBlock;
+            const int rows = std::min(kBlock, height - y0);
+            std::fill(strip.begin(), strip.end(), 0.0f);
+            for (int r = 0; r < rows; ++r) {
+                const float *row = plane + size_t(y0 + r) * size_t(width);
+                for (int x = 0; x < width; ++x)
+                    strip[size_t(x) * kBlock + size_t(r)] = row[x];
+            }
+            blurStrip(strip, scratch, width);
+            for (int r = 0; r < rows; ++r) {
+                float *row = plane + size_t(y0 + r) * size_t(width);
+                for (int x = 0; x < width; ++x)
+                    row[x] = strip[size_t(x) * kBlock + size_t(r)];
+            }
+        }
+    });
+
+    const int columnBlocks = (width + kBlock - 1) / kBlock;
+    forEachRowBand(columnBlocks, height * kBlock, [&](int first, int end) {
         std::vector<float> strip(size_t(height) * kBlock), scratch(strip.size());
         for (int block = first; block < end; ++block) {
             const int x0 = block * kBlock;
@@ -174,16 +206,7 @@ void blurPlane(float *plane, int width, int height, double sigma)
                 std::copy(row, row + columns, s);
                 std::fill(s + columns, s + kBlock, 0.0f);
             }
-            if (kernel) {
-                kernelPassColumns(strip.data(), scratch.data(), height, weights);
-                strip.swap(scratch);
-            }
-            for (int r : kernel ? std::array<int, 3>{} : radii) {
-                if (r <= 0)
-                    continue;
-                boxPassColumns(strip.data(), scratch.data(), height, r);
-                strip.swap(scratch);
-            }
+            blurStrip(strip, scratch, height);
             for (int y = 0; y < height; ++y) {
                 const float *s = strip.data() + size_t(y) * kBlock;
                 std::copy(s, s + columns, plane + size_t(y) * size_t(width) + x0);
