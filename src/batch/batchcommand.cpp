@@ -9,15 +9,15 @@
 
 namespace {
 
-struct Spec {
+struct OptionInfo {
     QStringList names;
     const char *valueName; // nullptr: a flag
     const char *description;
 };
 
-const QList<Spec> &optionSpecs()
+const QList<OptionInfo> &optionTable()
 {
-    static const QList<Spec> specs = {
+    static const QList<OptionInfo> table = {
         {{QStringLiteral("s"), QStringLiteral("setting")},
          "NAME|FILE",
          "watermark setting: a name in the settings library or a path to an .ors file"},
@@ -61,7 +61,7 @@ const QList<Spec> &optionSpecs()
          "stop when three photos in a row fail (default: go on)"},
         {{QStringLiteral("quiet")}, nullptr, "print only failures and the summary"},
     };
-    return specs;
+    return table;
 }
 
 void addOptions(QCommandLineParser &parser)
@@ -70,10 +70,10 @@ void addOptions(QCommandLineParser &parser)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.setApplicationDescription(
         QStringLiteral("Watermarks photos in a batch, with a watermark setting of Orlisk."));
-    for (const Spec &spec : optionSpecs()) {
-        QCommandLineOption option(spec.names, QString::fromUtf8(spec.description));
-        if (spec.valueName)
-            option.setValueName(QString::fromUtf8(spec.valueName));
+    for (const OptionInfo &info : optionTable()) {
+        QCommandLineOption option(info.names, QString::fromUtf8(info.description));
+        if (info.valueName)
+            option.setValueName(QString::fromUtf8(info.valueName));
         parser.addOption(option);
     }
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
@@ -294,19 +294,19 @@ QString batchCommandHelp()
         "Watermarks photos in a batch with a watermark setting of Orlisk and writes\n"
         "them, resized, renamed and re-encoded, into an output folder.\n\n"
         "Options:\n");
-    for (const Spec &spec : optionSpecs()) {
+    for (const OptionInfo &option : optionTable()) {
         QString left;
-        for (const QString &name : spec.names) {
+        for (const QString &name : option.names) {
             if (!left.isEmpty())
                 left += QStringLiteral(", ");
             left += (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
         }
-        if (spec.names.first().size() > 1)
+        if (option.names.first().size() > 1)
             left.prepend(QStringLiteral("    "));
-        if (spec.valueName)
-            left += QLatin1Char(' ') + QString::fromUtf8(spec.valueName);
+        if (option.valueName)
+            left += QLatin1Char(' ') + QString::fromUtf8(option.valueName);
         text += QStringLiteral("  ") + left.leftJustified(34) + QLatin1Char(' ') +
-                QString::fromUtf8(spec.description) + QLatin1Char('\n');
+                QString::fromUtf8(option.description) + QLatin1Char('\n');
     }
     text += QStringLiteral(
         "  -h, --help                         show this help\n"
