@@ -12,7 +12,7 @@ PACKAGES="
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libimage-exiftool-perl
   fonts-liberation2 fonts-dejavu-core fontconfig
-  zbar-tools tesseract-ocr tesseract-ocr-eng poppler-utils xvfb xauth
+  zbar-tools tesseract-ocr tesseract-ocr-eng poppler-utils xvfb xauth xdotool
   imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs hyperfine
 "
 

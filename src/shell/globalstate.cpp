@@ -1,0 +1,7 @@
+#include "globalstate.h"
+
+MyGlobalInstance &GlobalState::instance()
+{
+    static MyGlobalInstance state;
+    return state;
+}

@@ -1,0 +1,228 @@
+#include "imagelistcontroller.h"
+
+#include "addfolderdialog.h"
+#include "document/preferences.h"
+#include "imagetablemodel.h"
+#include "macros/macroexpansion.h"
+#include "photoloader.h"
+#include "rendering/watermarkcontroller.h"
+
+#include <QDebug>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QTableView>
+
+ImageListController::ImageListController(WatermarkController *watermarks, QTableView *table,
+                                         QWidget *window)
+    : QObject(window), m_watermarks(watermarks), m_table(table), m_window(window),
+      m_model(new ImageTableModel(&m_list, this)), m_loader(new PhotoLoader(this))
+{
+    m_table->setModel(m_model);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { SelectImage(); });
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { ImageListDoubleClicked(index.row()); });
+    connect(m_loader, &PhotoLoader::loaded, this, &ImageListController::onLoaded);
+    connect(m_loader, &PhotoLoader::failed, this,
+            [](const QString &path, int, const QString &error) {
+                // The preview keeps what it showed.
+                qDebug().noquote() << path << error;
+            });
+    connect(watermarks, &WatermarkController::photoFilterApplied, this,
+            [this](int32_t number) { m_selectedFilter = number; });
+}
+
+int ImageListController::selectedRow() const
+{
+    const QModelIndex current = m_table->selectionModel()->currentIndex();
+    if (!current.isValid() || !m_table->selectionModel()->isRowSelected(current.row(), {}))
+        return -1;
+    return current.row() < m_list.size() ? current.row() : -1;
+}
+
+QString ImageListController::selectedPath() const
+{
+    const int row = selectedRow();
+    return row >= 0 ? m_list.GetImagename(row) : QString();
+}
+
+void ImageListController::AddImage(const QString &path)
+{
+    if (m_locked)
+        return;
+    m_list.AddImage(path);
+    m_model->reload();
+    afterAdding();
+}
+
+void ImageListController::addPaths(const QStringList &paths)
+{
+    if (m_locked)
+        return;
+    for (const QString &path : paths)
+        m_list.AddImage(path);
+    m_model->reload();
+    afterAdding();
+}
+
+bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
+{
+    if (m_locked)
+        return false;
+    const int read = m_list.addImagesFromUrls(urls);
+    m_model->reload();
+    afterAdding();
+    return read > 0;
+}
+
+void ImageListController::ImportImagesFromFolder(const QString &folder, bool includeSubfolders,
+                                                 const QString &extensions)
+{
+    if (m_locked)
+        return;
+    m_list.ImportImagesFromFolder(folder, includeSubfolders, extensions);
+    m_model->reload();
+    afterAdding();
+}
+
+void ImageListController::afterAdding()
+{
+    // A reset model loses the selection: show the first photo again when
+    // nothing stays selected.
+    if (selectedRow() < 0 && !m_list.isEmpty())
+        selectRow(0);
+    emit countChanged(m_list.size());
+}
+
+void ImageListController::Addimages()
+{
+    Preferences preferences;
+    QString start = preferences.lastImageDirectory();
+    if (start.isEmpty() || !QFileInfo::exists(start))
+        start.clear();
+    QFileDialog dialog(m_window, tr("Add Photos"), start);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(
+        tr("Photos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    preferences.setLastImageDirectory(dialog.directory().absolutePath());
+    preferences.sync();
+    addPaths(dialog.selectedFiles());
+}
+
+void ImageListController::OpenAddFolderWindow()
+{
+    AddFolderDialog dialog(m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.folder().isEmpty() || dialog.extensionList().isEmpty())
+        return;
+    ImportImagesFromFolder(dialog.folder(), dialog.includeSubfolders(), dialog.extensionList());
+}
+
+void ImageListController::CheckAllImages()
+{
+    if (m_locked)
+        return;
+    m_list.CheckAllImages();
+    m_model->allRowsChanged();
+}
+
+void ImageListController::UncheckAllImages()
+{
+    if (m_locked)
+        return;
+    m_list.UncheckAllImages();
+    m_model->allRowsChanged();
+}
+
+void ImageListController::ToggleCheck()
+{
+    if (m_locked)
+        return;
+    m_list.ToggleCheck();
+    m_model->allRowsChanged();
+}
+
+void ImageListController::RemoveSelectedImage()
+{
+    const int row = selectedRow();
+    if (m_locked || row < 0)
+        return;
+    const int next = m_list.RemoveImage(row);
+    m_model->reload();
+    if (next < 0) {
+        m_loader->cancel();
+        m_currentPhoto = QImage();
+        m_watermarks->clearCurrentPhoto();
+    } else {
+        selectRow(next);
+        // The same index may stay selected: show the photo now at it.
+        SelectImage();
+    }
+    emit countChanged(m_list.size());
+}
+
+void ImageListController::RemoveAllImages()
+{
+    if (m_locked)
+        return;
+    m_table->clearSelection();
+    m_list.RemoveAllImages();
+    m_model->reload();
+    m_loader->cancel();
+    m_currentPhoto = QImage();
+    m_watermarks->clearCurrentPhoto();
+    emit countChanged(0);
+}
+
+void ImageListController::ImageListDoubleClicked(int row)
+{
+    const QString error = m_list.errorMessageOf(row);
+    if (error.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Watermark Error"),
+                    QStringLiteral("Watermark Error"), QMessageBox::Ok, m_window);
+    box.setInformativeText(error);
+    box.exec();
+}
+
+void ImageListController::selectRow(int row)
+{
+    if (row < 0 || row >= m_list.size())
+        return;
+    m_table->selectionModel()->setCurrentIndex(
+        m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ImageListController::SelectImage()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    m_loader->load(m_list.GetImagename(row), row);
+}
+
+void ImageListController::onLoaded(const QString &path, int row, const QImage &image)
+{
+    if (row >= m_list.size() || m_list.GetImagename(row) != path)
+        return;
+    m_currentPhoto = image;
+    MacroContext context;
+    context.photoPath = path;
+    context.pixelSize = image.size();
+    context.listIndex = row;
+    context.listCount = m_list.size();
+    m_watermarks->layoutCurrentPhoto(image, m_selectedFilter, context);
+    emit photoShown();
+}
+
+void ImageListController::setLocked(bool locked)
+{
+    m_locked = locked;
+    m_model->setEditable(!locked);
+    m_model->allRowsChanged();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The image list of the main window: adding photos (files, drops, folders),
+// checking and removing them, and showing the selected one. Selecting a row
+// decodes the photo off the UI thread and lays it out as the current photo of
+// the watermark controller, with the filter the preview and the batch apply.
+
+#include "batch/imagelist.h"
+
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+
+class ImageTableModel;
+class PhotoLoader;
+class QTableView;
+class QWidget;
+class WatermarkController;
+
+class ImageListController : public QObject {
+    Q_OBJECT
+public:
+    ImageListController(WatermarkController *watermarks, QTableView *table, QWidget *window);
+
+    ImageList &list() { return m_list; }
+    ImageTableModel *model() const { return m_model; }
+
+    // The filter applied to the preview and to every output photo.
+    int32_t SelectedFilter() const { return m_selectedFilter; }
+    void setSelectedFilter(int32_t filter) { m_selectedFilter = filter; }
+    // The current photo as decoded, before filter and border; null when none.
+    const QImage &currentPhoto() const { return m_currentPhoto; }
+    int selectedRow() const;
+    QString selectedPath() const;
+
+    void AddImage(const QString &path);
+    void addPaths(const QStringList &paths);
+    // Returns whether at least one URL named a local file.
+    bool addImagesFromUrls(const QList<QUrl> &urls);
+    void ImportImagesFromFolder(const QString &folder, bool includeSubfolders,
+                                const QString &extensions);
+
+    void Addimages();
+    void OpenAddFolderWindow();
+    void CheckAllImages();
+    void UncheckAllImages();
+    void ToggleCheck();
+    void RemoveSelectedImage();
+    void RemoveAllImages();
+    void ImageListDoubleClicked(int row);
+
+    // Shows the selected photo again (after the effect changed, or a run).
+    void SelectImage();
+    void selectRow(int row);
+    // While a run reads the list, nothing may change it.
+    void setLocked(bool locked);
+
+signals:
+    // The number of photos changed; the window enables its controls by it.
+    void countChanged(int count);
+    void photoShown();
+
+private:
+    void afterAdding();
+    void onLoaded(const QString &path, int row, const QImage &image);
+
+    WatermarkController *m_watermarks;
+    QTableView *m_table;
+    QWidget *m_window;
+    ImageList m_list;
+    ImageTableModel *m_model;
+    PhotoLoader *m_loader;
+    int32_t m_selectedFilter = 0;
+    QImage m_currentPhoto;
+    bool m_locked = false;
+};

@@ -1,0 +1,54 @@
+#include "importexportdialog.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ImportExportDialog::ImportExportDialog(int mode, QWidget *parent)
+    : QDialog(parent), m_path(new QLabel)
+{
+    const bool import = mode == 1;
+    const QString title =
+        import ? QStringLiteral("Import Settings") : QStringLiteral("Export Settings");
+    setWindowTitle(title);
+    auto *instruction = new QLabel(
+        import
+            ? QStringLiteral(
+                  "Please browse and select the folder from where the settings are to be imported")
+            : QStringLiteral(
+                  "Please browse and select the folder  where the settings are to be exported"));
+    instruction->setWordWrap(true);
+    m_path->setWordWrap(true);
+    auto *browse = new QPushButton(tr("Browse..."));
+    auto *action = new QPushButton(title);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(browse);
+    buttons->addStretch();
+    buttons->addWidget(action);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(instruction);
+    layout->addWidget(m_path);
+    layout->addLayout(buttons);
+    connect(browse, &QPushButton::clicked, this, &ImportExportDialog::SelectSettingspath);
+    connect(action, &QPushButton::clicked, this, &ImportExportDialog::ImportExportSettings);
+    resize(460, sizeHint().height());
+}
+
+void ImportExportDialog::SelectSettingspath()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(this, windowTitle(), m_selectedPath);
+    if (chosen.isEmpty())
+        return;
+    m_selectedPath = chosen;
+    m_path->setText(chosen);
+}
+
+void ImportExportDialog::ImportExportSettings()
+{
+    if (m_selectedPath.isEmpty())
+        return;
+    m_confirmed = true;
+    accept();
+}

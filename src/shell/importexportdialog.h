@@ -1,0 +1,24 @@
+#pragma once
+// The window that asks for the folder settings files are imported from
+// (mode 1) or exported to (mode 2).
+
+#include <QDialog>
+
+class QLabel;
+
+class ImportExportDialog : public QDialog {
+    Q_OBJECT
+public:
+    ImportExportDialog(int mode, QWidget *parent = nullptr);
+
+    // The chosen folder when the action button closed the window, else empty.
+    QString SelectedPath() const { return m_confirmed ? m_selectedPath : QString(); }
+
+private:
+    void SelectSettingspath();
+    void ImportExportSettings();
+
+    QString m_selectedPath;
+    bool m_confirmed = false;
+    QLabel *m_path;
+};

@@ -1,0 +1,389 @@
+#include "mainwindow.h"
+
+#include "fullscreenview.h"
+#include "imagelistcontroller.h"
+#include "previewarea.h"
+#include "previewcomposer.h"
+#include "rendering/watermarkcontroller.h"
+#include "runcontroller.h"
+#include "settingscommands.h"
+#include "shellicons.h"
+#include "tipsdialog.h"
+#include "watermarkcommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The outline shown while photos are dragged over the window.
+class DropOutline : public QWidget {
+public:
+    explicit DropOutline(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().highlight().color(), 10));
+        painter.drawRect(rect().adjusted(5, 5, -5, -5));
+    }
+};
+
+QTableView *makeTable()
+{
+    auto *table = new QTableView;
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setShowGrid(false);
+    table->setAlternatingRowColors(true);
+    return table;
+}
+
+QToolButton *toolButton(QAction *action)
+{
+    auto *button = new QToolButton;
+    button->setDefaultAction(action);
+    return button;
+}
+
+QToolButton *menuButton(const QString &text, QMenu *menu)
+{
+    auto *button = new QToolButton;
+    button->setText(text);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    return button;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_watermarks(new WatermarkController(this)), m_imageTable(makeTable()),
+      m_watermarkTable(makeTable())
+{
+    setWindowTitle(QStringLiteral("Orlisk"));
+    setWindowIcon(ShellIcons::icon(QStringLiteral("Orlisk16")));
+    setAcceptDrops(true);
+
+    m_images = new ImageListController(m_watermarks, m_imageTable, this);
+    m_commands = new WatermarkCommands(m_watermarks, m_images, m_watermarkTable, this);
+    m_preview = new PreviewArea(m_watermarks, m_images);
+    m_settings = new SettingsCommands(m_watermarks, m_images, this);
+    m_run = new RunController(m_watermarks, m_images, this);
+
+    buildActions();
+    buildMenus();
+
+    auto *lists = new QSplitter(Qt::Vertical);
+    lists->addWidget(buildImagePanel());
+    lists->addWidget(buildWatermarkPanel());
+    auto *main = new QSplitter(Qt::Horizontal);
+    main->addWidget(lists);
+    main->addWidget(m_preview);
+    main->setStretchFactor(0, 0);
+    main->setStretchFactor(1, 1);
+    main->setSizes({460, 900});
+
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->addWidget(main, 1);
+    layout->addWidget(buildProcessingBar());
+    setCentralWidget(central);
+    m_dropOutline = new DropOutline(central);
+
+    m_imageTable->horizontalHeader()->resizeSection(0, 28);
+    m_imageTable->horizontalHeader()->resizeSection(1, 48);
+    m_watermarkTable->horizontalHeader()->resizeSection(0, 36);
+    m_watermarkTable->horizontalHeader()->resizeSection(1, 28);
+
+    connect(m_images, &ImageListController::countChanged, this,
+            &MainWindow::EnableDisableWatermarkControls);
+    connect(m_run, &RunController::runningChanged, this, &MainWindow::setRunning);
+    resize(1400, 900);
+    EnableDisableWatermarkControls();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildActions()
+{
+    auto make = [this](const QString &text, const QKeySequence &keys = {}) {
+        auto *action = new QAction(text, this);
+        if (!keys.isEmpty())
+            action->setShortcut(keys);
+        return action;
+    };
+    m_addPhotos = make(tr("Add Photos..."), QKeySequence::Open);
+    m_addFolder = make(tr("Add Folder..."));
+    m_start = make(tr("Start Watermarking..."), QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_actualSize = make(tr("Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    m_fit = make(tr("Fit to Window"), QKeySequence(Qt::CTRL | Qt::Key_9));
+    m_zoomIn = make(tr("Zoom In"), QKeySequence::ZoomIn);
+    m_zoomOut = make(tr("Zoom Out"), QKeySequence::ZoomOut);
+    m_fullScreen = make(tr("Full Screen Preview"), QKeySequence(Qt::Key_F11));
+    m_saveSettings = make(tr("Save Settings..."), QKeySequence::Save);
+    m_loadSettings = make(tr("Saved Settings..."), QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_importSettings = make(tr("Import Settings..."));
+    m_exportSettings = make(tr("Export Settings..."));
+    m_start->setIcon(ShellIcons::icon(QStringLiteral("play-icon")));
+
+    connect(m_addPhotos, &QAction::triggered, m_images, &ImageListController::Addimages);
+    connect(m_addFolder, &QAction::triggered, m_images, &ImageListController::OpenAddFolderWindow);
+    connect(m_start, &QAction::triggered, m_run, &RunController::StartWatermarking);
+    connect(m_actualSize, &QAction::triggered, m_preview, &PreviewArea::ActualSize);
+    connect(m_fit, &QAction::triggered, m_preview, &PreviewArea::FittoScreen);
+    connect(m_zoomIn, &QAction::triggered, m_preview, &PreviewArea::ZoomIn);
+    connect(m_zoomOut, &QAction::triggered, m_preview, &PreviewArea::ZoomOut);
+    connect(m_fullScreen, &QAction::triggered, this, &MainWindow::ShowFullScreenImage);
+    connect(m_saveSettings, &QAction::triggered, m_settings, &SettingsCommands::SaveSettings);
+    connect(m_loadSettings, &QAction::triggered, m_settings,
+            &SettingsCommands::OpenWatermarkSettingsList);
+    connect(m_importSettings, &QAction::triggered, m_settings, &SettingsCommands::ImportWatermarks);
+    connect(m_exportSettings, &QAction::triggered, m_settings, &SettingsCommands::ExportWatermarks);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->addAction(m_addPhotos);
+    file->addAction(m_addFolder);
+    file->addSeparator();
+    file->addAction(m_start);
+    file->addSeparator();
+    file->addAction(tr("Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu *settings = menuBar()->addMenu(tr("&Settings"));
+    settings->addAction(m_saveSettings);
+    settings->addAction(m_loadSettings);
+    settings->addSeparator();
+    settings->addAction(m_importSettings);
+    settings->addAction(m_exportSettings);
+
+    QMenu *watermark = menuBar()->addMenu(tr("&Watermark"));
+    auto add = [&](const QString &text, const QString &icon, void (WatermarkCommands::*slot)()) {
+        QAction *action = watermark->addAction(ShellIcons::icon(icon), text);
+        connect(action, &QAction::triggered, m_commands, slot);
+        m_watermarkActions.append(action);
+        return action;
+    };
+    add(tr("Add Text Watermark..."), QStringLiteral("Normal"),
+        &WatermarkCommands::OpenTextWatermarkSettings);
+    add(tr("Add Image Watermark..."), QStringLiteral("png-file-icon"),
+        &WatermarkCommands::OpenImageWatermarkSettings);
+    add(tr("Add Shape Watermark..."), QStringLiteral("addShape"),
+        &WatermarkCommands::OpenShapeWatermarkSettings);
+    add(tr("Add QR Code Watermark..."), QStringLiteral("qr_icon"), &WatermarkCommands::AddQrCode);
+    watermark->addSeparator();
+    add(tr("Photo Filter..."), QStringLiteral("filter"), &WatermarkCommands::OpenFilterWindow);
+    add(tr("Border and Shadow..."), QString(), &WatermarkCommands::OpenEffectsSettings);
+    add(tr("Copyright Metadata..."), QStringLiteral("copyright"),
+        &WatermarkCommands::OpenCopyRightSettings);
+    watermark->addSeparator();
+    add(tr("Remove Selected"), QString(), &WatermarkCommands::RemoveSelectedWatermarks);
+    add(tr("Remove All"), QString(), &WatermarkCommands::RemoveAllWatermarks);
+    add(tr("Move Up"), QString(), &WatermarkCommands::MoveWatermarkUp);
+    add(tr("Move Down"), QString(), &WatermarkCommands::MoveWatermarkDown);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    view->addAction(m_actualSize);
+    view->addAction(m_fit);
+    view->addAction(m_zoomIn);
+    view->addAction(m_zoomOut);
+    view->addSeparator();
+    view->addAction(m_fullScreen);
+
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("Tips..."), this, &MainWindow::ShowTips);
+    help->addAction(tr("About Orlisk..."), this, &MainWindow::OpenAboutWindow);
+
+    QToolBar *bar = addToolBar(tr("Main"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addAction(m_addPhotos);
+    bar->addAction(m_addFolder);
+    bar->addSeparator();
+    bar->addAction(m_start);
+    bar->addSeparator();
+    bar->addAction(m_fit);
+    bar->addAction(m_actualSize);
+    bar->addAction(m_zoomIn);
+    bar->addAction(m_zoomOut);
+    bar->addAction(m_fullScreen);
+}
+
+QWidget *MainWindow::buildImagePanel()
+{
+    auto *check = new QMenu(this);
+    m_imageListActions.append(
+        check->addAction(tr("Check All"), m_images, &ImageListController::CheckAllImages));
+    m_imageListActions.append(
+        check->addAction(tr("Uncheck All"), m_images, &ImageListController::UncheckAllImages));
+    m_imageListActions.append(
+        check->addAction(tr("Toggle Check"), m_images, &ImageListController::ToggleCheck));
+    auto *remove = new QMenu(this);
+    m_imageListActions.append(remove->addAction(tr("Remove Selected Photo"), m_images,
+                                                &ImageListController::RemoveSelectedImage));
+    m_imageListActions.append(remove->addAction(tr("Remove All Photos"), m_images,
+                                                &ImageListController::RemoveAllImages));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(tr("<b>Photos</b>")));
+    buttons->addStretch();
+    m_imageButtons = {toolButton(m_addPhotos), toolButton(m_addFolder),
+                      menuButton(tr("Check"), check), menuButton(tr("Remove"), remove)};
+    for (QToolButton *button : m_imageButtons)
+        buttons->addWidget(button);
+
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(m_imageTable);
+    return panel;
+}
+
+QWidget *MainWindow::buildWatermarkPanel()
+{
+    auto *add = new QMenu(this);
+    for (int i = 0; i < 7; ++i)
+        add->addAction(m_watermarkActions.at(i));
+    auto *remove = new QMenu(this);
+    remove->addAction(m_watermarkActions.at(7));
+    remove->addAction(m_watermarkActions.at(8));
+
+    auto *up = new QToolButton;
+    up->setDefaultAction(m_watermarkActions.at(9));
+    auto *down = new QToolButton;
+    down->setDefaultAction(m_watermarkActions.at(10));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(tr("<b>Watermarks</b>")));
+    buttons->addStretch();
+    m_watermarkButtons = {menuButton(tr("Add"), add), menuButton(tr("Remove"), remove), up, down};
+    for (QToolButton *button : m_watermarkButtons)
+        buttons->addWidget(button);
+
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(m_watermarkTable);
+    return panel;
+}
+
+QWidget *MainWindow::buildProcessingBar()
+{
+    return m_run->processingControls();
+}
+
+void MainWindow::EnableDisableWatermarkControls()
+{
+    const bool running = m_run->isRunning();
+    const bool photos = !m_images->list().isEmpty() && !running;
+    for (QAction *action : m_watermarkActions)
+        action->setEnabled(photos);
+    for (QToolButton *button : m_watermarkButtons)
+        button->setEnabled(photos);
+    for (QAction *action :
+         {m_start, m_actualSize, m_fit, m_zoomIn, m_zoomOut, m_fullScreen, m_saveSettings})
+        action->setEnabled(photos);
+    for (QAction *action : {m_addPhotos, m_addFolder, m_loadSettings, m_importSettings})
+        action->setEnabled(!running);
+    for (QAction *action : m_imageListActions)
+        action->setEnabled(!running);
+    for (QToolButton *button : m_imageButtons)
+        button->setEnabled(!running);
+    m_watermarkTable->setEnabled(!running);
+}
+
+void MainWindow::setRunning(bool running)
+{
+    m_images->setLocked(running);
+    EnableDisableWatermarkControls();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_run->isRunning() || !event->mimeData()->hasUrls())
+        return;
+    bool any = false;
+    for (const QUrl &url : event->mimeData()->urls())
+        any = any || (url.isLocalFile() && ImageList::acceptsDroppedFile(url.toLocalFile()));
+    if (!any)
+        return;
+    event->acceptProposedAction();
+    setDropOutline(true);
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setDropOutline(false);
+    QMainWindow::dragLeaveEvent(event);
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    setDropOutline(false);
+    if (m_images->addImagesFromUrls(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::setDropOutline(bool shown)
+{
+    m_dropOutline->setGeometry(m_dropOutline->parentWidget()->rect());
+    m_dropOutline->raise();
+    m_dropOutline->setVisible(shown);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_run->stopForQuit();
+    event->accept();
+    // Closing the main window ends the application, whatever else is open.
+    QApplication::quit();
+}
+
+void MainWindow::ShowFullScreenImage()
+{
+    const QImage composed = m_preview->composer()->composedImage();
+    if (composed.isNull())
+        return;
+    FullScreenView view(composed, this);
+    view.exec();
+}
+
+void MainWindow::ShowTips()
+{
+    TipsDialog dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::OpenAboutWindow()
+{
+    QMessageBox::about(this, tr("About Orlisk"),
+                       tr("<b>Orlisk</b> %1<p>Watermarks photographs in batches: text, logos, "
+                          "shapes and QR codes, with filters, borders and shadows.</p>")
+                           .arg(QStringLiteral(ORLISK_VERSION)));
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The main window: the image list, the watermark list and the preview, with
+// the menus and the toolbar that drive them.
+
+#include <QMainWindow>
+
+class ImageListController;
+class PreviewArea;
+class QAction;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class RunController;
+class SettingsCommands;
+class WatermarkCommands;
+class WatermarkController;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    WatermarkController *watermarks() const { return m_watermarks; }
+    ImageListController *images() const { return m_images; }
+    WatermarkCommands *watermarkCommands() const { return m_commands; }
+    SettingsCommands *settingsCommands() const { return m_settings; }
+    PreviewArea *preview() const { return m_preview; }
+    RunController *run() const { return m_run; }
+
+    // Enables the controls that need a photo when the list holds one.
+    void EnableDisableWatermarkControls();
+    void setRunning(bool running);
+    void ShowTips();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    QWidget *buildImagePanel();
+    QWidget *buildWatermarkPanel();
+    QWidget *buildProcessingBar();
+    void ShowFullScreenImage();
+    void OpenAboutWindow();
+    void setDropOutline(bool shown);
+
+    WatermarkController *m_watermarks;
+    QTableView *m_imageTable;
+    QTableView *m_watermarkTable;
+    ImageListController *m_images = nullptr;
+    WatermarkCommands *m_commands = nullptr;
+    SettingsCommands *m_settings = nullptr;
+    PreviewArea *m_preview = nullptr;
+    RunController *m_run = nullptr;
+    QWidget *m_dropOutline = nullptr;
+
+    QAction *m_addPhotos = nullptr;
+    QAction *m_addFolder = nullptr;
+    QAction *m_start = nullptr;
+    QAction *m_actualSize = nullptr;
+    QAction *m_fit = nullptr;
+    QAction *m_zoomIn = nullptr;
+    QAction *m_zoomOut = nullptr;
+    QAction *m_fullScreen = nullptr;
+    QAction *m_saveSettings = nullptr;
+    QAction *m_loadSettings = nullptr;
+    QAction *m_importSettings = nullptr;
+    QAction *m_exportSettings = nullptr;
+    QList<QAction *> m_watermarkActions;
+    QList<QAction *> m_imageListActions;
+    QList<QToolButton *> m_imageButtons;
+    QList<QToolButton *> m_watermarkButtons;
+};

@@ -1,0 +1,356 @@
+#include "outputoptionsdialog.h"
+
+#include "alerts.h"
+#include "batch/startchecks.h"
+#include "document/filereference.h"
+#include "document/preferences.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kFormats[] = {"Same as source image", "jpg", "png", "tiff", "gif", "bmp", "pdf"};
+
+QLineEdit *numberField()
+{
+    auto *field = new QLineEdit;
+    field->setMaximumWidth(80);
+    return field;
+}
+
+int64_t intValue(const QString &text)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
+    : QDialog(parent), m_folder(new QLineEdit), m_format(new QComboBox),
+      m_qualityLabel(new QLabel(tr("JPEG quality:"))), m_quality(new QSpinBox),
+      m_combine(new QCheckBox(tr("Combine into one PDF"))),
+      m_keepStructure(new QCheckBox(tr("Keep directory structure"))),
+      m_rename(new QCheckBox(tr("Rename"))), m_renameFormat(new QLineEdit),
+      m_renameTokens(new QComboBox), m_resize(new QCheckBox(tr("Resize"))),
+      m_mode(new QButtonGroup(this)), m_percentW(numberField()), m_percentH(numberField()),
+      m_absoluteW(numberField()), m_absoluteH(numberField()), m_longestSide(numberField()),
+      m_aspect(new QCheckBox(tr("Preserve aspect ratio"))),
+      m_dontEnlarge(new QCheckBox(tr("Don't enlarge small photos"))), m_metadata(new QComboBox),
+      m_copyrightWarning(new QLabel(tr("Exclude All also leaves out the copyright fields.")))
+{
+    setWindowTitle(tr("Output Options"));
+    for (const char *format : kFormats)
+        m_format->addItem(QString::fromLatin1(format));
+    m_quality->setRange(0, 100);
+    m_quality->setValue(90);
+    m_renameTokens->addItems(
+        {tr("Insert token"), QStringLiteral("[O] = Original name"), QStringLiteral("[#] = Number"),
+         QStringLiteral("[##] = Number, 2 digits"), QStringLiteral("[###] = Number, 3 digits"),
+         QStringLiteral("[####] = Number, 4 digits"),
+         QStringLiteral("[D] = Date (month, day, year)"),
+         QStringLiteral("[DD] = Date (day, month, year)")});
+    m_metadata->addItem(QStringLiteral("Include All"), 0);
+    m_metadata->addItem(QStringLiteral("Copyright Only"), 1);
+    m_metadata->addItem(QStringLiteral("Exclude Geolocation"), 2);
+    m_metadata->addItem(QStringLiteral("Exclude All"), 3);
+    m_copyrightWarning->setStyleSheet(QStringLiteral("color: #b00;"));
+    m_copyrightWarning->hide();
+    m_percentW->setText(QStringLiteral("100"));
+    m_percentH->setText(QStringLiteral("100"));
+    m_aspect->setChecked(true);
+
+    auto *browse = new QPushButton(tr("Choose..."));
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(browse);
+    auto *formatRow = new QHBoxLayout;
+    formatRow->addWidget(m_format);
+    formatRow->addWidget(m_qualityLabel);
+    formatRow->addWidget(m_quality);
+    formatRow->addWidget(m_combine);
+    formatRow->addStretch();
+    auto *renameRow = new QHBoxLayout;
+    renameRow->addWidget(m_rename);
+    renameRow->addWidget(m_renameFormat, 1);
+    renameRow->addWidget(m_renameTokens);
+
+    auto *percent = new QRadioButton(tr("Percentage"));
+    auto *absolute = new QRadioButton(tr("Pixels"));
+    auto *longest = new QRadioButton(tr("Longer side"));
+    m_mode->addButton(percent, ResizeByPercentage);
+    m_mode->addButton(absolute, ResizeToPixels);
+    m_mode->addButton(longest, ResizeLongerSide);
+    percent->setChecked(true);
+    auto *resizeGrid = new QGridLayout;
+    resizeGrid->addWidget(m_resize, 0, 0);
+    resizeGrid->addWidget(percent, 1, 0);
+    resizeGrid->addWidget(new QLabel(tr("W %")), 1, 1);
+    resizeGrid->addWidget(m_percentW, 1, 2);
+    resizeGrid->addWidget(new QLabel(tr("H %")), 1, 3);
+    resizeGrid->addWidget(m_percentH, 1, 4);
+    resizeGrid->addWidget(absolute, 2, 0);
+    resizeGrid->addWidget(new QLabel(tr("W px")), 2, 1);
+    resizeGrid->addWidget(m_absoluteW, 2, 2);
+    resizeGrid->addWidget(new QLabel(tr("H px")), 2, 3);
+    resizeGrid->addWidget(m_absoluteH, 2, 4);
+    resizeGrid->addWidget(longest, 3, 0);
+    resizeGrid->addWidget(m_longestSide, 3, 2);
+    resizeGrid->addWidget(m_aspect, 4, 0, 1, 2);
+    resizeGrid->addWidget(m_dontEnlarge, 4, 2, 1, 3);
+    auto *resizeBox = new QGroupBox(tr("Size"));
+    resizeBox->setLayout(resizeGrid);
+
+    auto *form = new QFormLayout;
+    form->addRow(tr("Output folder:"), folderRow);
+    form->addRow(tr("Format:"), formatRow);
+    form->addRow(QString(), m_keepStructure);
+    form->addRow(tr("Names:"), renameRow);
+    form->addRow(tr("Metadata:"), m_metadata);
+    form->addRow(QString(), m_copyrightWarning);
+
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);
+    QPushButton *setDefault = buttons->addButton(tr("Set as Default"), QDialogButtonBox::ResetRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    start->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(resizeBox);
+    layout->addWidget(buttons);
+
+    connect(browse, &QPushButton::clicked, this, &OutputOptionsDialog::SelectOutputLocation);
+    connect(m_folder, &QLineEdit::editingFinished, this, &OutputOptionsDialog::folderTyped);
+    connect(start, &QPushButton::clicked, this, &OutputOptionsDialog::StartWatermarking);
+    connect(setDefault, &QPushButton::clicked, this, &OutputOptionsDialog::SetasDefault);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_format, &QComboBox::currentIndexChanged, this, &OutputOptionsDialog::applyRules);
+    connect(m_metadata, &QComboBox::activated, this, [this] {
+        m_copyrightWarning->setVisible(m_metadata->currentData().toInt() == ExifExcludeAll);
+    });
+    connect(m_combine, &QCheckBox::toggled, this, &OutputOptionsDialog::combineToggled);
+    connect(m_rename, &QCheckBox::toggled, this, &OutputOptionsDialog::applyRules);
+    connect(m_resize, &QCheckBox::toggled, this, &OutputOptionsDialog::applyRules);
+    connect(m_mode, &QButtonGroup::idToggled, this, &OutputOptionsDialog::applyRules);
+    connect(m_aspect, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_percentH->setText(m_percentW->text());
+    });
+    connect(m_renameTokens, &QComboBox::activated, this, [this](int index) {
+        if (index > 0) {
+            const QString title = m_renameTokens->itemText(index);
+            m_renameFormat->setText(m_renameFormat->text() +
+                                    title.left(title.indexOf(QLatin1String(" = "))));
+        }
+        m_renameTokens->setCurrentIndex(0);
+    });
+    for (QLineEdit *field : {m_percentW, m_percentH})
+        connect(field, &QLineEdit::textEdited, this, [this, field] { percentEdited(field); });
+    for (QLineEdit *field : {m_absoluteW, m_absoluteH, m_longestSide})
+        connect(field, &QLineEdit::textEdited, this, [this, field] { absoluteEdited(field); });
+
+    // The last folder chosen, then the stored defaults.
+    Preferences preferences;
+    const QString last = FileReference::resolve(preferences.lastOutDirectoryData());
+    if (!last.isEmpty()) {
+        m_folderReference = preferences.lastOutDirectoryData();
+        m_folder->setText(last);
+    }
+    OutputSettings stored = controls();
+    const QString file = outputSettingsFilePath();
+    if (!file.isEmpty() && loadOutputSettingsFile(file, stored))
+        applySettings(stored, true);
+    applyRules();
+}
+
+std::optional<OutputOptions> OutputOptionsDialog::runFor(bool metadataPresent)
+{
+    m_metadataPresent = metadataPresent;
+    m_options.reset();
+    exec();
+    return m_options;
+}
+
+OutputSettings OutputOptionsDialog::controls() const
+{
+    OutputSettings s;
+    s.SavePath = m_folder->text();
+    s.OutputFolderData = m_folderReference;
+    s.OutputFormat = m_format->currentText();
+    s.JpegQuality = QString::number(m_quality->value());
+    s.Rename = m_rename->isChecked();
+    s.RenameFormat = m_renameFormat->text();
+    s.Resize = m_resize->isChecked();
+    s.PreserveAspect = m_aspect->isChecked();
+    s.ResizeMode = m_mode->checkedId();
+    s.PercentageW = m_percentW->text();
+    s.PercentageH = m_percentH->text();
+    s.AbsoluteW = m_absoluteW->text();
+    s.AbsoluteH = m_absoluteH->text();
+    s.LongestSide = m_longestSide->text();
+    s.ExifDataToInclude = m_metadata->currentData().toInt();
+    s.DontEnlarge = m_dontEnlarge->isChecked();
+    s.CombineToSinglePDF = m_combine->isChecked();
+    s.MaintainDirectoryStructure = m_keepStructure->isChecked();
+    return s;
+}
+
+void OutputOptionsDialog::applySettings(const OutputSettings &s, bool fromFile)
+{
+    const QString resolved = FileReference::resolve(s.OutputFolderData);
+    if (!resolved.isEmpty()) {
+        m_folderReference = s.OutputFolderData;
+        m_folder->setText(resolved);
+    }
+    int format = m_format->findText(s.OutputFormat);
+    if (format < 0 && !s.OutputFormat.isEmpty()) {
+        m_format->addItem(s.OutputFormat);
+        format = m_format->count() - 1;
+    }
+    if (format >= 0)
+        m_format->setCurrentIndex(format);
+    m_quality->setValue(int(intValue(s.JpegQuality)));
+    m_rename->setChecked(s.Rename);
+    m_renameFormat->setText(s.RenameFormat);
+    m_resize->setChecked(s.Resize);
+    m_aspect->setChecked(s.PreserveAspect);
+    if (QAbstractButton *mode = m_mode->button(int(s.ResizeMode)))
+        mode->setChecked(true);
+    m_percentW->setText(s.PercentageW);
+    m_percentH->setText(s.PercentageH);
+    m_absoluteW->setText(s.AbsoluteW);
+    m_absoluteH->setText(s.AbsoluteH);
+    m_longestSide->setText(s.LongestSide);
+    const int metadata = m_metadata->findData(int(s.ExifDataToInclude));
+    m_metadata->setCurrentIndex(metadata >= 0 ? metadata : 0);
+    m_copyrightWarning->setVisible(s.ExifDataToInclude == ExifExcludeAll &&
+                                   (!fromFile || m_metadataPresent));
+    m_dontEnlarge->setChecked(s.DontEnlarge);
+    m_combine->setChecked(s.CombineToSinglePDF);
+    m_keepStructure->setChecked(s.MaintainDirectoryStructure && !s.CombineToSinglePDF);
+    applyRules();
+}
+
+void OutputOptionsDialog::applyRules()
+{
+    const QString format = m_format->currentText();
+    const bool jpeg = format == QLatin1String("jpg");
+    const bool pdf = format == QLatin1String("pdf");
+    m_qualityLabel->setVisible(jpeg);
+    m_quality->setVisible(jpeg);
+    m_combine->setVisible(pdf);
+    m_renameFormat->setEnabled(m_rename->isChecked());
+    m_renameTokens->setEnabled(m_rename->isChecked());
+    const bool on = m_resize->isChecked();
+    const int mode = m_mode->checkedId();
+    for (QAbstractButton *button : m_mode->buttons())
+        button->setEnabled(on);
+    m_aspect->setEnabled(on);
+    m_percentW->setEnabled(on && mode == ResizeByPercentage);
+    m_percentH->setEnabled(on && mode == ResizeByPercentage);
+    m_absoluteW->setEnabled(on && mode == ResizeToPixels);
+    m_absoluteH->setEnabled(on && mode == ResizeToPixels);
+    m_longestSide->setEnabled(on && mode == ResizeLongerSide);
+    m_dontEnlarge->setEnabled(on && mode != ResizeByPercentage);
+}
+
+void OutputOptionsDialog::combineToggled(bool on)
+{
+    if (on)
+        m_keepStructure->setChecked(false);
+    m_keepStructure->setEnabled(!on);
+}
+
+void OutputOptionsDialog::percentEdited(QLineEdit *field)
+{
+    int64_t value = intValue(field->text());
+    if (value < 0)
+        value = 100;
+    field->setText(QString::number(value));
+    if (m_aspect->isChecked()) {
+        QLineEdit *other = field == m_percentW ? m_percentH : m_percentW;
+        other->setText(QString::number(value));
+    }
+}
+
+void OutputOptionsDialog::absoluteEdited(QLineEdit *field)
+{
+    field->setText(QString::number(intValue(field->text())));
+}
+
+void OutputOptionsDialog::SelectOutputLocation()
+{
+    Preferences preferences;
+    QString start = preferences.lastOutDirectory();
+    if (!QFileInfo::exists(start))
+        start.clear();
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, tr("Choose the Output Folder"), start);
+    if (chosen.isEmpty())
+        return;
+    const QByteArray reference = FileReference::create(chosen, FileReference::Folder);
+    if (!reference.isEmpty()) {
+        m_folderReference = reference;
+        preferences.setLastOutDirectoryData(reference);
+    }
+    m_folder->setText(chosen);
+    preferences.setLastOutDirectory(chosen);
+    preferences.sync();
+}
+
+void OutputOptionsDialog::folderTyped()
+{
+    // A typed folder is taken as chosen, the same as one picked in the chooser.
+    const QString typed = m_folder->text().trimmed();
+    if (typed.isEmpty() || FileReference::resolve(m_folderReference) == typed)
+        return;
+    const QByteArray reference = FileReference::create(typed, FileReference::Folder);
+    if (!reference.isEmpty())
+        m_folderReference = reference;
+}
+
+void OutputOptionsDialog::StartWatermarking()
+{
+    folderTyped();
+    OutputSettings settings = controls();
+    OutputOptions options = settings.toOutputOptions();
+    options.OutputPath = m_folder->text().trimmed();
+    if (const auto failure = CheckOutputOptions(options)) {
+        Alerts::warn(this, failure->message, failure->informativeText);
+        return;
+    }
+    m_options = options;
+    accept();
+}
+
+void OutputOptionsDialog::SetasDefault()
+{
+    folderTyped();
+    const QString path = outputSettingsFilePath();
+    QString error;
+    if (!path.isEmpty() && saveOutputSettingsFile(path, controls(), &error))
+        Alerts::inform(this, QStringLiteral("Output Settings"),
+                       QStringLiteral("Settings have been saved"));
+    else
+        Alerts::warn(this, QStringLiteral("Output Settings"),
+                     QStringLiteral("Settings cannot be saved."));
+}

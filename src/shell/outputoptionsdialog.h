@@ -1,0 +1,68 @@
+#pragma once
+// The "OutputOptions" window shown before every run: output folder, format,
+// JPEG quality, renaming, resizing, metadata choice, one combined PDF and the
+// folder structure. Its start button checks the options; "Set as Default"
+// keeps the controls in "OutputSettings.xml", which fills them at the first
+// showing. The window is made once and keeps its controls between runs.
+
+#include "batch/outputoptions.h"
+#include "batch/outputsettingsfile.h"
+
+#include <QDialog>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+class OutputOptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit OutputOptionsDialog(QWidget *parent = nullptr);
+
+    // Shows the window modally; the options of a valid start, or none.
+    std::optional<OutputOptions> runFor(bool metadataPresent);
+
+    // The controls as the settings file stores them, and the other way round.
+    OutputSettings controls() const;
+    void applySettings(const OutputSettings &settings, bool fromFile);
+    // Builds the options and checks them; the first failure is shown.
+    void StartWatermarking();
+    void SetasDefault();
+
+private:
+    void SelectOutputLocation();
+    void folderTyped();
+    void applyRules();
+    void percentEdited(QLineEdit *field);
+    void absoluteEdited(QLineEdit *field);
+    void combineToggled(bool on);
+
+    bool m_metadataPresent = false;
+    std::optional<OutputOptions> m_options;
+    QByteArray m_folderReference;
+
+    QLineEdit *m_folder;
+    QComboBox *m_format;
+    QLabel *m_qualityLabel;
+    QSpinBox *m_quality;
+    QCheckBox *m_combine;
+    QCheckBox *m_keepStructure;
+    QCheckBox *m_rename;
+    QLineEdit *m_renameFormat;
+    QComboBox *m_renameTokens;
+    QCheckBox *m_resize;
+    QButtonGroup *m_mode;
+    QLineEdit *m_percentW;
+    QLineEdit *m_percentH;
+    QLineEdit *m_absoluteW;
+    QLineEdit *m_absoluteH;
+    QLineEdit *m_longestSide;
+    QCheckBox *m_aspect;
+    QCheckBox *m_dontEnlarge;
+    QComboBox *m_metadata;
+    QLabel *m_copyrightWarning;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// The preview of the main window: a scroll area around the preview panel,
+// the zoom commands and fit-to-window mode. It follows the watermark
+// controller: a new layout rebuilds the background, any view change redraws
+// the watermarks.
+
+#include <QScrollArea>
+#include <functional>
+
+class ImageListController;
+class PreviewComposer;
+class PreviewPanel;
+class WatermarkController;
+
+class PreviewArea : public QScrollArea {
+    Q_OBJECT
+public:
+    PreviewArea(WatermarkController *watermarks, ImageListController *images,
+                QWidget *parent = nullptr);
+
+    void ActualSize();
+    void FittoScreen();
+    void ZoomIn();
+    void ZoomOut();
+    bool FitToScreen() const { return m_fitToScreen; }
+    float scale() const;
+
+    PreviewComposer *composer() const { return m_composer; }
+    PreviewPanel *panel() const { return m_panel; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refreshBackground();
+    void refreshViews();
+    void contentResized();
+    void applyScale(float scale);
+
+    WatermarkController *m_watermarks;
+    ImageListController *m_images;
+    PreviewComposer *m_composer;
+    PreviewPanel *m_panel;
+    bool m_fitToScreen = true;
+    bool m_backgroundQueued = false;
+    bool m_viewsQueued = false;
+};

@@ -1,0 +1,174 @@
+#include "runcontroller.h"
+
+#include "alerts.h"
+#include "batch/batchrunner.h"
+#include "batch/pipelinesession.h"
+#include "document/settingslibrary.h"
+#include "document/watermarksettings.h"
+#include "imagelistcontroller.h"
+#include "imagetablemodel.h"
+#include "outputoptionsdialog.h"
+#include "rendering/watermarkcontroller.h"
+#include "shellicons.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+
+RunController::RunController(WatermarkController *watermarks, ImageListController *images,
+                             QWidget *window)
+    : QObject(window), m_watermarks(watermarks), m_images(images), m_window(window),
+      m_runner(new BatchRunner(this)), m_session(std::make_unique<PipelineSession>(*m_runner)),
+      m_controls(new QWidget), m_progress(new QProgressBar), m_pause(new QPushButton),
+      m_cancel(new QPushButton(tr("Cancel"))), m_status(new QLabel)
+{
+    m_runner->setMaxInFlight(0);
+    auto *layout = new QHBoxLayout(m_controls);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress, 1);
+    layout->addWidget(m_pause);
+    layout->addWidget(m_cancel);
+    m_controls->hide();
+    showPaused(false);
+
+    connect(m_pause, &QPushButton::clicked, this, &RunController::PauseOrResumeProcessingAction);
+    connect(m_cancel, &QPushButton::clicked, this, &RunController::CancelProcessingAction);
+    connect(m_runner, &BatchRunner::progress, this, [this](qint64 value, qint64 maximum) {
+        m_progress->setMaximum(int(maximum));
+        m_progress->setValue(int(value));
+    });
+    connect(m_runner, &BatchRunner::entriesReset, this,
+            [this] { m_images->model()->allRowsChanged(); });
+    connect(m_runner, &BatchRunner::entryFinished, this,
+            [this](int row) { m_images->model()->rowChanged(row); });
+    connect(m_runner, &BatchRunner::paused, this, [this] { m_status->setText(tr("Paused")); });
+    connect(m_runner, &BatchRunner::promptRequested, this,
+            [this](const QString &message, const QString &informative) {
+                // Asked from the event loop, not from inside the driver's call.
+                QTimer::singleShot(0, this, [this, message, informative] {
+                    m_runner->answerPrompt(Alerts::askOkNo(m_window, message, informative));
+                });
+            });
+    connect(m_runner, &BatchRunner::finished, this, &RunController::onFinished);
+}
+
+RunController::~RunController()
+{
+    stopForQuit();
+}
+
+void RunController::StartWatermarking()
+{
+    if (m_running || m_images->list().isEmpty())
+        return;
+    if (!m_options)
+        m_options = new OutputOptionsDialog(m_window);
+    const auto options = m_options->runFor(m_watermarks->Metadata().has_value());
+    if (!options)
+        return;
+
+    const WatermarkDocument document = documentFromController(*m_watermarks);
+    m_session->setSaveLastWatermark([document] {
+        QString reason;
+        if (!SettingsLibrary::user().save(QStringLiteral("Last Watermark"), document, &reason))
+            qWarning().noquote() << "\"Last Watermark\" was not saved:" << reason;
+    });
+    WatermarkSetup setup;
+    setup.watermarks = m_watermarks->WatermarkList();
+    setup.effect = m_watermarks->GetEffect();
+    setup.filterNumber = m_images->SelectedFilter();
+    setup.copyright = m_watermarks->Metadata();
+
+    setRunning(true);
+    m_progress->setRange(0, m_images->list().size());
+    m_progress->setValue(0);
+    if (!m_session->start(&m_images->list(), *options, setup)) {
+        setRunning(false);
+        Alerts::warn(m_window, QStringLiteral("Watermark Error"),
+                     tr("The batch could not be started."));
+    }
+}
+
+void RunController::PauseOrResumeProcessingAction()
+{
+    if (!m_running)
+        return;
+    m_runner->PauseOrResumeProcessingAction();
+    const bool paused = m_runner->state() == BatchRunner::State::Pausing ||
+                        m_runner->state() == BatchRunner::State::Paused;
+    showPaused(paused);
+}
+
+void RunController::CancelProcessingAction()
+{
+    if (!m_running)
+        return;
+    m_controls->hide();
+    m_runner->CancelProcessingAction();
+}
+
+void RunController::stopForQuit()
+{
+    if (m_running)
+        m_runner->CancelProcessingAction();
+}
+
+void RunController::showPaused(bool paused)
+{
+    m_pause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    m_pause->setIcon(
+        ShellIcons::icon(paused ? QStringLiteral("play-icon") : QStringLiteral("pause-icon")));
+    m_status->setText(paused ? tr("Pausing...") : tr("Watermarking..."));
+}
+
+void RunController::setRunning(bool running)
+{
+    m_running = running;
+    m_controls->setVisible(running);
+    showPaused(false);
+    emit runningChanged(running);
+}
+
+void RunController::onFinished(const RunReport &report)
+{
+    // The list stays locked until the driver is done with it, also after a
+    // cancel whose photos in flight were still finishing.
+    setRunning(false);
+    m_images->model()->allRowsChanged();
+    if (!report.pdfError.isEmpty())
+        Alerts::warn(m_window, RunReport::messageText(), report.pdfError);
+    if (report.outcome != RunReport::Outcome::Completed)
+        return;
+    Alerts::inform(m_window, RunReport::messageText(), report.informativeText());
+    ShowOutputImages(report);
+}
+
+void RunController::ShowOutputImages(const RunReport &report)
+{
+    if (report.OutPutImageList.isEmpty())
+        return;
+    if (report.openInsteadOfReveal && report.OutPutImageList.size() == 1) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(report.OutPutImageList.first()));
+        return;
+    }
+    // File viewers open folders; each folder holding outputs is shown once.
+    QSet<QString> shown;
+    for (const QString &path : report.OutPutImageList) {
+        const QFileInfo info(path);
+        const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+        if (shown.contains(folder))
+            continue;
+        shown.insert(folder);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        if (shown.size() >= 3)
+            break;
+    }
+}

@@ -1,0 +1,116 @@
+#include "settingscommands.h"
+
+#include "alerts.h"
+#include "document/settingslibrary.h"
+#include "document/watermarksettings.h"
+#include "imagelistcontroller.h"
+#include "importexportdialog.h"
+#include "rendering/watermarkcontroller.h"
+#include "savedsettingsdialog.h"
+
+#include <QInputDialog>
+
+SettingsCommands::SettingsCommands(WatermarkController *watermarks, ImageListController *images,
+                                   QWidget *window)
+    : QObject(window), m_watermarks(watermarks), m_images(images), m_window(window)
+{
+}
+
+void SettingsCommands::SaveSettings()
+{
+    const WatermarkDocument document = documentFromController(*m_watermarks);
+    if (!document.hasContentToSave())
+        return;
+    QString name;
+    for (;;) {
+        bool ok = false;
+        name = QInputDialog::getText(m_window, tr("Save Settings"), tr("Setting name:"),
+                                     QLineEdit::Normal, name, &ok);
+        if (!ok)
+            return;
+        if (name.isEmpty())
+            continue;
+        const QString problem = SettingsLibrary::nameError(name);
+        if (problem.isEmpty())
+            break;
+        Alerts::warn(m_window, tr("Save Settings"), problem);
+    }
+    QString error;
+    const SettingsLibrary library = SettingsLibrary::user(&error);
+    if (library.exists(name) &&
+        !Alerts::askOkCancel(m_window, QStringLiteral("A Setting with the same name Exists."),
+                             QStringLiteral("Do You want to OverWrite it?")))
+        return;
+    if (!library.save(name, document, &error))
+        Alerts::warn(m_window, tr("Save Settings"),
+                     tr("The setting could not be saved: %1").arg(error));
+}
+
+void SettingsCommands::OpenWatermarkSettingsList()
+{
+    SavedSettingsDialog dialog(m_window);
+    dialog.exec();
+    if (!dialog.SettingName().isEmpty())
+        load(dialog.SettingName());
+}
+
+void SettingsCommands::load(const QString &name)
+{
+    const auto document = LoadWatermarkSetting(*m_watermarks, name);
+    if (!document) {
+        Alerts::warn(m_window, QStringLiteral("Setting Load Error"),
+                     tr("The setting \"%1\" cannot be read.").arg(name));
+        return;
+    }
+    // Without a photo the controller cannot show the filter yet; the image
+    // list applies it to the next photo it lays out.
+    if (document->selectedFilter != 0 && !m_watermarks->hasCurrentPhoto())
+        m_images->setSelectedFilter(document->selectedFilter);
+}
+
+void SettingsCommands::loadAutoload()
+{
+    const auto name = SettingsLibrary::user().autoloadAtStartup();
+    if (!name)
+        return;
+    m_watermarks->resetCurrentWatermarkIndex();
+    load(*name);
+}
+
+void SettingsCommands::ImportWatermarks()
+{
+    ImportExportWatermarks(1);
+}
+
+void SettingsCommands::ExportWatermarks()
+{
+    ImportExportWatermarks(2);
+}
+
+void SettingsCommands::ImportExportWatermarks(int mode)
+{
+    ImportExportDialog dialog(mode, m_window);
+    dialog.exec();
+    if (dialog.SelectedPath().isEmpty())
+        return;
+    QString error;
+    const SettingsLibrary library = SettingsLibrary::user(&error);
+    const SettingsLibrary::CopyResult result = mode == 1 ? library.importFrom(dialog.SelectedPath())
+                                                         : library.exportTo(dialog.SelectedPath());
+    const bool ok = result.ok && !library.directory().isEmpty();
+    if (mode == 1) {
+        if (ok)
+            Alerts::inform(m_window, QStringLiteral("Import Settings"),
+                           QStringLiteral("Settings have been imported into Orlisk"));
+        else
+            Alerts::warn(m_window, QStringLiteral("Import Error"),
+                         QStringLiteral("Error in importing settings. Please try again later."));
+    } else {
+        if (ok)
+            Alerts::inform(m_window, QStringLiteral("Export Settings"),
+                           QStringLiteral("Settings have been exported"));
+        else
+            Alerts::warn(m_window, QStringLiteral("Export Error"),
+                         QStringLiteral("Error in exporting settings. Please try again later."));
+    }
+}

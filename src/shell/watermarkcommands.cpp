@@ -1,0 +1,177 @@
+#include "watermarkcommands.h"
+
+#include "imagelistcontroller.h"
+#include "rendering/watermarkcontroller.h"
+#include "watermarkeditor.h"
+#include "watermarktablemodel.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+WatermarkCommands::WatermarkCommands(WatermarkController *watermarks, ImageListController *images,
+                                     QTableView *table, QWidget *window)
+    : QObject(window), m_watermarks(watermarks), m_images(images), m_table(table), m_window(window),
+      m_model(new WatermarkTableModel(
+          watermarks, [images] { return images->SelectedFilter(); }, this))
+{
+    m_table->setModel(m_model);
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { WatermarkListDoubleClicked(index.row()); });
+    connect(m_model, &WatermarkTableModel::filterToggled, this, &WatermarkCommands::setFilterOn);
+}
+
+void WatermarkCommands::addNew(const Watermark &fresh)
+{
+    // Without a laid-out photo a new record would get no view, and the next
+    // commit would take it for another new one.
+    if (!m_watermarks->hasCurrentPhoto())
+        return;
+    m_watermarks->resetCurrentWatermarkIndex();
+    Watermark watermark = fresh;
+    openEditor(watermark);
+}
+
+void WatermarkCommands::OpenTextWatermarkSettings()
+{
+    addNew(Watermark::newTextWatermark());
+}
+
+void WatermarkCommands::OpenImageWatermarkSettings()
+{
+    addNew(Watermark::newImageWatermark());
+}
+
+void WatermarkCommands::OpenShapeWatermarkSettings()
+{
+    addNew(Watermark::newShapeWatermark());
+}
+
+void WatermarkCommands::AddQrCode()
+{
+    addNew(Watermark::newQRCodeWatermark());
+}
+
+void WatermarkCommands::OpenFilterWindow() {}
+
+void WatermarkCommands::OpenEffectsSettings() {}
+
+void WatermarkCommands::OpenCopyRightSettings() {}
+
+void WatermarkCommands::openEditor(Watermark &watermark)
+{
+    switch (watermark.Type) {
+    case WatermarkTypeText:
+    case WatermarkTypeImage: {
+        WatermarkEditor editor(watermark, m_watermarks, m_images->selectedPath(),
+                               m_images->currentPhoto().width(), m_window);
+        editor.exec();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WatermarkCommands::WatermarkListDoubleClicked(int row)
+{
+    if (!m_watermarks->hasCurrentPhoto())
+        return;
+    switch (m_model->kindOfRow(row)) {
+    case WatermarkTableModel::RowKind::Filter:
+        OpenFilterWindow();
+        break;
+    case WatermarkTableModel::RowKind::Copyright:
+        OpenCopyRightSettings();
+        break;
+    case WatermarkTableModel::RowKind::Watermark: {
+        const int index = m_model->watermarkIndexOfRow(row);
+        const Watermark *record = m_watermarks->GetWatermarkAtRow(index);
+        if (!record)
+            return;
+        m_watermarks->setCurrentWatermark(index);
+        Watermark watermark = *record;
+        openEditor(watermark);
+        break;
+    }
+    case WatermarkTableModel::RowKind::None:
+        break;
+    }
+}
+
+int WatermarkCommands::selectedWatermarkIndex() const
+{
+    const QModelIndex current = m_table->selectionModel()->currentIndex();
+    if (!current.isValid() || !m_table->selectionModel()->isRowSelected(current.row(), {}))
+        return -1;
+    return m_model->watermarkIndexOfRow(current.row());
+}
+
+void WatermarkCommands::selectWatermark(int index)
+{
+    const int row = m_model->rowOfWatermark(index);
+    m_table->selectionModel()->setCurrentIndex(
+        m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void WatermarkCommands::setFilterOn(bool on)
+{
+    const int32_t number = on ? m_watermarks->SelectedFilter() : 0;
+    m_images->setSelectedFilter(number);
+    m_watermarks->MakeFilterImage(number);
+    m_model->reload();
+}
+
+void WatermarkCommands::RemoveSelectedWatermarks()
+{
+    const QModelIndex current = m_table->selectionModel()->currentIndex();
+    if (!current.isValid())
+        return;
+    switch (m_model->kindOfRow(current.row())) {
+    case WatermarkTableModel::RowKind::Filter:
+        m_watermarks->setAddFilterElement(false);
+        m_images->setSelectedFilter(0);
+        m_watermarks->MakeFilterImage(0);
+        break;
+    case WatermarkTableModel::RowKind::Copyright:
+        m_watermarks->setMetadata(std::nullopt);
+        break;
+    case WatermarkTableModel::RowKind::Watermark:
+        m_watermarks->RemoveWatermark(m_model->watermarkIndexOfRow(current.row()));
+        break;
+    case WatermarkTableModel::RowKind::None:
+        break;
+    }
+    m_model->reload();
+}
+
+void WatermarkCommands::RemoveAllWatermarks()
+{
+    m_watermarks->setAddFilterElement(false);
+    m_watermarks->setMetadata(std::nullopt);
+    m_watermarks->setWatermarkList({});
+    m_watermarks->setWatermarkCount(0);
+    m_images->setSelectedFilter(0);
+    m_watermarks->MakeFilterImage(0);
+    m_model->reload();
+}
+
+void WatermarkCommands::MoveWatermarks(int from, int to)
+{
+    m_watermarks->MoveWatermarks(from, to);
+    m_watermarks->resetCurrentWatermarkIndex();
+    selectWatermark(to);
+}
+
+void WatermarkCommands::MoveWatermarkUp()
+{
+    const int index = selectedWatermarkIndex();
+    if (index > 0)
+        MoveWatermarks(index, index - 1);
+}
+
+void WatermarkCommands::MoveWatermarkDown()
+{
+    const int index = selectedWatermarkIndex();
+    if (index >= 0 && index + 1 < int(m_watermarks->WatermarkList().size()))
+        MoveWatermarks(index, index + 1);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The watermark list's commands: adding a watermark of each kind and opening
+// its editor, editing on double-click, enabling, reordering and removing, and
+// the filter and copyright rows.
+
+#include <QObject>
+
+class ImageListController;
+class QTableView;
+class QWidget;
+class WatermarkController;
+class WatermarkTableModel;
+struct Watermark;
+
+class WatermarkCommands : public QObject {
+    Q_OBJECT
+public:
+    WatermarkCommands(WatermarkController *watermarks, ImageListController *images,
+                      QTableView *table, QWidget *window);
+
+    WatermarkTableModel *model() const { return m_model; }
+
+    void OpenTextWatermarkSettings();
+    void OpenImageWatermarkSettings();
+    void OpenShapeWatermarkSettings();
+    void AddQrCode();
+    void OpenFilterWindow();
+    void OpenEffectsSettings();
+    void OpenCopyRightSettings();
+
+    void WatermarkListDoubleClicked(int row);
+    void RemoveSelectedWatermarks();
+    void RemoveAllWatermarks();
+    void MoveWatermarkUp();
+    void MoveWatermarkDown();
+
+private:
+    // Opens the editor of the record's kind modally; every change in it is
+    // committed through ReflectWatermark.
+    void openEditor(Watermark &watermark);
+    void addNew(const Watermark &fresh);
+    int selectedWatermarkIndex() const;
+    void selectWatermark(int index);
+    void setFilterOn(bool on);
+    void MoveWatermarks(int from, int to);
+
+    WatermarkController *m_watermarks;
+    ImageListController *m_images;
+    QTableView *m_table;
+    QWidget *m_window;
+    WatermarkTableModel *m_model;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The editor of text and image watermarks. It edits one record and commits
+// every change at once through the watermark controller, so the preview
+// follows each keystroke; closing keeps what was edited.
+
+#include <QDialog>
+
+class ImageSection;
+class PlacementSection;
+class TextSection;
+class WatermarkController;
+struct Watermark;
+
+class WatermarkEditor : public QDialog {
+    Q_OBJECT
+public:
+    // `photoPath` feeds the macro menu (text); `photoWidth` sizes a new logo.
+    WatermarkEditor(Watermark &watermark, WatermarkController *controller, const QString &photoPath,
+                    int photoWidth, QWidget *parent = nullptr);
+
+private:
+    void commit();
+
+    Watermark &m_w;
+    WatermarkController *m_controller;
+    TextSection *m_text = nullptr;
+    ImageSection *m_image = nullptr;
+    PlacementSection *m_placement;
+};
