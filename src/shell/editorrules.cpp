@@ -8,8 +8,9 @@ namespace EditorRules {
 
 int transparencyPercent(float opacity)
 {
-    // The whole part, as the editor always showed it.
-    return int(std::trunc((1.0 - double(opacity)) * 100.0 + 1e-6));
+    // The whole part, but an opacity stored in single precision (0.98 is
+    // 0.9799999) must not lose the percent that was set.
+    return int(std::trunc((1.0 - double(opacity)) * 100.0 + 1e-3));
 }
 
 float opacityForPercent(int percent)
