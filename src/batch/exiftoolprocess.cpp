@@ -1,13 +1,18 @@
 #include "batch/exiftoolprocess.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
+
+// Off unless QT_LOGGING_RULES="orlisk.exiftool.info=true" asks for it.
+Q_LOGGING_CATEGORY(lcExifTool, "orlisk.exiftool", QtWarningMsg)
 
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kRunTimeoutMs = 300000;
+constexpr char kErrorsDone[] = "{orlisk-messages-done}";
 
 // What ExifTool does to a plain argument-file line before using it.
 QByteArray filteredPlainLine(QByteArray line)
@@ -78,7 +83,7 @@ bool ExifToolProcess::run(const QStringList &arguments, QString *error)
             return runOnce(arguments, error);
         lines += line;
     }
-    return runStayOpen(lines + "-execute\n", error);
+    return runStayOpen(lines, error);
 }
 
 bool ExifToolProcess::ensureStarted(QString *error)
@@ -86,7 +91,6 @@ bool ExifToolProcess::ensureStarted(QString *error)
     if (m_process && m_process->state() == QProcess::Running)
         return true;
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(m_executable, {QStringLiteral("-stay_open"), QStringLiteral("True"),
                                     QStringLiteral("-@"), QStringLiteral("-")});
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
@@ -101,9 +105,12 @@ bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error)
 {
     if (!ensureStarted(error))
         return false;
-    m_process->write(lines);
+    // "-echo4" marks the end of this command's messages on the error channel,
+    // so each photo's warnings and errors are told apart from the next one's.
+    m_process->write(lines + "-echo4\n" + kErrorsDone + "\n-execute\n");
     QByteArray output;
-    while (!output.contains("{ready}\n")) {
+    QByteArray messages;
+    while (!output.contains("{ready}\n") || !messages.contains(kErrorsDone)) {
         if (!m_process->waitForReadyRead(kRunTimeoutMs)) {
             *error = QStringLiteral("ExifTool stopped answering: %1").arg(m_process->errorString());
             m_process->kill();
@@ -112,18 +119,15 @@ bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error)
             return false;
         }
         output += m_process->readAllStandardOutput();
+        messages += m_process->readAllStandardError();
     }
-    if (!reportsUpdated(output)) {
-        *error = QString::fromUtf8(output.left(output.indexOf("{ready}"))).trimmed();
-        return false;
-    }
-    return true;
+    messages = messages.left(messages.indexOf(kErrorsDone));
+    return finish(output.left(output.indexOf("{ready}")), messages, error);
 }
 
 bool ExifToolProcess::runOnce(const QStringList &arguments, QString *error)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setWorkingDirectory(QFileInfo(arguments.constLast()).absolutePath());
     process.start(m_executable, arguments);
     if (!process.waitForStarted(kStartTimeoutMs) || !process.waitForFinished(kRunTimeoutMs)) {
@@ -132,12 +136,22 @@ bool ExifToolProcess::runOnce(const QStringList &arguments, QString *error)
         process.waitForFinished(kStartTimeoutMs);
         return false;
     }
-    const QByteArray output = process.readAllStandardOutput();
-    if (!reportsUpdated(output)) {
-        *error = QString::fromUtf8(output).trimmed();
-        return false;
+    return finish(process.readAllStandardOutput(), process.readAllStandardError(), error);
+}
+
+bool ExifToolProcess::finish(const QByteArray &output, const QByteArray &messages, QString *error)
+{
+    // Warnings (such as the note that the colour profile was not copied,
+    // which is expected: pixels are already sRGB) go to the diagnostic log
+    // rather than to the user's terminal; errors explain a failed write.
+    const QString text = QString::fromUtf8(messages).trimmed();
+    if (reportsUpdated(output)) {
+        if (!text.isEmpty())
+            qCInfo(lcExifTool).noquote() << text;
+        return true;
     }
-    return true;
+    *error = text.isEmpty() ? QString::fromUtf8(output).trimmed() : text;
+    return false;
 }
 
 void ExifToolProcess::stop()

@@ -30,6 +30,7 @@ private:
     bool runStayOpen(const QByteArray &lines, QString *error);
     bool runOnce(const QStringList &arguments, QString *error);
     bool ensureStarted(QString *error);
+    static bool finish(const QByteArray &output, const QByteArray &messages, QString *error);
     void stop();
 
     QString m_executable;

@@ -269,3 +269,28 @@ TEST(ExifToolArgumentLine, ChoosesALineThatReadsBackExactly)
 }
 
 } // namespace
+
+// A failed write explains itself with ExifTool's own message, and the
+// long-lived process goes on serving the next photo.
+TEST(ExifToolProcessMessages, FailureCarriesExifToolsErrorAndTheProcessStaysUsable)
+{
+    if (exiftoolPath().isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath(QStringLiteral("good.jpg"));
+    ASSERT_TRUE(QFile::copy(photoFixture("Nikon_D70.jpg"), good));
+
+    ExifToolProcess process(exiftoolPath());
+    QString error;
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    EXPECT_FALSE(process.run({QStringLiteral("-Artist=Jane"), missing}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("File not found")));
+
+    error.clear();
+    EXPECT_TRUE(
+        process.run({QStringLiteral("-Bogus=1"), QStringLiteral("-Artist=Jane"), good}, &error))
+        << qPrintable(error);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(exifTag(good, QStringLiteral("Artist")), QStringLiteral("Jane"));
+}
