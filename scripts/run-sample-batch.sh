@@ -24,9 +24,20 @@ cd "$SAMPLES"
 status=0
 "$PROGRAM" --setting sample.ors --output "$OUT" --format jpg --quality 90 \
   --resize longest:1600 --dont-enlarge --rename '[O]-watermarked' \
-  --metadata no-gps photos || status=$?
+  --metadata no-gps --copyright Copyright.xml photos || status=$?
 
 echo
 echo "Watermarked photos: $OUT"
 ls -1 "$OUT"
+# What a reader of the photos sees: the QR code's text and the copyright tags.
+first=$(ls -1 "$OUT"/*.jpg 2>/dev/null | head -n 1)
+if [ -n "$first" ]; then
+  echo
+  if command -v zbarimg >/dev/null 2>&1; then
+    echo "QR code in $(basename "$first"): $(zbarimg -q --raw "$first" 2>/dev/null || echo unreadable)"
+  fi
+  if command -v exiftool >/dev/null 2>&1; then
+    exiftool -s -Artist -Copyright -XMP-xmpRights:UsageTerms -GPSPosition "$first"
+  fi
+fi
 exit $status
