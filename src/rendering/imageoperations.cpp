@@ -1,6 +1,7 @@
 #include "rendering/imageoperations.h"
 
 #include "rendering/canvaslimits.h"
+#include "rendering/filtersteps.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -115,20 +116,11 @@ QImage MakeSepiaScaleImage(const QImage &image)
 {
     if (image.isNull())
         return QImage();
-    QImage buffer = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < buffer.height(); ++y) {
-        uchar *p = buffer.scanLine(y);
-        for (int x = 0; x < buffer.width(); ++x, p += 4) {
-            const double r = p[0], g = p[1], b = p[2];
-            // Premultiplied channels may not exceed alpha, or blending later
-            // overflows into garish colours on translucent pixels.
-            const double limit = p[3];
-            auto tone = [limit](double v) { return uchar(std::min(limit, std::trunc(v))); };
-            p[0] = tone(0.393 * r + 0.769 * g + 0.189 * b);
-            p[1] = tone(0.349 * r + 0.686 * g + 0.168 * b);
-            p[2] = tone(0.272 * r + 0.534 * g + 0.131 * b);
-        }
-    }
+    // Toned on straight (unpremultiplied) bytes, as the "Vintage" filter does,
+    // so translucent pixels keep valid colours once premultiplied again.
+    QImage buffer = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < buffer.height(); ++y)
+        FilterSteps::sepia(reinterpret_cast<QRgb *>(buffer.scanLine(y)), buffer.width());
     return buffer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
