@@ -34,6 +34,8 @@ public:
     QSize composedSize() const { return m_composedSize; }
     // Where the placed views' origin (y up) lies in the composed photo.
     QPointF viewOrigin() const { return m_viewOrigin; }
+    // No picture is being built and none is waiting to be.
+    bool idle() const { return !m_watcher.isRunning() && !m_dirty; }
 
 signals:
     void composed(const QImage &screenImage);

@@ -1,0 +1,122 @@
+#include "previewcomposer.h"
+#include "previewpanel.h"
+#include "rendering/watermarkcontroller.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until the composer has delivered its last picture.
+bool waitForPicture(PreviewComposer &composer)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } while ((!composer.idle() || composer.composedImage().isNull()) && clock.elapsed() < 10000);
+    return composer.idle();
+}
+
+void sendMouse(QWidget &widget, QEvent::Type type, const QPoint &at)
+{
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+struct PreviewFixture : ::testing::Test {
+    WatermarkController controller;
+    PreviewComposer composer;
+    PreviewPanel panel{&controller, &composer};
+    QImage photo{400, 300, QImage::Format_RGB32};
+
+    void SetUp() override
+    {
+        photo.fill(Qt::darkGreen);
+        MacroContext context;
+        context.pixelSize = photo.size();
+        ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+        Watermark text = Watermark::newTextWatermark();
+        text.Text = QStringLiteral("Drag me");
+        text.Transparency = 1.0f;
+        text.Position = PositionCenter;
+        controller.resetCurrentWatermarkIndex();
+        controller.ReflectWatermark(text, true);
+        composer.setPhoto(photo, 0, controller.GetEffect());
+        composer.setViews(controller.WatermarkList(), controller.views());
+        ASSERT_TRUE(waitForPicture(composer));
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewFixture, DraggingAWatermarkGivesItTheCustomPositionWhereItWasDropped)
+{
+    panel.setScale(0.5f);
+    ASSERT_EQ(panel.size(), QSize(200, 150));
+    const QRectF frame = controller.views().at(0).frame;
+    // The centre of the box, in panel pixels (y down).
+    const QPoint grab(int((frame.center().x()) * 0.5), int((300 - frame.center().y()) * 0.5));
+    sendMouse(panel, QEvent::MouseButtonPress, grab);
+    sendMouse(panel, QEvent::MouseMove, grab + QPoint(-10, -20));
+    sendMouse(panel, QEvent::MouseButtonRelease, grab + QPoint(-10, -20));
+
+    const Watermark &moved = controller.WatermarkList().at(0);
+    EXPECT_EQ(moved.Position, PositionCustom);
+    // 10 and 20 panel pixels at half scale are 20 and 40 photo pixels.
+    const QRectF after = controller.views().at(0).frame;
+    EXPECT_NEAR(after.x() - frame.x(), -20, 1);
+    EXPECT_NEAR(after.y() - frame.y(), 40, 1);
+    EXPECT_NEAR(double(moved.CustomPositionLeft), after.x(), 1);
+    EXPECT_NEAR(double(moved.CustomPositionTop), 300 - (after.y() + after.height()), 1);
+
+    // The picture follows: the text is drawn at its new place.
+    composer.setViews(controller.WatermarkList(), controller.views());
+    ASSERT_TRUE(waitForPicture(composer));
+    const QImage composed = composer.composedImage();
+    const QPoint inside = QPoint(int(after.center().x()), int(300 - after.center().y()));
+    int changed = 0;
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -40; dx <= 40; ++dx)
+            changed += composed.pixel(inside + QPoint(dx, dy)) != photo.pixel(0, 0);
+    EXPECT_GT(changed, 10);
+}
+
+TEST_F(PreviewFixture, AClickBesideEveryWatermarkMovesNothing)
+{
+    panel.setScale(1.0f);
+    sendMouse(panel, QEvent::MouseButtonPress, QPoint(2, 2));
+    sendMouse(panel, QEvent::MouseMove, QPoint(50, 50));
+    sendMouse(panel, QEvent::MouseButtonRelease, QPoint(50, 50));
+    EXPECT_EQ(controller.WatermarkList().at(0).Position, PositionCenter);
+}
+
+TEST_F(PreviewFixture, ThePictureShowsTheWatermarkTheOutputGets)
+{
+    // The composed picture is the compositor's: text pixels differ from the
+    // plain photo around the centre.
+    const QImage composed = composer.composedImage();
+    ASSERT_EQ(composed.size(), photo.size());
+    int changed = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 50; x < 350; ++x)
+            changed += composed.pixel(x, y) != photo.pixel(x, y);
+    EXPECT_GT(changed, 100);
+}
+
+TEST(PreviewPanel, FitScaleTakesTheTighterSide)
+{
+    EXPECT_FLOAT_EQ(PreviewPanel::fitScale(QSizeF(400, 300), QSizeF(200, 300)), 0.5f);
+    EXPECT_FLOAT_EQ(PreviewPanel::fitScale(QSizeF(400, 300), QSizeF(800, 300)), 1.0f);
+    // Small photos are enlarged to fill the area.
+    EXPECT_FLOAT_EQ(PreviewPanel::fitScale(QSizeF(100, 50), QSizeF(400, 400)), 4.0f);
+    // Nothing to fit into: no zoom at all rather than a zero or infinite one.
+    EXPECT_FLOAT_EQ(PreviewPanel::fitScale(QSizeF(0, 0), QSizeF(400, 400)), 1.0f);
+}
