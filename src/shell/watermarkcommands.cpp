@@ -1,5 +1,11 @@
 #include "watermarkcommands.h"
 
+#include "alerts.h"
+#include "batch/copyrightfile.h"
+#include "copyrighteditor.h"
+#include "document/watermarksettings.h"
+#include "effectseditor.h"
+#include "filterwindow.h"
 #include "imagelistcontroller.h"
 #include "rendering/watermarkcontroller.h"
 #include "watermarkeditor.h"
@@ -51,11 +57,56 @@ void WatermarkCommands::AddQrCode()
     addNew(Watermark::newQRCodeWatermark());
 }
 
-void WatermarkCommands::OpenFilterWindow() {}
+void WatermarkCommands::OpenFilterWindow()
+{
+    openFilterWindowWith(0);
+}
 
-void WatermarkCommands::OpenEffectsSettings() {}
+void WatermarkCommands::openFilterWindowWith(int32_t selected)
+{
+    if (!m_watermarks->hasCurrentPhoto())
+        return;
+    FilterWindow window(selected, m_images->currentPhoto(), m_watermarks, m_window);
+    window.exec();
+    // Closing without choosing keeps the filter the list names and applies;
+    // a chosen one was applied when its tile was clicked.
+    if (window.chose())
+        m_watermarks->AddFilter(window.SelectedFilter());
+    m_model->reload();
+}
 
-void WatermarkCommands::OpenCopyRightSettings() {}
+void WatermarkCommands::OpenEffectsSettings()
+{
+    PhotoEffects effect = m_watermarks->GetEffect().value_or(PhotoEffects());
+    EffectsEditor editor(effect, m_watermarks, m_window);
+    editor.exec();
+    m_watermarks->setEffect(editor.effect());
+    m_watermarks->relayoutCurrentPhoto();
+}
+
+void WatermarkCommands::OpenCopyRightSettings()
+{
+    OpenMetadataWindow(true);
+}
+
+void WatermarkCommands::OpenMetadataWindow(bool enable)
+{
+    const QString path = copyrightFilePath();
+    const std::optional<CopyRightMetaData> stored =
+        path.isEmpty() ? std::nullopt : loadCopyrightFile(path, m_watermarks->Metadata());
+    CopyrightEditor editor(stored, m_window);
+    editor.exec();
+    std::optional<CopyRightMetaData> record = editor.Metadata();
+    if (!record)
+        return;
+    if (enable)
+        record->Enabled = true;
+    m_watermarks->setMetadata(record);
+    m_model->reload();
+    if (!SaveCopyRightMetadata(*m_watermarks))
+        Alerts::warn(m_window, tr("Copyright Metadata"),
+                     tr("The copyright fields could not be written to Copyright.xml."));
+}
 
 void WatermarkCommands::openEditor(Watermark &watermark)
 {
@@ -78,10 +129,10 @@ void WatermarkCommands::WatermarkListDoubleClicked(int row)
         return;
     switch (m_model->kindOfRow(row)) {
     case WatermarkTableModel::RowKind::Filter:
-        OpenFilterWindow();
+        openFilterWindowWith(m_watermarks->SelectedFilter());
         break;
     case WatermarkTableModel::RowKind::Copyright:
-        OpenCopyRightSettings();
+        OpenMetadataWindow(false);
         break;
     case WatermarkTableModel::RowKind::Watermark: {
         const int index = m_model->watermarkIndexOfRow(row);

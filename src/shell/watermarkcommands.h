@@ -4,6 +4,7 @@
 // the filter and copyright rows.
 
 #include <QObject>
+#include <cstdint>
 
 class ImageListController;
 class QTableView;
@@ -34,7 +35,11 @@ public:
     void MoveWatermarkUp();
     void MoveWatermarkDown();
 
+    // Runs the copyright editor; `enable` switches the record on.
+    void OpenMetadataWindow(bool enable);
+
 private:
+    void openFilterWindowWith(int32_t selected);
     // Opens the editor of the record's kind modally; every change in it is
     // committed through ReflectWatermark.
     void openEditor(Watermark &watermark);
