@@ -106,6 +106,7 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
     paddings->addWidget(m_padBottom, 1, 3);
 
     auto *form = new QFormLayout(this);
+    m_form = form;
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(tr("Transparency:"), transparencyRow);
     form->addRow(tr("Rotation:"), m_rotationRow);
@@ -131,9 +132,11 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
     load();
 }
 
-void PlacementSection::setShowsRotation(bool shown)
+void PlacementSection::setRowsShown(bool opacityAndRotation, bool tiling)
 {
-    m_rotationRow->setEnabled(shown);
+    m_form->setRowVisible(0, opacityAndRotation);
+    m_form->setRowVisible(1, opacityAndRotation);
+    m_form->setRowVisible(2, tiling);
 }
 
 void PlacementSection::load()

@@ -21,8 +21,8 @@ public:
     explicit PlacementSection(Watermark &watermark, QWidget *parent = nullptr);
 
     void load();
-    // Kinds without text have no alignment to follow the grid.
-    void setShowsRotation(bool shown);
+    // Shapes are never tiled; QR codes are neither tiled, turned nor faded.
+    void setRowsShown(bool opacityAndRotation, bool tiling);
 
 signals:
     void changed();
@@ -58,4 +58,5 @@ private:
     QSpinBox *m_padRight;
     QSpinBox *m_padBottom;
     QWidget *m_rotationRow;
+    class QFormLayout *m_form;
 };

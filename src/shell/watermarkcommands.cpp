@@ -110,17 +110,9 @@ void WatermarkCommands::OpenMetadataWindow(bool enable)
 
 void WatermarkCommands::openEditor(Watermark &watermark)
 {
-    switch (watermark.Type) {
-    case WatermarkTypeText:
-    case WatermarkTypeImage: {
-        WatermarkEditor editor(watermark, m_watermarks, m_images->selectedPath(),
-                               m_images->currentPhoto().width(), m_window);
-        editor.exec();
-        break;
-    }
-    default:
-        break;
-    }
+    WatermarkEditor editor(watermark, m_watermarks, m_images->selectedPath(),
+                           m_images->currentPhoto().width(), m_window);
+    editor.exec();
 }
 
 void WatermarkCommands::WatermarkListDoubleClicked(int row)

@@ -4,7 +4,9 @@
 #include "editorrules.h"
 #include "imagesection.h"
 #include "placementsection.h"
+#include "qrsection.h"
 #include "rendering/watermarkcontroller.h"
+#include "shapesection.h"
 #include "textsection.h"
 
 #include <QDialogButtonBox>
@@ -12,33 +14,55 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+QGroupBox *boxed(const QString &title, QWidget *section)
+{
+    auto *box = new QGroupBox(title);
+    (new QVBoxLayout(box))->addWidget(section);
+    return box;
+}
+
+} // namespace
+
 WatermarkEditor::WatermarkEditor(Watermark &watermark, WatermarkController *controller,
                                  const QString &photoPath, int photoWidth, QWidget *parent)
     : QDialog(parent), m_w(watermark), m_controller(controller),
       m_placement(new PlacementSection(watermark))
 {
-    const bool text = watermark.Type == WatermarkTypeText;
-    setWindowTitle(text ? tr("Text Watermark") : tr("Image Watermark"));
     auto *layout = new QVBoxLayout(this);
-    if (text) {
+    switch (watermark.Type) {
+    case WatermarkTypeText:
+        setWindowTitle(tr("Text Watermark"));
         m_text = new TextSection(watermark, photoPath);
-        auto *box = new QGroupBox(tr("Text"));
-        (new QVBoxLayout(box))->addWidget(m_text);
-        layout->addWidget(box);
+        layout->addWidget(boxed(tr("Text"), m_text));
         connect(m_text, &TextSection::changed, this, &WatermarkEditor::commit);
         connect(m_placement, &PlacementSection::cellChosen, this, [this](int cell) {
             m_text->setAlignmentCode(EditorRules::alignmentForCell(cell));
         });
-    } else {
+        break;
+    case WatermarkTypeShape:
+        setWindowTitle(tr("Shape Watermark"));
+        m_shape = new ShapeSection(watermark);
+        layout->addWidget(boxed(tr("Shape"), m_shape));
+        connect(m_shape, &ShapeSection::changed, this, &WatermarkEditor::commit);
+        m_placement->setRowsShown(true, false);
+        break;
+    case WatermarkTypeQRCode:
+        setWindowTitle(tr("QR Code Watermark"));
+        m_qr = new QrSection(watermark, photoPath);
+        layout->addWidget(boxed(tr("QR Code"), m_qr));
+        connect(m_qr, &QrSection::changed, this, &WatermarkEditor::commit);
+        m_placement->setRowsShown(false, false);
+        break;
+    default:
+        setWindowTitle(tr("Image Watermark"));
         m_image = new ImageSection(watermark, photoWidth);
-        auto *box = new QGroupBox(tr("Logo"));
-        (new QVBoxLayout(box))->addWidget(m_image);
-        layout->addWidget(box);
+        layout->addWidget(boxed(tr("Logo"), m_image));
         connect(m_image, &ImageSection::changed, this, &WatermarkEditor::commit);
+        break;
     }
-    auto *placement = new QGroupBox(tr("Placement"));
-    (new QVBoxLayout(placement))->addWidget(m_placement);
-    layout->addWidget(placement);
+    layout->addWidget(boxed(tr("Placement"), m_placement));
     connect(m_placement, &PlacementSection::changed, this, &WatermarkEditor::commit);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
@@ -48,6 +72,9 @@ WatermarkEditor::WatermarkEditor(Watermark &watermark, WatermarkController *cont
     });
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A shape has nothing left to fill in: it joins the list at once.
+    if (watermark.Type == WatermarkTypeShape)
+        commit();
 }
 
 void WatermarkEditor::commit()

@@ -1,0 +1,90 @@
+#include "qrsection.h"
+
+#include "document/watermark.h"
+#include "macromenu.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPixels = 1;
+constexpr int kPercent = 0;
+
+} // namespace
+
+QrSection::QrSection(Watermark &watermark, const QString &photoPath, QWidget *parent)
+    : QWidget(parent), m_w(watermark), m_text(new QPlainTextEdit), m_size(new QSpinBox),
+      m_unit(new QComboBox), m_background(new QComboBox)
+{
+    m_text->setPlaceholderText(tr("Text to encode"));
+    m_text->setMaximumHeight(90);
+    auto *macros = new QToolButton;
+    macros->setText(tr("Insert Macro"));
+    macros->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new MacroMenu(photoPath, this);
+    macros->setMenu(menu);
+    connect(menu, &MacroMenu::chosen, this, [this](const QString &token) {
+        m_text->insertPlainText(token);
+        m_text->setFocus();
+    });
+    m_size->setRange(0, 100000);
+    m_unit->addItem(QStringLiteral("Px"), kPixels);
+    m_unit->addItem(QStringLiteral("%"), kPercent);
+    m_background->addItem(QStringLiteral("White"), 1);
+    m_background->addItem(QStringLiteral("Transparent"), 2);
+
+    auto *textColumn = new QVBoxLayout;
+    textColumn->addWidget(m_text);
+    textColumn->addWidget(macros, 0, Qt::AlignLeft);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_size);
+    sizeRow->addWidget(m_unit);
+    sizeRow->addStretch();
+    auto *form = new QFormLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(tr("Text:"), textColumn);
+    form->addRow(tr("Size:"), sizeRow);
+    form->addRow(tr("Background:"), m_background);
+
+    connect(m_text, &QPlainTextEdit::textChanged, this, &QrSection::commit);
+    connect(m_size, &QSpinBox::valueChanged, this, &QrSection::commit);
+    connect(m_unit, &QComboBox::currentIndexChanged, this, &QrSection::commit);
+    connect(m_background, &QComboBox::currentIndexChanged, this, &QrSection::commit);
+    load();
+}
+
+void QrSection::load()
+{
+    m_loading = true;
+    m_text->setPlainText(m_w.Text.value_or(QString()));
+    const bool pixels = m_w.ResizeFormat != 0;
+    m_unit->setCurrentIndex(pixels ? 0 : 1);
+    const double shown = pixels ? double(m_w.ResizeWidth) : double(m_w.ResizeWidth) * 100.0;
+    m_size->setValue(std::isfinite(shown) ? int(std::clamp(std::trunc(shown + 1e-3), 0.0, 100000.0))
+                                          : 0);
+    const bool white = m_w.ShadowColor.isValid() && m_w.ShadowColor.alpha() > 0 &&
+                       m_w.ShadowColor.rgb() == QColor(Qt::white).rgb();
+    m_background->setCurrentIndex(white ? 0 : 1);
+    m_loading = false;
+}
+
+void QrSection::commit()
+{
+    if (m_loading)
+        return;
+    m_w.Text = m_text->toPlainText();
+    const bool pixels = m_unit->currentData().toInt() == kPixels;
+    m_w.ResizeFormat = pixels ? 1 : 0;
+    m_w.ResizeWidth = pixels ? float(m_size->value()) : float(m_size->value()) / 100.0f;
+    m_w.ShadowColor =
+        m_background->currentData().toInt() == 1 ? QColor::fromRgbF(1, 1, 1, 1) : QColor();
+    emit changed();
+}
