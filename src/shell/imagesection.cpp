@@ -49,6 +49,10 @@ ImageSection::ImageSection(Watermark &watermark, int photoWidth, QWidget *parent
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(browse);
 
+    m_percent->setObjectName(QStringLiteral("percent"));
+    m_width->setObjectName(QStringLiteral("logoWidth"));
+    m_height->setObjectName(QStringLiteral("logoHeight"));
+    m_path->setObjectName(QStringLiteral("logoPath"));
     m_percent->setRange(0, 1000);
     m_percent->setSuffix(QStringLiteral(" %"));
     m_reference->addItems(

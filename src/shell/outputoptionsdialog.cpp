@@ -35,10 +35,19 @@ QLineEdit *numberField()
     return field;
 }
 
+// The number a field starts with, as the fields have always read it: "12.5"
+// and "12 px" are 12, text without leading digits is 0.
 int64_t intValue(const QString &text)
 {
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    if (end < trimmed.size() &&
+        (trimmed.at(end) == QLatin1Char('-') || trimmed.at(end) == QLatin1Char('+')))
+        ++end;
+    while (end < trimmed.size() && trimmed.at(end).isDigit() && end < 18)
+        ++end;
     bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
+    const qlonglong value = trimmed.left(end).toLongLong(&ok);
     return ok ? value : 0;
 }
 
@@ -58,6 +67,14 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
       m_copyrightWarning(new QLabel(tr("Exclude All also leaves out the copyright fields.")))
 {
     setWindowTitle(tr("Output Options"));
+    m_format->setObjectName(QStringLiteral("format"));
+    m_quality->setObjectName(QStringLiteral("quality"));
+    m_combine->setObjectName(QStringLiteral("combine"));
+    m_keepStructure->setObjectName(QStringLiteral("keepStructure"));
+    m_percentW->setObjectName(QStringLiteral("percentW"));
+    m_percentH->setObjectName(QStringLiteral("percentH"));
+    m_absoluteH->setObjectName(QStringLiteral("absoluteH"));
+    m_folder->setObjectName(QStringLiteral("folder"));
     for (const char *format : kFormats)
         m_format->addItem(QString::fromLatin1(format));
     m_quality->setRange(0, 100);

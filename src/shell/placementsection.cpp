@@ -45,6 +45,8 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
       m_padTop(pixelField(-100000)), m_padRight(pixelField(-100000)),
       m_padBottom(pixelField(-100000)), m_rotationRow(new QWidget)
 {
+    m_transparency->setObjectName(QStringLiteral("transparency"));
+    m_hTiling->setObjectName(QStringLiteral("horizontalTiling"));
     m_transparency->setRange(0, 100);
     m_transparencyLabel->setMinimumWidth(40);
     m_rotation->setRange(-360, 360);
@@ -76,6 +78,7 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
         auto *button = new QToolButton;
         button->setCheckable(true);
         button->setFixedSize(26, 22);
+        button->setObjectName(QStringLiteral("cell%1").arg(cell));
         m_cells[cell - 1] = button;
         m_grid->addButton(button, cell);
         grid->addWidget(button, (cell - 1) / 3, (cell - 1) % 3);

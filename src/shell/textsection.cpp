@@ -41,6 +41,7 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
       m_shadow(new QCheckBox(tr("Shadow"))), m_shadowColor(new ColorButton),
       m_effect(new QComboBox), m_seeThrough(new QCheckBox(tr("See-through")))
 {
+    m_text->setObjectName(QStringLiteral("text"));
     m_text->setPlaceholderText(tr("Watermark text"));
     m_text->setMaximumHeight(90);
     m_macros->setText(tr("Insert Macro"));

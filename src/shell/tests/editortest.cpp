@@ -1,0 +1,153 @@
+#include "document/watermark.h"
+#include "rendering/watermarkcontroller.h"
+#include "watermarkeditor.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A controller with a laid-out 1000 x 500 photo, as the editors find it.
+struct EditorFixture : ::testing::Test {
+    WatermarkController controller;
+
+    void SetUp() override
+    {
+        QImage photo(1000, 500, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        MacroContext context;
+        context.pixelSize = photo.size();
+        ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+        controller.resetCurrentWatermarkIndex();
+    }
+
+    template <typename T> static T *child(QWidget &editor, const char *name)
+    {
+        T *found = editor.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(EditorFixture, ANewTextWatermarkJoinsTheListWithItsFirstTextAndLeavesWhenEmptied)
+{
+    Watermark text = Watermark::newTextWatermark();
+    WatermarkEditor editor(text, &controller, QString(), 1000);
+    EXPECT_TRUE(controller.WatermarkList().isEmpty());
+
+    auto *field = child<QPlainTextEdit>(editor, "text");
+    field->setPlainText(QStringLiteral("©"));
+    ASSERT_EQ(controller.WatermarkList().size(), 1);
+    field->setPlainText(QStringLiteral("© Jane"));
+    // Later keystrokes edit the same entry.
+    ASSERT_EQ(controller.WatermarkList().size(), 1);
+    EXPECT_EQ(controller.WatermarkList().at(0).Text, QStringLiteral("© Jane"));
+    EXPECT_EQ(controller.views().size(), 1);
+
+    field->setPlainText(QString());
+    EXPECT_TRUE(controller.WatermarkList().isEmpty());
+    EXPECT_TRUE(controller.views().isEmpty());
+}
+
+TEST_F(EditorFixture, ClosingANewEditorWithoutTextAddsNothing)
+{
+    Watermark text = Watermark::newTextWatermark();
+    {
+        WatermarkEditor editor(text, &controller, QString(), 1000);
+        editor.reject();
+    }
+    Watermark logo = Watermark::newImageWatermark();
+    {
+        WatermarkEditor editor(logo, &controller, QString(), 1000);
+        editor.reject();
+    }
+    EXPECT_TRUE(controller.WatermarkList().isEmpty());
+}
+
+TEST_F(EditorFixture, TheBottomRightCellSetsPositionNineAndRightAlignment)
+{
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("corner");
+    WatermarkEditor editor(text, &controller, QString(), 1000);
+    child<QToolButton>(editor, "cell9")->click();
+    ASSERT_EQ(controller.WatermarkList().size(), 1);
+    EXPECT_EQ(controller.WatermarkList().at(0).Position, PositionBottomRight);
+    EXPECT_EQ(controller.WatermarkList().at(0).Alignment, uint64_t(AlignmentRight));
+    child<QToolButton>(editor, "cell2")->click();
+    EXPECT_EQ(controller.WatermarkList().at(0).Alignment, uint64_t(AlignmentCenter));
+}
+
+TEST_F(EditorFixture, OpeningAnEditorChangesNothing)
+{
+    // A horizontally tiled watermark on the bottom row keeps Position 8, and
+    // an opacity that is not a whole percentage survives.
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("row");
+    text.HorizontalTiling = true;
+    text.Position = PositionBottomCenter;
+    text.Transparency = 0.333f;
+    const Watermark before = text;
+    WatermarkEditor editor(text, &controller, QString(), 1000);
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(child<QSlider>(editor, "transparency")->value(), 66);
+    // Tiling allows only the middle column.
+    EXPECT_TRUE(child<QToolButton>(editor, "cell8")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(editor, "cell9")->isEnabled());
+}
+
+TEST_F(EditorFixture, SwitchingHorizontalTilingOnMovesToTheTopCentre)
+{
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("row");
+    text.Position = PositionBottomRight;
+    WatermarkEditor editor(text, &controller, QString(), 1000);
+    child<QCheckBox>(editor, "horizontalTiling")->setChecked(true);
+    ASSERT_EQ(controller.WatermarkList().size(), 1);
+    EXPECT_TRUE(controller.WatermarkList().at(0).HorizontalTiling);
+    EXPECT_EQ(controller.WatermarkList().at(0).Position, PositionTopCenter);
+}
+
+TEST_F(EditorFixture, ALogoTakesItsSizeAndAShareOfThePhoto)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    QImage logo(400, 200, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(path));
+
+    Watermark image = Watermark::newImageWatermark();
+    WatermarkEditor editor(image, &controller, QString(), 1000);
+    auto *field = child<QLineEdit>(editor, "logoPath");
+    field->setText(path);
+    emit field->editingFinished();
+
+    ASSERT_EQ(controller.WatermarkList().size(), 1);
+    const Watermark &added = controller.WatermarkList().at(0);
+    EXPECT_EQ(added.ImagePath, path);
+    EXPECT_FLOAT_EQ(added.Width, 400);
+    EXPECT_FLOAT_EQ(added.Height, 200);
+    // A new record is proportional (ResizeFormat 1): 400 of 1000 is 40 %.
+    EXPECT_FLOAT_EQ(added.ResizeWidth, 0.4f);
+    EXPECT_EQ(child<QSpinBox>(editor, "percent")->value(), 40);
+    EXPECT_EQ(child<QSpinBox>(editor, "logoWidth")->value(), 400);
+
+    // A percentage of 0 is refused: the size stays.
+    child<QSpinBox>(editor, "percent")->setValue(0);
+    EXPECT_FLOAT_EQ(controller.WatermarkList().at(0).ResizeWidth, 0.4f);
+}
+
+TEST_F(EditorFixture, ANewShapeJoinsTheListAsSoonAsItsEditorOpens)
+{
+    Watermark shape = Watermark::newShapeWatermark();
+    WatermarkEditor editor(shape, &controller, QString(), 1000);
+    ASSERT_EQ(controller.WatermarkList().size(), 1);
+    EXPECT_EQ(controller.WatermarkList().at(0).listTitle(), QStringLiteral("Shape - Rectangle"));
+}

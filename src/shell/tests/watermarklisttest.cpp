@@ -1,0 +1,81 @@
+#include "rendering/watermarkcontroller.h"
+#include "watermarktablemodel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ListFixture : ::testing::Test {
+    WatermarkController controller;
+    int32_t applied = 0;
+    WatermarkTableModel model{&controller, [this] { return applied; }};
+
+    void SetUp() override
+    {
+        QImage photo(200, 100, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        MacroContext context;
+        context.pixelSize = photo.size();
+        ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+        for (const char *text : {"first", "second"}) {
+            Watermark w = Watermark::newTextWatermark();
+            w.Text = QString::fromLatin1(text);
+            controller.resetCurrentWatermarkIndex();
+            controller.ReflectWatermark(w, true);
+        }
+        controller.resetCurrentWatermarkIndex();
+    }
+
+    QVariant cell(int row, int column, int role) const
+    {
+        return model.data(model.index(row, column), role);
+    }
+};
+
+} // namespace
+
+TEST_F(ListFixture, FilterAndCopyrightRowsComeBeforeTheWatermarks)
+{
+    EXPECT_EQ(model.rowCount(), 2);
+    controller.setSelectedFilter(3);
+    controller.setAddFilterElement(true);
+    controller.setMetadata(CopyRightMetaData());
+    model.reload();
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.kindOfRow(0), WatermarkTableModel::RowKind::Filter);
+    EXPECT_EQ(model.kindOfRow(1), WatermarkTableModel::RowKind::Copyright);
+    EXPECT_EQ(model.watermarkIndexOfRow(2), 0);
+    EXPECT_EQ(model.watermarkIndexOfRow(1), -1);
+    EXPECT_EQ(cell(0, WatermarkTableModel::TitleColumn, Qt::DisplayRole).toString(),
+              QStringLiteral("Filter - Earth"));
+    EXPECT_EQ(cell(1, WatermarkTableModel::TitleColumn, Qt::DisplayRole).toString(),
+              QStringLiteral("Copyright"));
+    EXPECT_EQ(cell(2, WatermarkTableModel::TitleColumn, Qt::DisplayRole).toString(),
+              QStringLiteral("first"));
+    // The filter row is ticked while the filter is applied.
+    EXPECT_EQ(cell(0, WatermarkTableModel::StateColumn, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    applied = 3;
+    EXPECT_EQ(cell(0, WatermarkTableModel::StateColumn, Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST_F(ListFixture, UntickingAWatermarkKeepsItsRowAndAHiddenView)
+{
+    ASSERT_TRUE(model.setData(model.index(0, WatermarkTableModel::StateColumn), Qt::Unchecked,
+                              Qt::CheckStateRole));
+    ASSERT_EQ(controller.WatermarkList().size(), 2);
+    EXPECT_FALSE(controller.WatermarkList().at(0).IsEnabled);
+    EXPECT_TRUE(controller.WatermarkList().at(1).IsEnabled);
+    ASSERT_EQ(controller.views().size(), 2);
+    EXPECT_TRUE(controller.views().at(0).hidden);
+    EXPECT_EQ(controller.views().at(1).wmark.Text, QStringLiteral("second"));
+}
+
+TEST_F(ListFixture, TheCopyrightCheckBoxSwitchesTheRecord)
+{
+    controller.setMetadata(CopyRightMetaData());
+    model.reload();
+    ASSERT_TRUE(model.setData(model.index(0, WatermarkTableModel::StateColumn), Qt::Checked,
+                              Qt::CheckStateRole));
+    EXPECT_TRUE(controller.Metadata()->Enabled);
+    EXPECT_EQ(model.rowCount(), 3);
+}
