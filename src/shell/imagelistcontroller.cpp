@@ -17,7 +17,7 @@
 ImageListController::ImageListController(WatermarkController *watermarks, QTableView *table,
                                          QWidget *window)
     : QObject(window), m_watermarks(watermarks), m_table(table), m_window(window),
-      m_model(new ImageTableModel(&m_list, this)), m_loader(new PhotoLoader(this))
+      m_model(new ImageTableModel(m_list, this)), m_loader(new PhotoLoader(this))
 {
     m_table->setModel(m_model);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
