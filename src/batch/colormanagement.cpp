@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -65,10 +66,14 @@ QByteArray embeddedIccProfile(const QString &path)
     return {};
 }
 
-QImage convertToSrgb(const QImage &image, const QByteArray &icc)
+QImage convertToSrgb(QImage image, const QByteArray &icc)
 {
-    const bool alpha = image.hasAlphaChannel();
-    QImage result = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Converted in place when the caller hands over an unshared image.
+    QImage result = std::move(image);
+    const QImage::Format wanted =
+        result.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (result.format() != wanted)
+        result.convertTo(wanted);
     if (icc.isEmpty() || result.isNull())
         return result;
     // Qt recognises sRGB-equivalent profiles; converting them would only cost time.

@@ -13,4 +13,4 @@ QByteArray embeddedIccProfile(const QString &path);
 // `image` (any format) converted from the colour space described by `icc` to
 // sRGB, in Format_RGB32 or Format_ARGB32. An empty, unreadable, non-RGB or
 // sRGB profile leaves the pixels as they are.
-QImage convertToSrgb(const QImage &image, const QByteArray &icc);
+QImage convertToSrgb(QImage image, const QByteArray &icc);

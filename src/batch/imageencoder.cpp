@@ -8,12 +8,15 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-QImage withResolution(const QImage &image, double dpi)
+// Taken by value: an image moved in unshared gets its resolution without the
+// full-size copy that changing a shared one costs.
+QImage withResolution(QImage image, double dpi)
 {
-    QImage result = image;
+    QImage result = std::move(image);
     if (dpi > 0) {
         // Files may state absurd resolutions; keep the value representable.
         const int dotsPerMeter = int(std::min(std::round(dpi / 0.0254), 2.0e9));
@@ -44,13 +47,13 @@ bool isSupportedOutputFormat(const QString &extension)
     return !qtFormat(ext).isEmpty() || ext == QStringLiteral("gif") || ext == QStringLiteral("pdf");
 }
 
-bool encodeImage(const QImage &image, const QString &extension, int quality, double dpi,
-                 QIODevice *device, QString *error)
+bool encodeImage(QImage image, const QString &extension, int quality, double dpi, QIODevice *device,
+                 QString *error)
 {
     const QString ext = extension.toLower();
     if (ext == QStringLiteral("pdf"))
         return encodePdfPage(image, device, error);
-    const QImage output = withResolution(image, dpi);
+    const QImage output = withResolution(std::move(image), dpi);
     if (ext == QStringLiteral("gif"))
         return encodeGif(output, device, error);
     const QByteArray format = qtFormat(ext);
@@ -68,8 +71,8 @@ bool encodeImage(const QImage &image, const QString &extension, int quality, dou
     return true;
 }
 
-bool writeImageFile(const QImage &image, const QString &filePath, const QString &extension,
-                    int quality, double dpi, QString *error)
+bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
+                    double dpi, QString *error)
 {
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -77,7 +80,7 @@ bool writeImageFile(const QImage &image, const QString &filePath, const QString 
                      .arg(QFileInfo(filePath).fileName(), file.errorString());
         return false;
     }
-    if (!encodeImage(image, extension, quality, dpi, &file, error)) {
+    if (!encodeImage(std::move(image), extension, quality, dpi, &file, error)) {
         file.cancelWriting();
         return false;
     }

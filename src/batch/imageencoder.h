@@ -13,10 +13,11 @@ class QIODevice;
 bool isSupportedOutputFormat(const QString &extension);
 
 // Encodes `image` with `dpi` recorded as its resolution (PDF: a page of
-// width x height points). `quality` is the JPEG quality in percent.
-bool encodeImage(const QImage &image, const QString &extension, int quality, double dpi,
-                 QIODevice *device, QString *error);
+// width x height points). `quality` is the JPEG quality in percent. An image
+// moved in unshared is encoded without a copy.
+bool encodeImage(QImage image, const QString &extension, int quality, double dpi, QIODevice *device,
+                 QString *error);
 
 // Encodes into a temporary file next to `filePath` and renames it into place.
-bool writeImageFile(const QImage &image, const QString &filePath, const QString &extension,
-                    int quality, double dpi, QString *error);
+bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
+                    double dpi, QString *error);

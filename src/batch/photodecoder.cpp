@@ -5,6 +5,7 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -65,7 +66,7 @@ DecodedPhoto decodePhoto(const QString &path)
         result.error = kUnreadable;
         return result;
     }
-    image = convertToSrgb(image, embeddedIccProfile(path));
+    image = convertToSrgb(std::move(image), embeddedIccProfile(path));
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     result.image = image;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <exception>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -107,13 +108,15 @@ ProcessResult process(const PhotoJob &job)
     context.listIndex = job.listIndex;
     context.listCount = job.listCount;
     context.batchRunning = true;
-    // Each stage's input is dropped as soon as the next exists, so a photo in
-    // flight holds at most two full-size images.
-    QImage rendered = MakeWatermarkImage(decoded.image, job, context);
+    // Each stage's input is handed on or dropped as soon as the next exists,
+    // so a photo in flight holds at most two full-size images, and a stage
+    // with nothing to change works on its input without copying it.
+    QImage rendered = MakeWatermarkImage(std::move(decoded.image), job, context);
     decoded.image = QImage();
     if (rendered.isNull())
         return failure(kFailed);
-    QImage scaled = rendered.size() == target ? rendered : resizedImage(rendered, target);
+    QImage scaled =
+        rendered.size() == target ? std::move(rendered) : resizedImage(rendered, target);
     rendered = QImage();
     if (scaled.isNull())
         return failure(kFailed);
@@ -126,7 +129,7 @@ ProcessResult process(const PhotoJob &job)
         return result;
     }
     QString error;
-    if (!writeImageFile(scaled, location.filePath, format,
+    if (!writeImageFile(std::move(scaled), location.filePath, format,
                         int(std::clamp<int64_t>(options.JPEGQuality, 0, 100)), dpi, &error))
         return failure(error);
     result.success = true;

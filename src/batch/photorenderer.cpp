@@ -2,9 +2,12 @@
 
 #include "rendering/compositor.h"
 
-QImage MakeWatermarkImage(const QImage &photo, const PhotoJob &job, const MacroContext &context)
+#include <utility>
+
+QImage MakeWatermarkImage(QImage photo, const PhotoJob &job, const MacroContext &context)
 {
     // The same layout computation as the preview, made for this photo at its
     // full resolution, so nothing depends on what the preview shows.
-    return renderWatermarkedPhoto(photo, job.filterNumber, job.effect, job.watermarks, context);
+    return renderWatermarkedPhoto(std::move(photo), job.filterNumber, job.effect, job.watermarks,
+                                  context);
 }

@@ -8,4 +8,5 @@
 
 #include <QImage>
 
-QImage MakeWatermarkImage(const QImage &photo, const PhotoJob &job, const MacroContext &context);
+// `photo` is drawn on in place when moved in unshared.
+QImage MakeWatermarkImage(QImage photo, const PhotoJob &job, const MacroContext &context);

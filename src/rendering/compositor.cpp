@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
                     const QRectF &imageRect, const QRectF &borderRect, const QList<Watermark> &list,
@@ -13,8 +14,9 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
 {
     if (output.isNull() || views.isEmpty())
         return;
+    // In place when `output` is not shared: opaque RGB32 only gains its alpha.
     if (output.format() != QImage::Format_ARGB32_Premultiplied)
-        output = output.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        output.convertTo(QImage::Format_ARGB32_Premultiplied);
 
     QPointF shift(0, 0);
     if (effect) {
@@ -31,16 +33,23 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
     }
 }
 
-QImage renderWatermarkedPhoto(const QImage &decoded, int32_t filter,
+QImage renderWatermarkedPhoto(QImage decoded, int32_t filter,
                               const std::optional<PhotoEffects> &effect,
                               const QList<Watermark> &list, const MacroContext &context)
 {
     if (decoded.isNull())
         return QImage();
-    const QImage filtered = filter != 0 ? ApplyFilter(filter, decoded) : decoded;
+    QImage filtered = filter != 0 ? ApplyFilter(filter, decoded) : std::move(decoded);
+    decoded = QImage();
+    // The views need only the layout's size; letting go of its image (and of
+    // `filtered` once the output exists) leaves a photo handed over by the
+    // caller unshared, so the watermarks are drawn on it without a
+    // full-size copy.
+    PhotoLayout layout = layoutFilteredPhoto(filtered, effect, list, context);
+    layout.image = QImage();
     QRectF imageRect, borderRect;
     QImage output = imagewithEffects(filtered, effect, &imageRect, &borderRect, true);
-    const PhotoLayout layout = layoutFilteredPhoto(filtered, effect, list, context);
+    filtered = QImage();
     addWatermarkTo(output, effect, imageRect, borderRect, list, layout.views);
     return output;
 }

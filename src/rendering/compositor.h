@@ -24,7 +24,8 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
                     const QList<WatermarkView> &views);
 
 // The whole rendering of one photo: filter, layout, border and shadow, then
-// the watermarks. A null photo gives a null image.
-QImage renderWatermarkedPhoto(const QImage &decoded, int32_t filter,
+// the watermarks. A null photo gives a null image. A photo moved in is drawn
+// on in place when nothing else shares it.
+QImage renderWatermarkedPhoto(QImage decoded, int32_t filter,
                               const std::optional<PhotoEffects> &effect,
                               const QList<Watermark> &list, const MacroContext &context);

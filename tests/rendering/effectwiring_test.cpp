@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -124,4 +125,27 @@ TEST(EffectWiring, FilterComesBeforeBorderAndWatermarks)
     EXPECT_EQ(at(out, 2, 2), qRgb(0, 0, 255));        // the border, unfiltered
     const PhotoLayout preview = layoutPhoto(base, 8, std::nullopt, {}, {});
     EXPECT_EQ(preview.image.pixel(100, 75) | 0xff000000u, qRgb(107, 107, 107));
+}
+
+// The batch hands its decoded photo over to be drawn on in place; a caller
+// that keeps its photo must still find it untouched, and both ways give the
+// same output.
+TEST(EffectWiring, PhotoHandedOverRendersLikeAKeptOne)
+{
+    const struct {
+        int32_t filter;
+        std::optional<PhotoEffects> effect;
+    } cases[] = {
+        {0, std::nullopt}, {8, std::nullopt}, {0, border(false, true)}, {0, border(true, false)}};
+    for (const auto &c : cases) {
+        const QImage kept = photo(120, 80, 0xff808080u);
+        const QImage pristine = kept.copy();
+        const QList<Watermark> list{redSquare(PositionBottomLeft)};
+        const QImage fromKept = renderWatermarkedPhoto(kept, c.filter, c.effect, list, {});
+        const QImage fromHandedOver =
+            renderWatermarkedPhoto(kept.copy(), c.filter, c.effect, list, {});
+        EXPECT_EQ(kept, pristine) << c.filter;
+        EXPECT_EQ(fromHandedOver, fromKept) << c.filter;
+        EXPECT_NE(fromKept.convertToFormat(QImage::Format_RGB32), pristine) << c.filter;
+    }
 }
