@@ -8,6 +8,7 @@
 #include "rendering/watermarkcontroller.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -67,14 +68,42 @@ void ImageListController::addPaths(const QStringList &paths)
     afterAdding();
 }
 
+bool ImageListController::acceptsDrop(const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir() || ImageList::acceptsDroppedFile(path))
+            return true;
+    }
+    return false;
+}
+
 bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
 {
     if (m_locked)
         return false;
-    const int read = m_list.addImagesFromUrls(urls);
+    // A folder or a text file among the dropped items must not become an
+    // entry that every run then fails on.
+    QList<QUrl> photos;
+    bool taken = false;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir()) {
+            m_list.ImportImagesFromFolder(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), true,
+                                          ImageList::allFormatsExtensionList());
+            taken = true;
+        } else if (ImageList::acceptsDroppedFile(path)) {
+            photos.append(url);
+        }
+    }
+    taken = m_list.addImagesFromUrls(photos) > 0 || taken;
     m_model->reload();
     afterAdding();
-    return read > 0;
+    return taken;
 }
 
 void ImageListController::ImportImagesFromFolder(const QString &folder, bool includeSubfolders,

@@ -34,8 +34,11 @@ public:
 
     void AddImage(const QString &path);
     void addPaths(const QStringList &paths);
-    // Returns whether at least one URL named a local file.
+    // Files dropped on the window: photos are added, folders imported with
+    // their subfolders and every format. Returns whether anything was taken.
     bool addImagesFromUrls(const QList<QUrl> &urls);
+    // Whether a drag carries at least one photo or folder to take.
+    static bool acceptsDrop(const QList<QUrl> &urls);
     void ImportImagesFromFolder(const QString &folder, bool includeSubfolders,
                                 const QString &extensions);
 

@@ -316,6 +316,7 @@ void MainWindow::EnableDisableWatermarkControls()
     for (QToolButton *button : m_imageButtons)
         button->setEnabled(!running);
     m_watermarkTable->setEnabled(!running);
+    m_imageTable->setEnabled(!running);
 }
 
 void MainWindow::setRunning(bool running)
@@ -328,10 +329,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (m_run->isRunning() || !event->mimeData()->hasUrls())
         return;
-    bool any = false;
-    for (const QUrl &url : event->mimeData()->urls())
-        any = any || (url.isLocalFile() && ImageList::acceptsDroppedFile(url.toLocalFile()));
-    if (!any)
+    if (!ImageListController::acceptsDrop(event->mimeData()->urls()))
         return;
     event->acceptProposedAction();
     setDropOutline(true);

@@ -11,8 +11,26 @@
 #include "watermarkeditor.h"
 #include "watermarktablemodel.h"
 
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QTableView>
+
+namespace {
+
+// Editors open in the top-right corner of the screen, clear of the preview's
+// centre where the photo is.
+void placeAtTopRight(QDialog &dialog)
+{
+    QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    dialog.adjustSize();
+    const QRect area = screen->availableGeometry();
+    dialog.move(area.right() - dialog.frameGeometry().width() + 1, area.top());
+}
+
+} // namespace
 
 WatermarkCommands::WatermarkCommands(WatermarkController *watermarks, ImageListController *images,
                                      QTableView *table, QWidget *window)
@@ -79,6 +97,7 @@ void WatermarkCommands::OpenEffectsSettings()
 {
     PhotoEffects effect = m_watermarks->GetEffect().value_or(PhotoEffects());
     EffectsEditor editor(effect, m_watermarks, m_window);
+    placeAtTopRight(editor);
     editor.exec();
     m_watermarks->setEffect(editor.effect());
     m_watermarks->relayoutCurrentPhoto();
@@ -95,6 +114,7 @@ void WatermarkCommands::OpenMetadataWindow(bool enable)
     const std::optional<CopyRightMetaData> stored =
         path.isEmpty() ? std::nullopt : loadCopyrightFile(path, m_watermarks->Metadata());
     CopyrightEditor editor(stored, m_window);
+    placeAtTopRight(editor);
     editor.exec();
     std::optional<CopyRightMetaData> record = editor.Metadata();
     if (!record)
@@ -112,6 +132,7 @@ void WatermarkCommands::openEditor(Watermark &watermark)
 {
     WatermarkEditor editor(watermark, m_watermarks, m_images->selectedPath(),
                            m_images->currentPhoto().width(), m_window);
+    placeAtTopRight(editor);
     editor.exec();
 }
 
