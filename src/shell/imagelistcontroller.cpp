@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTableView>
 
 ImageListController::ImageListController(WatermarkController *watermarks, QTableView *table,
@@ -21,7 +22,9 @@ ImageListController::ImageListController(WatermarkController *watermarks, QTable
       m_model(new ImageTableModel(m_list, this)), m_loader(new PhotoLoader(this))
 {
     m_table->setModel(m_model);
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // A click makes the row current before it selects it, so the photo is
+    // shown when the selection changes, not the current index.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { SelectImage(); });
     connect(m_table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { ImageListDoubleClicked(index.row()); });
@@ -37,10 +40,11 @@ ImageListController::ImageListController(WatermarkController *watermarks, QTable
 
 int ImageListController::selectedRow() const
 {
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    if (!current.isValid() || !m_table->selectionModel()->isRowSelected(current.row(), {}))
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
         return -1;
-    return current.row() < m_list.size() ? current.row() : -1;
+    const int row = rows.first().row();
+    return row < m_list.size() ? row : -1;
 }
 
 QString ImageListController::selectedPath() const
@@ -54,7 +58,7 @@ void ImageListController::AddImage(const QString &path)
     if (m_locked)
         return;
     m_list.AddImage(path);
-    m_model->reload();
+    reloadKeepingSelection();
     afterAdding();
 }
 
@@ -64,7 +68,7 @@ void ImageListController::addPaths(const QStringList &paths)
         return;
     for (const QString &path : paths)
         m_list.AddImage(path);
-    m_model->reload();
+    reloadKeepingSelection();
     afterAdding();
 }
 
@@ -101,7 +105,7 @@ bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
         }
     }
     taken = m_list.addImagesFromUrls(photos) > 0 || taken;
-    m_model->reload();
+    reloadKeepingSelection();
     afterAdding();
     return taken;
 }
@@ -112,8 +116,23 @@ void ImageListController::ImportImagesFromFolder(const QString &folder, bool inc
     if (m_locked)
         return;
     m_list.ImportImagesFromFolder(folder, includeSubfolders, extensions);
-    m_model->reload();
+    reloadKeepingSelection();
     afterAdding();
+}
+
+void ImageListController::reloadKeepingSelection()
+{
+    // Rows are only appended here, so the selected row still holds the same
+    // photo; selecting it again must not decode it again.
+    const int row = selectedRow();
+    m_model->reload();
+    if (row < 0)
+        return;
+    {
+        const QSignalBlocker quiet(m_table->selectionModel());
+        selectRow(row);
+    }
+    m_table->viewport()->update();
 }
 
 void ImageListController::afterAdding()

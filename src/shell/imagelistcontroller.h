@@ -63,6 +63,7 @@ signals:
     void photoShown();
 
 private:
+    void reloadKeepingSelection();
     void afterAdding();
     void onLoaded(const QString &path, int row, const QImage &image);
 

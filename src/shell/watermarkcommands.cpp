@@ -164,10 +164,8 @@ void WatermarkCommands::WatermarkListDoubleClicked(int row)
 
 int WatermarkCommands::selectedWatermarkIndex() const
 {
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    if (!current.isValid() || !m_table->selectionModel()->isRowSelected(current.row(), {}))
-        return -1;
-    return m_model->watermarkIndexOfRow(current.row());
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : m_model->watermarkIndexOfRow(rows.first().row());
 }
 
 void WatermarkCommands::selectWatermark(int index)
@@ -187,10 +185,11 @@ void WatermarkCommands::setFilterOn(bool on)
 
 void WatermarkCommands::RemoveSelectedWatermarks()
 {
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    if (!current.isValid())
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
         return;
-    switch (m_model->kindOfRow(current.row())) {
+    const int row = rows.first().row();
+    switch (m_model->kindOfRow(row)) {
     case WatermarkTableModel::RowKind::Filter:
         m_watermarks->setAddFilterElement(false);
         m_images->setSelectedFilter(0);
@@ -200,7 +199,7 @@ void WatermarkCommands::RemoveSelectedWatermarks()
         m_watermarks->setMetadata(std::nullopt);
         break;
     case WatermarkTableModel::RowKind::Watermark:
-        m_watermarks->RemoveWatermark(m_model->watermarkIndexOfRow(current.row()));
+        m_watermarks->RemoveWatermark(m_model->watermarkIndexOfRow(row));
         break;
     case WatermarkTableModel::RowKind::None:
         break;

@@ -1,0 +1,119 @@
+#include "imagelistcontroller.h"
+#include "imagetablemodel.h"
+#include "rendering/watermarkcontroller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTableView>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString samplePhoto(const char *name)
+{
+    return QDir(QStringLiteral(ORLISK_PHOTOS_DIR)).filePath(QString::fromLatin1(name));
+}
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+struct ImageListFixture : ::testing::Test {
+    QWidget window;
+    QTableView *table = new QTableView(&window);
+    WatermarkController watermarks;
+    ImageListController images{&watermarks, table, &window};
+    const QStringList photos{samplePhoto("DSCN0010.jpg"), samplePhoto("DSCN0012.jpg"),
+                             samplePhoto("landscape_6.jpg")};
+
+    void SetUp() override
+    {
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->resize(600, 300);
+        window.resize(600, 300);
+        window.show();
+        images.addPaths(photos);
+    }
+
+    bool shows(const QString &path)
+    {
+        return waitFor([&] {
+            return watermarks.hasCurrentPhoto() && watermarks.macroContext().photoPath == path;
+        });
+    }
+
+    void click(int row)
+    {
+        const QPoint at = table->visualRect(images.model()->index(row, 2)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(
+                type, QPointF(at), table->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(table->viewport(), &event);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ImageListFixture, TheFirstPhotoIsShownAndAClickShowsAnother)
+{
+    ASSERT_EQ(images.list().size(), 3);
+    EXPECT_TRUE(shows(photos.at(0)));
+    click(2);
+    EXPECT_EQ(images.selectedRow(), 2);
+    EXPECT_TRUE(shows(photos.at(2)));
+    EXPECT_EQ(watermarks.macroContext().listIndex, 2);
+}
+
+TEST_F(ImageListFixture, AddingKeepsTheSelectedPhoto)
+{
+    click(1);
+    ASSERT_TRUE(shows(photos.at(1)));
+    images.AddImage(samplePhoto("canon_hdr_NO.jpg"));
+    // Adding the same file again changes nothing.
+    images.AddImage(photos.at(0));
+    EXPECT_EQ(images.list().size(), 4);
+    EXPECT_EQ(images.selectedRow(), 1);
+}
+
+TEST_F(ImageListFixture, RemovingTheLastRowShowsTheNewLastAndRemovingAllClearsThePreview)
+{
+    click(2);
+    ASSERT_TRUE(shows(photos.at(2)));
+    images.RemoveSelectedImage();
+    EXPECT_EQ(images.selectedRow(), 1);
+    EXPECT_TRUE(shows(photos.at(1)));
+
+    images.RemoveAllImages();
+    EXPECT_TRUE(images.list().isEmpty());
+    EXPECT_FALSE(watermarks.hasCurrentPhoto());
+    // The list takes photos again afterwards.
+    images.AddImage(photos.at(2));
+    EXPECT_TRUE(shows(photos.at(2)));
+}
+
+TEST_F(ImageListFixture, DroppedFoldersAreImportedAndOtherFilesLeftOut)
+{
+    images.RemoveAllImages();
+    const QString notes = QDir(QStringLiteral(ORLISK_PHOTOS_DIR)).filePath(QStringLiteral(".."));
+    EXPECT_TRUE(images.addImagesFromUrls({QUrl::fromLocalFile(QStringLiteral(ORLISK_PHOTOS_DIR))}));
+    const int imported = images.list().size();
+    EXPECT_GE(imported, 5);
+    for (const Image &entry : images.list().entries())
+        EXPECT_TRUE(entry.ImagePath.endsWith(QLatin1String(".jpg")))
+            << entry.ImagePath.toStdString();
+    // A folder's README is no photo.
+    EXPECT_FALSE(images.addImagesFromUrls(
+        {QUrl::fromLocalFile(QDir(notes).filePath(QStringLiteral("README.md")))}));
+    EXPECT_EQ(images.list().size(), imported);
+}
