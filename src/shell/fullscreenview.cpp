@@ -2,13 +2,20 @@
 
 #include "previewpanel.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 FullScreenView::FullScreenView(const QImage &image, QWidget *parent)
     : QDialog(parent), m_image(image), m_exit(new QPushButton(tr("Exit Full Screen"), this))
 {
     setWindowFlag(Qt::FramelessWindowHint);
+    // Without a window manager the full-screen state alone sizes nothing.
+    QScreen *screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->geometry());
     setWindowState(Qt::WindowFullScreen);
     setStyleSheet(QStringLiteral("FullScreenView { background: black; }"));
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);

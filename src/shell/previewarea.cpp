@@ -115,6 +115,11 @@ void PreviewArea::ZoomOut()
 void PreviewArea::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    // The viewport's resizes (scroll bars coming and going as the zoom
+    // changes) arrive here too; only a new size of the area itself refits.
+    if (size() == m_ownSize)
+        return;
+    m_ownSize = size();
     // Resizing the window fits the preview again, whatever the zoom was.
     m_fitToScreen = true;
     m_panel->fitToView(viewport()->size());

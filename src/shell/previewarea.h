@@ -44,4 +44,5 @@ private:
     bool m_fitToScreen = true;
     bool m_backgroundQueued = false;
     bool m_viewsQueued = false;
+    QSize m_ownSize;
 };

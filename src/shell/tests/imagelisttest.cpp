@@ -1,5 +1,7 @@
 #include "imagelistcontroller.h"
 #include "imagetablemodel.h"
+#include "previewarea.h"
+#include "previewpanel.h"
 #include "rendering/watermarkcontroller.h"
 
 #include <QCoreApplication>
@@ -116,4 +118,30 @@ TEST_F(ImageListFixture, DroppedFoldersAreImportedAndOtherFilesLeftOut)
     EXPECT_FALSE(images.addImagesFromUrls(
         {QUrl::fromLocalFile(QDir(notes).filePath(QStringLiteral("README.md")))}));
     EXPECT_EQ(images.list().size(), imported);
+}
+
+TEST_F(ImageListFixture, ZoomStepsAreTenPercentOfTheScaleAndResizingFitsAgain)
+{
+    PreviewArea area(&watermarks, &images);
+    area.resize(400, 300);
+    area.show();
+    ASSERT_TRUE(shows(photos.at(0)));
+    ASSERT_TRUE(waitFor([&] { return area.panel()->hasPicture(); }));
+    EXPECT_TRUE(area.FitToScreen());
+
+    area.ActualSize();
+    EXPECT_FLOAT_EQ(area.scale(), 1.0f);
+    area.ZoomIn();
+    area.ZoomOut();
+    // Ten percent up and ten percent down is not the way back.
+    EXPECT_NEAR(area.scale(), 0.99f, 1e-6);
+    EXPECT_FALSE(area.FitToScreen());
+    const QSize zoomed = area.panel()->size();
+
+    area.resize(500, 320);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.FitToScreen());
+    EXPECT_NE(area.panel()->size(), zoomed);
+    EXPECT_LE(area.panel()->width(), area.viewport()->width());
+    EXPECT_LE(area.panel()->height(), area.viewport()->height());
 }
