@@ -4,6 +4,7 @@
 #include "document/watermark.h"
 #include "editorrules.h"
 #include "macromenu.h"
+#include "specialcharactermenu.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -52,6 +53,15 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
         m_text->insertPlainText(token);
         m_text->setFocus();
     });
+    auto *symbols = new QToolButton;
+    symbols->setText(tr("Insert Symbol"));
+    symbols->setPopupMode(QToolButton::InstantPopup);
+    auto *symbolMenu = new SpecialCharacterMenu(this);
+    symbols->setMenu(symbolMenu);
+    connect(symbolMenu, &SpecialCharacterMenu::chosen, this, [this](const QString &character) {
+        m_text->insertPlainText(character);
+        m_text->setFocus();
+    });
 
     QStringList families = QFontDatabase::families();
     std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
@@ -98,9 +108,13 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
     effectRow->addWidget(m_seeThrough);
     effectRow->addStretch();
 
+    auto *inserts = new QHBoxLayout;
+    inserts->addWidget(m_macros);
+    inserts->addWidget(symbols);
+    inserts->addStretch();
     auto *textRow = new QVBoxLayout;
     textRow->addWidget(m_text);
-    textRow->addWidget(m_macros, 0, Qt::AlignLeft);
+    textRow->addLayout(inserts);
 
     auto *form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
