@@ -72,8 +72,14 @@ void RunController::StartWatermarking()
     if (!m_options)
         m_options = new OutputOptionsDialog(m_window);
     const auto options = m_options->runFor(m_watermarks->Metadata().has_value());
-    if (!options)
-        return;
+    if (options)
+        startRun(*options);
+}
+
+bool RunController::startRun(const OutputOptions &options)
+{
+    if (m_running || m_images->list().isEmpty())
+        return false;
 
     const WatermarkDocument document = documentFromController(*m_watermarks);
     m_session->setSaveLastWatermark([document] {
@@ -90,11 +96,13 @@ void RunController::StartWatermarking()
     setRunning(true);
     m_progress->setRange(0, m_images->list().size());
     m_progress->setValue(0);
-    if (!m_session->start(&m_images->list(), *options, setup)) {
+    if (!m_session->start(&m_images->list(), options, setup)) {
         setRunning(false);
         Alerts::warn(m_window, QStringLiteral("Watermark Error"),
                      tr("The batch could not be started."));
+        return false;
     }
+    return true;
 }
 
 void RunController::PauseOrResumeProcessingAction()

@@ -15,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 class WatermarkController;
+struct OutputOptions;
 struct RunReport;
 
 class RunController : public QObject {
@@ -29,6 +30,8 @@ public:
     bool isRunning() const { return m_running; }
 
     void StartWatermarking();
+    // Starts a run with options that passed the start checks.
+    bool startRun(const OutputOptions &options);
     void PauseOrResumeProcessingAction();
     void CancelProcessingAction();
     // The window is closing: a run in progress stops after its photos in flight.

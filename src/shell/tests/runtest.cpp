@@ -1,0 +1,107 @@
+#include "batch/outputoptions.h"
+#include "batch/startchecks.h"
+#include "document/filereference.h"
+#include "document/settingslibrary.h"
+#include "imagelistcontroller.h"
+#include "rendering/watermarkcontroller.h"
+#include "runcontroller.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every alert of the run with its first button and records its text.
+struct AlertAnswerer {
+    QStringList seen;
+    QTimer timer;
+
+    AlertAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen.append(box->text() + QLatin1Char('|') + box->informativeText());
+                box->buttons().first()->click();
+            }
+        });
+        timer.start(20);
+    }
+};
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace
+
+TEST(RunController, ARunWritesTheCheckedPhotosAndRecordsEachOutcome)
+{
+    QTemporaryDir work;
+    const QString bad = work.filePath(QStringLiteral("bad.jpg"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a photo");
+    }
+    const QString good =
+        QDir(QStringLiteral(ORLISK_PHOTOS_DIR)).filePath(QStringLiteral("DSCN0010.jpg"));
+    const QString skipped =
+        QDir(QStringLiteral(ORLISK_PHOTOS_DIR)).filePath(QStringLiteral("DSCN0012.jpg"));
+
+    QWidget window;
+    auto *table = new QTableView(&window);
+    WatermarkController watermarks;
+    ImageListController images(&watermarks, table, &window);
+    RunController run(&watermarks, &images, &window);
+    images.addPaths({good, bad, skipped});
+    images.list().setChecked(2, false);
+    ASSERT_TRUE(waitFor([&] { return watermarks.hasCurrentPhoto(); }));
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("<<IMGNAME>>");
+    watermarks.ReflectWatermark(text, true);
+
+    OutputOptions options;
+    options.OutputPath = work.filePath(QStringLiteral("out"));
+    options.OutputFormat = QStringLiteral("png");
+    options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+    ASSERT_FALSE(CheckOutputOptions(options).has_value());
+
+    AlertAnswerer alerts;
+    bool sawRunning = false;
+    QObject::connect(&run, &RunController::runningChanged, [&](bool on) { sawRunning |= on; });
+    ASSERT_TRUE(run.startRun(options));
+    EXPECT_TRUE(run.isRunning());
+    ASSERT_TRUE(waitFor([&] { return !run.isRunning(); }));
+    EXPECT_TRUE(sawRunning);
+
+    EXPECT_EQ(images.list().at(0).StsImage, ImageStatus::Written);
+    EXPECT_EQ(images.list().at(1).StsImage, ImageStatus::Failed);
+    EXPECT_FALSE(images.list().at(1).ErrorMessage.isEmpty());
+    EXPECT_EQ(images.list().at(2).StsImage, ImageStatus::NotProcessed);
+    const QString written = QDir(options.OutputPath).filePath(QStringLiteral("DSCN0010.png"));
+    EXPECT_EQ(QImageReader(written).size(), QImageReader(good).size());
+    EXPECT_FALSE(QFile::exists(QDir(options.OutputPath).filePath(QStringLiteral("DSCN0012.png"))));
+
+    // The closing report says some photos failed.
+    ASSERT_TRUE(waitFor([&] { return !alerts.seen.isEmpty(); }));
+    EXPECT_TRUE(alerts.seen.last().startsWith(QStringLiteral("Watermark Output|Watermark process "
+                                                             "completed but some Photos")))
+        << alerts.seen.last().toStdString();
+    // The run kept the watermark list as "Last Watermark".
+    EXPECT_TRUE(SettingsLibrary::user().exists(QStringLiteral("Last Watermark")));
+}
