@@ -120,3 +120,66 @@ TEST(PreviewPanel, FitScaleTakesTheTighterSide)
     // Nothing to fit into: no zoom at all rather than a zero or infinite one.
     EXPECT_FLOAT_EQ(PreviewPanel::fitScale(QSizeF(0, 0), QSizeF(400, 400)), 1.0f);
 }
+
+namespace {
+
+// The centre of the bright (text) pixels of a composed picture.
+QPointF brightCentre(const QImage &image)
+{
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    return n ? QPointF(sx / n, sy / n) : QPointF(-1, -1);
+}
+
+} // namespace
+
+TEST_F(PreviewFixture, DraggingFollowsThePointerAroundABorderAndShadow)
+{
+    PhotoEffects effect;
+    effect.LeftThickness = 10;
+    effect.TopThickness = 20;
+    effect.RightThickness = 30;
+    effect.BottomThickness = 40;
+    effect.BorderColor = Qt::black;
+    effect.Direction = 315;
+    effect.Distance = 10;
+    effect.BlurRadius = 5;
+    for (bool onBorder : {false, true}) {
+        effect.ApplyWatermarkOnBorder = onBorder;
+        controller.setEffect(effect);
+        ASSERT_TRUE(controller.relayoutCurrentPhoto());
+        composer.setPhoto(photo, 0, effect);
+        composer.setViews(controller.WatermarkList(), controller.views());
+        ASSERT_TRUE(waitForPicture(composer));
+        panel.setScale(1.0f);
+
+        const QPointF before = brightCentre(composer.composedImage());
+        ASSERT_GE(before.x(), 0);
+        const QPoint grab = before.toPoint();
+        sendMouse(panel, QEvent::MouseButtonPress, grab);
+        sendMouse(panel, QEvent::MouseMove, grab + QPoint(15, 10));
+        sendMouse(panel, QEvent::MouseButtonRelease, grab + QPoint(15, 10));
+        EXPECT_EQ(controller.WatermarkList().at(0).Position, PositionCustom) << onBorder;
+
+        composer.setViews(controller.WatermarkList(), controller.views());
+        ASSERT_TRUE(waitForPicture(composer));
+        const QPointF after = brightCentre(composer.composedImage());
+        EXPECT_NEAR(after.x() - before.x(), 15, 1.5) << onBorder;
+        EXPECT_NEAR(after.y() - before.y(), 10, 1.5) << onBorder;
+
+        // Back to the centre for the next round.
+        Watermark reset = controller.WatermarkList().at(0);
+        reset.Position = PositionCenter;
+        controller.setCurrentWatermark(0);
+        controller.UpdateWatermark(reset);
+    }
+}
