@@ -6,12 +6,19 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtDebug>
 
 #include <algorithm>
+
+namespace {
+
+constexpr size_t kBacklogPerProcess = 4;
+
+} // namespace
 
 ExifToolTransfer::ExifToolTransfer(const QString &executable, int maxProcesses)
     : m_executable(executable.isEmpty() ? findExecutable() : executable)
@@ -53,14 +60,51 @@ bool ExifToolTransfer::enqueue(const QStringList &arguments)
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.push_back(arguments);
-    if (m_idle == 0 && int(m_workers.size()) < m_maxProcesses) {
-        QThread *worker = QThread::create([this] { workerLoop(); });
-        worker->setObjectName(QStringLiteral("exiftool"));
-        m_workers.push_back(worker);
-        worker->start();
-    }
+    // Starting ExifTool and loading its modules costs about as much as five
+    // transfers, so another process is only worth it behind a longer queue.
+    const bool backlog = m_queue.size() > kBacklogPerProcess * m_workers.size();
+    if (m_idle == 0 && int(m_workers.size()) < m_maxProcesses && backlog)
+        startWorker(QStringList());
     m_wake.notify_one();
     return true;
+}
+
+void ExifToolTransfer::warmUp(const QStringList &arguments, int processes)
+{
+    if (!isAvailable() || arguments.isEmpty())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Half the bound keeps up with the photo workers; more start later only
+    // if the queue grows.
+    const int wanted = std::min(processes, std::max(1, m_maxProcesses / 2));
+    if (int(m_workers.size()) >= wanted)
+        return;
+    if (!m_scratch) {
+        m_scratch = std::make_unique<QTemporaryDir>();
+        if (!m_scratch->isValid()) {
+            m_scratch.reset();
+            return;
+        }
+    }
+    QImage blank(16, 16, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    while (int(m_workers.size()) < wanted) {
+        const QString scratch =
+            m_scratch->filePath(QStringLiteral("warm-up-%1.jpg").arg(m_workers.size()));
+        if (!blank.save(scratch, "jpeg"))
+            return;
+        QStringList warmUpArguments = arguments;
+        warmUpArguments.last() = scratch;
+        startWorker(warmUpArguments);
+    }
+}
+
+void ExifToolTransfer::startWorker(const QStringList &warmUpArguments)
+{
+    QThread *worker = QThread::create([this, warmUpArguments] { workerLoop(warmUpArguments); });
+    worker->setObjectName(QStringLiteral("exiftool"));
+    m_workers.push_back(worker);
+    worker->start();
 }
 
 void ExifToolTransfer::waitForAll()
@@ -96,9 +140,14 @@ QString ExifToolTransfer::sourceArgument(const QString &source)
     return link;
 }
 
-void ExifToolTransfer::workerLoop()
+void ExifToolTransfer::workerLoop(const QStringList &warmUpArguments)
 {
     ExifToolProcess process(m_executable);
+    if (!warmUpArguments.isEmpty()) {
+        // Its outcome says nothing about any photo.
+        QString ignored;
+        process.run(warmUpArguments, &ignored);
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         ++m_idle;

@@ -32,6 +32,12 @@ public:
     // Queues one ExifTool run with `arguments` (one element per argument).
     // Returns false when ExifTool is not available.
     bool enqueue(const QStringList &arguments);
+    // Starts up to `processes` ExifTool processes (at most half the bound)
+    // now, each running `arguments` once with its destination (the last
+    // argument) replaced by a scratch JPEG of its own. ExifTool's start-up and module
+    // loading then overlap the drawing of the first photos instead of holding
+    // up the metadata of the last ones. No file of the caller's is written.
+    void warmUp(const QStringList &arguments, int processes);
     // Blocks until every transfer queued so far has finished.
     void waitForAll();
     // Transfers that ExifTool reported as failed or that could not be run.
@@ -45,7 +51,8 @@ public:
     static QString findExecutable();
 
 private:
-    void workerLoop();
+    void startWorker(const QStringList &warmUpArguments); // with m_mutex held
+    void workerLoop(const QStringList &warmUpArguments);
 
     QString m_executable;
     int m_maxProcesses = 1;
@@ -59,5 +66,6 @@ private:
     int m_idle = 0;
     std::vector<QThread *> m_workers;
     std::unique_ptr<QTemporaryDir> m_links;
+    std::unique_ptr<QTemporaryDir> m_scratch;
     int m_linkCount = 0;
 };

@@ -1,8 +1,10 @@
 #include "batch/pipelinesession.h"
 
 #include "batch/combinedpdfwriter.h"
+#include "batch/exiftoolarguments.h"
 #include "batch/exiftooltransfer.h"
 #include "batch/outputnaming.h"
+#include "batch/photojob.h"
 #include "batch/photopipeline.h"
 
 #include <QDir>
@@ -45,6 +47,34 @@ QVector<int> samePathPredecessors(const ImageList &list, const OutputOptions &op
         lastRowFor.insert(file, row);
     }
     return predecessors;
+}
+
+// Starts the ExifTool processes the run will use while its first photos are
+// still being drawn, with the transfer the first of them will get.
+void warmUpExifTool(ExifToolTransfer &exifTool, const ImageList &list, const PhotoJob &job)
+{
+    if (!exifTool.isAvailable())
+        return;
+    QString first;
+    int transfers = 0;
+    for (const Image &entry : list.entries()) {
+        if (!entry.ApplyWatermark ||
+            !takesMetadata(QLatin1String("output") + outputExtension(job.options, entry.ImagePath)))
+            continue;
+        if (first.isEmpty())
+            first = entry.ImagePath;
+        ++transfers;
+    }
+    if (transfers == 0)
+        return;
+    const QString source = exifTool.sourceArgument(QFileInfo(first).absoluteFilePath());
+    if (source.isEmpty())
+        return;
+    // The destination is replaced by a scratch file; the resolution only
+    // changes the values written, not the work.
+    exifTool.warmUp(
+        exifToolArguments(QString(), source, job.options.ExifDataToInclude, 72, job.copyright),
+        transfers);
 }
 
 } // namespace
@@ -91,8 +121,10 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     const bool combined =
         options.CombineToSinglePDF &&
         options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-    if (!combined)
+    if (!combined) {
         m_runner.setOutputPredecessors(samePathPredecessors(*list, options, job->today));
+        warmUpExifTool(*exifTool, *list, *job);
+    }
 
     m_runner.setPhotoWork(
         [job, exifTool, exifToolMissing](const PhotoRequest &request) -> PhotoOutcome {

@@ -1,6 +1,7 @@
 // Metadata copied into written photos by the real ExifTool, read back with
 // exiftool itself.
 
+#include "batch/exiftoolarguments.h"
 #include "batch/exiftoolprocess.h"
 #include "batch/exiftooltransfer.h"
 #include "batch/photopipeline.h"
@@ -252,6 +253,42 @@ TEST(MetadataTransferPool, ParallelPhotosShareABoundedPool)
         ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
         EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Artist")), QStringLiteral("Jane Doe"));
         EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Orientation")), QStringLiteral("1"));
+    }
+}
+
+// Warming the pool up runs ExifTool on scratch files of its own: the file
+// named as destination is left alone, a warm-up that fails counts as no
+// photo's failure, and the warmed processes then carry real transfers.
+TEST(MetadataTransferPool, WarmUpTouchesNoFileOfTheCallers)
+{
+    if (exiftoolPath().isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    const QString source = photoFixture("DSCN0010.jpg");
+    const struct {
+        const char *name;
+        QString warmUpSource;
+    } cases[] = {{"working", source}, {"failing", QStringLiteral("/nonexistent/photo.jpg")}};
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString named = dir.filePath(QStringLiteral("named.jpg"));
+        const QString real = dir.filePath(QStringLiteral("real.jpg"));
+        ASSERT_TRUE(QFile::copy(photoFixture("landscape_6.jpg"), named));
+        ASSERT_TRUE(QFile::copy(photoFixture("landscape_6.jpg"), real));
+        QFile before(named);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray original = before.readAll();
+        {
+            ExifToolTransfer transfer(QString(), 4);
+            transfer.warmUp(exifToolArguments(named, c.warmUpSource, ExifIncludeAll, 72, {}), 4);
+            ASSERT_TRUE(transfer.enqueue(exifToolArguments(real, source, ExifIncludeAll, 72, {})));
+            transfer.waitForAll();
+            EXPECT_EQ(transfer.failureCount(), 0) << c.name;
+        }
+        QFile after(named);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), original) << c.name;
+        EXPECT_EQ(exifTag(real, QStringLiteral("Model")), QStringLiteral("COOLPIX P6000"))
+            << c.name;
     }
 }
 
