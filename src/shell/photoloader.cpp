@@ -15,7 +15,7 @@ PhotoLoader::~PhotoLoader()
 void PhotoLoader::load(const QString &path, int row)
 {
     const quint64 generation = ++m_generation;
-    if (m_watcher.isRunning()) {
+    if (m_busy) {
         // One decode at a time: the newest request waits for the running one
         // and replaces any request that was waiting before it.
         m_pending = true;
@@ -29,6 +29,7 @@ void PhotoLoader::load(const QString &path, int row)
 
 void PhotoLoader::start(const QString &path, int row, quint64 generation)
 {
+    m_busy = true;
     m_watcher.setFuture(QtConcurrent::run([path, row, generation] {
         Result result;
         result.path = path;
@@ -41,6 +42,7 @@ void PhotoLoader::start(const QString &path, int row, quint64 generation)
 
 void PhotoLoader::onFinished()
 {
+    m_busy = false;
     const Result result = m_watcher.result();
     if (m_pending) {
         m_pending = false;

@@ -44,4 +44,5 @@ private:
     int m_pendingRow = -1;
     quint64 m_pendingGeneration = 0;
     bool m_pending = false;
+    bool m_busy = false; // a decode was started and its result not yet taken
 };

@@ -52,6 +52,8 @@ void PreviewComposer::clear()
     m_next.photoGeneration = generation;
     m_composed = QImage();
     m_composedSize = QSize();
+    // A job in flight finishes into the cleared state and is dropped by its
+    // photo generation.
     m_dirty = false;
 }
 
@@ -59,10 +61,11 @@ void PreviewComposer::schedule()
 {
     if (m_next.decoded.isNull())
         return;
-    if (m_watcher.isRunning()) {
+    if (m_busy) {
         m_dirty = true;
         return;
     }
+    m_busy = true;
     m_dirty = false;
     const Job job = m_next;
     m_watcher.setFuture(QtConcurrent::run([job] { return run(job); }));
@@ -105,6 +108,7 @@ PreviewComposer::Result PreviewComposer::run(const Job &job)
 
 void PreviewComposer::onFinished()
 {
+    m_busy = false;
     const Result result = m_watcher.result();
     const bool current = result.photoGeneration == m_next.photoGeneration;
     if (current && !m_next.backgroundValid && !result.background.isNull()) {

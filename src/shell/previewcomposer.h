@@ -35,7 +35,7 @@ public:
     // Where the placed views' origin (y up) lies in the composed photo.
     QPointF viewOrigin() const { return m_viewOrigin; }
     // No picture is being built and none is waiting to be.
-    bool idle() const { return !m_watcher.isRunning() && !m_dirty; }
+    bool idle() const { return !m_busy && !m_dirty; }
 
 signals:
     void composed(const QImage &screenImage);
@@ -71,6 +71,9 @@ private:
 
     Job m_next;
     bool m_dirty = false;
+    // A job was started and its result not yet taken. The watcher's own
+    // running state ends before its finished signal is delivered.
+    bool m_busy = false;
     QFutureWatcher<Result> m_watcher;
     QImage m_composed;
     QSize m_composedSize;
