@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -121,6 +122,15 @@ MainWindow::MainWindow(QWidget *parent)
 
     connect(m_images, &ImageListController::countChanged, this,
             &MainWindow::EnableDisableWatermarkControls);
+    // Delete removes the selected row of the list that has the focus.
+    auto *removePhoto = new QShortcut(QKeySequence::Delete, m_imageTable);
+    removePhoto->setContext(Qt::WidgetShortcut);
+    connect(removePhoto, &QShortcut::activated, m_images,
+            &ImageListController::RemoveSelectedImage);
+    auto *removeWatermark = new QShortcut(QKeySequence::Delete, m_watermarkTable);
+    removeWatermark->setContext(Qt::WidgetShortcut);
+    connect(removeWatermark, &QShortcut::activated, m_commands,
+            &WatermarkCommands::RemoveSelectedWatermarks);
     connect(m_run, &RunController::runningChanged, this, &MainWindow::setRunning);
     resize(1400, 900);
     EnableDisableWatermarkControls();
