@@ -91,12 +91,16 @@ void SettingsCommands::ImportExportWatermarks(int mode)
 {
     ImportExportDialog dialog(mode, m_window);
     dialog.exec();
-    if (dialog.SelectedPath().isEmpty())
-        return;
+    if (!dialog.SelectedPath().isEmpty())
+        ImportExportWatermarks(mode, dialog.SelectedPath());
+}
+
+void SettingsCommands::ImportExportWatermarks(int mode, const QString &folder)
+{
     QString error;
     const SettingsLibrary library = SettingsLibrary::user(&error);
-    const SettingsLibrary::CopyResult result = mode == 1 ? library.importFrom(dialog.SelectedPath())
-                                                         : library.exportTo(dialog.SelectedPath());
+    const SettingsLibrary::CopyResult result =
+        mode == 1 ? library.importFrom(folder) : library.exportTo(folder);
     const bool ok = result.ok && !library.directory().isEmpty();
     if (mode == 1) {
         if (ok)

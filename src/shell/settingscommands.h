@@ -22,6 +22,9 @@ public:
     void load(const QString &name);
     // The start-up load of the setting marked for it.
     void loadAutoload();
+    // Copies the settings files from `folder` into the library (mode 1) or
+    // from the library into `folder` (mode 2) and reports the outcome.
+    void ImportExportWatermarks(int mode, const QString &folder);
 
 private:
     void ImportExportWatermarks(int mode);

@@ -1,0 +1,81 @@
+#include "document/settingslibrary.h"
+#include "imagelistcontroller.h"
+#include "rendering/watermarkcontroller.h"
+#include "settingscommands.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the alert shown by `action` with its first button and returns
+// "message|informative text".
+QString alertOf(const std::function<void()> &action)
+{
+    QString seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            seen = box->text() + QLatin1Char('|') + box->informativeText();
+            box->buttons().first()->click();
+        }
+    });
+    timer.start(20);
+    action();
+    return seen;
+}
+
+struct SettingsFixture : ::testing::Test {
+    QWidget window;
+    QTableView *table = new QTableView(&window);
+    WatermarkController watermarks;
+    ImageListController images{&watermarks, table, &window};
+    SettingsCommands commands{&watermarks, &images, &window};
+    QTemporaryDir folder;
+
+    void SetUp() override
+    {
+        WatermarkDocument document;
+        Watermark text = Watermark::newTextWatermark();
+        text.Text = QStringLiteral("kept");
+        document.watermarks = {text};
+        ASSERT_TRUE(SettingsLibrary::user().save(QStringLiteral("Exported"), document));
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsFixture, ExportCopiesTheLibraryAndSaysSo)
+{
+    const QString said = alertOf([&] { commands.ImportExportWatermarks(2, folder.path()); });
+    EXPECT_EQ(said, QStringLiteral("Export Settings|Settings have been exported"));
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("Exported.ors"))));
+    // A second export never overwrites: the copy gets a number.
+    alertOf([&] { commands.ImportExportWatermarks(2, folder.path()); });
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("Exported1.ors"))));
+}
+
+TEST_F(SettingsFixture, ImportFromAFolderThatCannotBeReadReportsTheError)
+{
+    const QString said = alertOf(
+        [&] { commands.ImportExportWatermarks(1, folder.filePath(QStringLiteral("missing"))); });
+    EXPECT_EQ(said,
+              QStringLiteral("Import Error|Error in importing settings. Please try again later."));
+}
+
+TEST_F(SettingsFixture, LoadingASettingAppendsItsWatermarks)
+{
+    commands.load(QStringLiteral("Exported"));
+    ASSERT_EQ(watermarks.WatermarkList().size(), 1);
+    EXPECT_EQ(watermarks.WatermarkList().at(0).Text, QStringLiteral("kept"));
+    const QString said = alertOf([&] { commands.load(QStringLiteral("No such setting")); });
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Setting Load Error|"))) << said.toStdString();
+    EXPECT_EQ(watermarks.WatermarkList().size(), 1);
+}
