@@ -1,6 +1,7 @@
 #include "batch/batchrunner.h"
 
 #include "batch/failurestreak.h"
+#include "batch/photobuffers.h"
 
 #include <QDebug>
 #include <QThread>
@@ -460,6 +461,8 @@ void BatchRunner::launchEnd()
             hooks.discardPdf();
         if (hooks.waitForTransfers)
             hooks.waitForTransfers();
+        // Every photo of the run is done; what was kept for the next one can go.
+        releaseFreedPhotoBuffers();
         QMetaObject::invokeMethod(
             this,
             [this, generation, path, error] {

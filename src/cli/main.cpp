@@ -3,6 +3,7 @@
 
 #include "batch/batchcommand.h"
 #include "batch/batchrunner.h"
+#include "batch/photobuffers.h"
 #include "batch/pipelinesession.h"
 #include "batchsetup.h"
 #include "consolereporter.h"
@@ -50,6 +51,7 @@ int usageError(const QString &text)
 
 int main(int argc, char **argv)
 {
+    keepFreedPhotoBuffers();
     // A batch never needs a display; without one the default platform aborts.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 // orlisk: the desktop application for watermarking photos in batches.
 
+#include "batch/photobuffers.h"
 #include "mainwindow.h"
 #include "startup.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    keepFreedPhotoBuffers();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orlisk"));
     QApplication::setApplicationName(QStringLiteral("Orlisk"));
