@@ -104,10 +104,10 @@ TEST(ParseBatchCommand, FlagsOverrideTheOptionsTheyName)
     EXPECT_EQ(FileReference::resolve(options.OutputFolderData), out);
 }
 
-TEST(ParseBatchCommand, ResizeSpecsAndDefaults)
+TEST(ParseBatchCommand, ResizeValuesAndDefaults)
 {
     struct Case {
-        const char *spec;
+        const char *resize;
         int64_t type, width, height, longer;
     };
     const Case cases[] = {
@@ -118,14 +118,14 @@ TEST(ParseBatchCommand, ResizeSpecsAndDefaults)
     };
     for (const Case &c : cases) {
         const BatchCommandParse parse =
-            parseBatchCommand(args({"-o", "out", "--resize", c.spec, "a.jpg"}));
-        ASSERT_TRUE(parse.command) << c.spec << parse.error.toStdString();
+            parseBatchCommand(args({"-o", "out", "--resize", c.resize, "a.jpg"}));
+        ASSERT_TRUE(parse.command) << c.resize << parse.error.toStdString();
         const OutputOptions options = parse.command->applyTo(OutputOptions());
-        EXPECT_EQ(options.ResizeType, c.type) << c.spec;
-        EXPECT_EQ(options.ResizeWidth, c.width) << c.spec;
-        EXPECT_EQ(options.ResizeHeight, c.height) << c.spec;
+        EXPECT_EQ(options.ResizeType, c.type) << c.resize;
+        EXPECT_EQ(options.ResizeWidth, c.width) << c.resize;
+        EXPECT_EQ(options.ResizeHeight, c.height) << c.resize;
         if (c.type == ResizeLongerSide) {
-            EXPECT_EQ(options.LongestsideSize, c.longer) << c.spec;
+            EXPECT_EQ(options.LongestsideSize, c.longer) << c.resize;
         }
     }
 
