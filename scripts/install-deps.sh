@@ -8,7 +8,7 @@ PACKAGES="
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libqrencode-dev libexiv2-dev liblcms2-dev libicu-dev
-  libgif-dev libimagequant-dev
+  libgif-dev libimagequant-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libimage-exiftool-perl
   fonts-liberation2 fonts-dejavu-core fontconfig

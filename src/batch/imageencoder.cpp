@@ -1,6 +1,7 @@
 #include "batch/imageencoder.h"
 
 #include "batch/gifencoder.h"
+#include "batch/jpegcodec.h"
 #include "batch/pdfencoder.h"
 
 #include <QFileInfo>
@@ -61,6 +62,8 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
         *error = QStringLiteral("Watermarking failed.");
         return false;
     }
+    if (format == "jpeg" && canEncodeJpegDirect(output))
+        return encodeJpegDirect(output, quality, device, error);
     QImageWriter writer(device, format);
     if (format == "jpeg")
         writer.setQuality(std::clamp(quality, 0, 100));

@@ -1,9 +1,11 @@
 #include "batch/photodecoder.h"
 
 #include "batch/colormanagement.h"
+#include "batch/jpegcodec.h"
 
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QTransform>
 #include <mutex>
 #include <utility>
 
@@ -30,6 +32,20 @@ QSize uprightSize(const QImageReader &reader)
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
     return size;
+}
+
+// The orientation QImageReader's automatic transform would give.
+QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
+{
+    if (transformation == QImageIOHandler::TransformationNone)
+        return image;
+    if (transformation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image = std::move(image).mirrored(transformation & QImageIOHandler::TransformationMirror,
+                                      transformation & QImageIOHandler::TransformationFlip);
+    if (transformation & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
 }
 
 } // namespace
@@ -61,7 +77,11 @@ DecodedPhoto decodePhoto(const QString &path)
         return result;
     }
 
-    QImage image = reader.read();
+    QImage image;
+    if (reader.format() == "jpeg")
+        image = oriented(decodeJpegDirect(path), reader.transformation());
+    if (image.isNull())
+        image = reader.read();
     if (image.isNull()) {
         result.error = kUnreadable;
         return result;

@@ -1,0 +1,123 @@
+#include "batch/jpegcodec.h"
+#include "batch/jpegerrors.h"
+
+#include <QColorSpace>
+#include <QIODevice>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace jpegdirect;
+
+// Hands libjpeg's output to the device in large pieces.
+struct DeviceDestination {
+    jpeg_destination_mgr base;
+    QIODevice *device;
+    JOCTET buffer[64 * 1024];
+};
+
+void startDestination(j_compress_ptr info)
+{
+    auto *dest = reinterpret_cast<DeviceDestination *>(info->dest);
+    dest->base.next_output_byte = dest->buffer;
+    dest->base.free_in_buffer = sizeof dest->buffer;
+}
+
+boolean flushFullBuffer(j_compress_ptr info)
+{
+    auto *dest = reinterpret_cast<DeviceDestination *>(info->dest);
+    if (dest->device->write(reinterpret_cast<const char *>(dest->buffer), sizeof dest->buffer) !=
+        qint64(sizeof dest->buffer)) {
+        (*info->err->error_exit)(reinterpret_cast<j_common_ptr>(info));
+    }
+    startDestination(info);
+    return TRUE;
+}
+
+void flushRest(j_compress_ptr info)
+{
+    auto *dest = reinterpret_cast<DeviceDestination *>(info->dest);
+    const qint64 used = qint64(sizeof dest->buffer - dest->base.free_in_buffer);
+    if (used > 0 &&
+        dest->device->write(reinterpret_cast<const char *>(dest->buffer), used) != used) {
+        (*info->err->error_exit)(reinterpret_cast<j_common_ptr>(info));
+    }
+}
+
+struct Compressor {
+    jpeg_compress_struct info{};
+    ErrorManager errors;
+    DeviceDestination dest;
+    explicit Compressor(QIODevice *device)
+    {
+        info.err = &quietErrors(&errors)->base;
+        jpeg_create_compress(&info);
+        dest.base.init_destination = startDestination;
+        dest.base.empty_output_buffer = flushFullBuffer;
+        dest.base.term_destination = flushRest;
+        dest.device = device;
+        info.dest = &dest.base;
+    }
+    ~Compressor() { jpeg_destroy_compress(&info); }
+};
+
+void setDensity(j_compress_ptr info, const QImage &image)
+{
+    // Whichever unit states the resolution more exactly, as Qt's writer does.
+    const double inchX = image.dotsPerMeterX() * 2.54 / 100.0;
+    const double cmX = image.dotsPerMeterX() / 100.0;
+    if (std::abs(inchX - std::round(inchX)) < std::abs(cmX - std::round(cmX)) * 2.54) {
+        info->density_unit = 1;
+        info->X_density = UINT16(std::lround(inchX));
+        info->Y_density = UINT16(std::lround(image.dotsPerMeterY() * 2.54 / 100.0));
+    } else {
+        info->density_unit = 2;
+        info->X_density = UINT16(std::lround(cmX));
+        info->Y_density = UINT16(std::lround(image.dotsPerMeterY() / 100.0));
+    }
+}
+
+void encodeFrom(Compressor &c, const QImage &image, int quality, const QByteArray &icc)
+{
+    j_compress_ptr info = &c.info;
+    info->image_width = JDIMENSION(image.width());
+    info->image_height = JDIMENSION(image.height());
+    info->input_components = 4;
+    info->in_color_space = kRgb32Space;
+    jpeg_set_defaults(info);
+    setDensity(info, image);
+    jpeg_set_quality(info, quality, TRUE);
+    jpeg_start_compress(info, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(info, reinterpret_cast<const JOCTET *>(icc.constData()),
+                               unsigned(icc.size()));
+    while (info->next_scanline < info->image_height) {
+        // libjpeg only reads the rows it is given.
+        JSAMPROW row = const_cast<uchar *>(image.constScanLine(int(info->next_scanline)));
+        jpeg_write_scanlines(info, &row, 1);
+    }
+    jpeg_finish_compress(info);
+}
+
+} // namespace
+
+bool canEncodeJpegDirect(const QImage &image)
+{
+    // Qt writes text as comment markers; the direct path does not.
+    return image.format() == QImage::Format_RGB32 && image.textKeys().isEmpty() &&
+           image.width() <= JPEG_MAX_DIMENSION && image.height() <= JPEG_MAX_DIMENSION;
+}
+
+bool encodeJpegDirect(const QImage &image, int quality, QIODevice *device, QString *error)
+{
+    const QByteArray icc =
+        image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
+    Compressor c(device);
+    if (setjmp(c.errors.jump) != 0) {
+        *error = QStringLiteral("Unknown error");
+        return false;
+    }
+    encodeFrom(c, image, std::clamp(quality, 0, 100), icc);
+    return true;
+}

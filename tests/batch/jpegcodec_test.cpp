@@ -1,0 +1,169 @@
+// The direct JPEG path must be indistinguishable from Qt's plugin: the same
+// decoded pixels and metadata, and the same encoded bytes.
+
+#include "batch/colormanagement.h"
+#include "batch/imageencoder.h"
+#include "batch/jpegcodec.h"
+#include "batch/photodecoder.h"
+#include "batchtestsupport.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What decodePhoto gave when it always went through QImageReader.
+QImage qtDecode(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = convertToSrgb(reader.read(), embeddedIccProfile(path));
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+struct DecodeCase {
+    const char *file;
+    bool direct; // whether the direct decoder takes it rather than leaving it to Qt
+};
+
+TEST(JpegCodec, DecodesExactlyAsQt)
+{
+    const DecodeCase cases[] = {
+        {"DSCN0010.jpg", true},    {"Nikon_D70.jpg", false}, // comment marker
+        {"landscape_1.jpg", true}, {"landscape_2.jpg", true}, {"landscape_3.jpg", true},
+        {"landscape_4.jpg", true}, {"landscape_5.jpg", true}, {"landscape_6.jpg", true},
+        {"landscape_7.jpg", true}, {"portrait_8.jpg", true},  {"Canon_40D.jpg", true},
+        {"BlueSquare.jpg", true},
+    };
+    for (const DecodeCase &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = photoFixture(c.file);
+        EXPECT_EQ(!decodeJpegDirect(path).isNull(), c.direct);
+        const QImage expected = qtDecode(path);
+        const QImage actual = decodePhoto(path).image;
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(actual.format(), expected.format());
+        EXPECT_EQ(actual.size(), expected.size());
+        EXPECT_TRUE(actual == expected);
+        EXPECT_EQ(actual.dotsPerMeterX(), expected.dotsPerMeterX());
+        EXPECT_EQ(actual.dotsPerMeterY(), expected.dotsPerMeterY());
+        EXPECT_EQ(actual.colorSpace(), expected.colorSpace());
+        EXPECT_EQ(actual.textKeys(), expected.textKeys());
+    }
+}
+
+TEST(JpegCodec, LeavesOtherFilesToQt)
+{
+    QTemporaryDir dir;
+    const QString gray = dir.filePath(QStringLiteral("gray.jpg"));
+    QImage image(19, 7, QImage::Format_Grayscale8);
+    image.fill(90);
+    ASSERT_TRUE(image.save(gray, "jpeg"));
+    const QString truncated = dir.filePath(QStringLiteral("cut.jpg"));
+    QFile source(photoFixture("DSCN0010.jpg"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QFile cut(truncated);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(source.read(source.size() / 2));
+    cut.close();
+    for (const QString &path : {gray, truncated, photoFixture("Arbitro.tiff")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(decodeJpegDirect(path).isNull());
+        EXPECT_TRUE(decodePhoto(path).image == qtDecode(path));
+    }
+}
+
+QImage grainyImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 7 % 256, y * 5 % 256, int(random.bounded(256)));
+    }
+    return image;
+}
+
+QByteArray qtEncode(QImage image, int quality, double dpi)
+{
+    if (dpi > 0) {
+        const int dotsPerMeter = int(std::round(dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    EXPECT_TRUE(writer.write(image));
+    return buffer.data();
+}
+
+TEST(JpegCodec, EncodesTheBytesQtWrites)
+{
+    QImage tagged = grainyImage(64, 48);
+    tagged.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    QImage oddDensity = grainyImage(33, 17);
+    oddDensity.setDotsPerMeterX(1234);
+    oddDensity.setDotsPerMeterY(5678);
+    const struct {
+        const char *name;
+        QImage image;
+    } images[] = {
+        {"odd size", grainyImage(101, 67)},
+        {"one pixel", grainyImage(1, 1)},
+        {"photo", decodePhoto(photoFixture("landscape_6.jpg")).image},
+        {"sRGB tagged", tagged},
+        {"own density", oddDensity},
+    };
+    for (const auto &entry : images) {
+        ASSERT_TRUE(canEncodeJpegDirect(entry.image)) << entry.name;
+        for (int quality : {0, 1, 50, 90, 100}) {
+            for (double dpi : {0.0, 72.0, 96.0, 254.0, 300.0, 1.0e7}) {
+                SCOPED_TRACE(testing::Message() << entry.name << " q" << quality << " " << dpi);
+                QBuffer buffer;
+                buffer.open(QIODevice::WriteOnly);
+                QString error;
+                ASSERT_TRUE(
+                    encodeImage(entry.image, QStringLiteral("jpg"), quality, dpi, &buffer, &error));
+                EXPECT_TRUE(buffer.data() == qtEncode(entry.image, quality, dpi));
+            }
+        }
+    }
+}
+
+TEST(JpegCodec, LeavesTextAndOtherFormatsToQt)
+{
+    QImage described = grainyImage(20, 10);
+    described.setText(QStringLiteral("Description"), QStringLiteral("kept"));
+    EXPECT_FALSE(canEncodeJpegDirect(described));
+    EXPECT_FALSE(canEncodeJpegDirect(grainyImage(20, 10).convertToFormat(QImage::Format_ARGB32)));
+    for (const QImage &image :
+         {described, grainyImage(20, 10).convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QString error;
+        ASSERT_TRUE(encodeImage(image, QStringLiteral("jpeg"), 80, 0, &buffer, &error));
+        EXPECT_TRUE(buffer.data() == qtEncode(image, 80, 0));
+    }
+}
+
+TEST(JpegCodec, ReportsAFailingDevice)
+{
+    QBuffer closed;
+    QString error;
+    EXPECT_FALSE(encodeJpegDirect(grainyImage(300, 300), 90, &closed, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
