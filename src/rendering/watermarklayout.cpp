@@ -8,6 +8,9 @@
 #include "rendering/textrenderer.h"
 #include "rendering/watermarkplacement.h"
 
+#include <future>
+#include <vector>
+
 namespace {
 
 struct Content {
@@ -110,9 +113,20 @@ PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<Phot
     if (effect && effect->ApplyWatermarkOnBorder)
         layout.image = imagewithEffects(filtered, effect, nullptr, nullptr, false);
     layout.size = QSizeF(layout.image.size());
+    // Views are independent of each other and text rasterising dominates, so
+    // every view after the first is built on a thread of its own while the
+    // first is built here; the preview relays out on every keystroke.
+    std::vector<std::future<WatermarkView>> others;
+    for (qsizetype i = 1; i < list.size(); ++i) {
+        others.push_back(std::async(std::launch::async, [&list, &layout, &context, i] {
+            return GetWatermarkViewfromWatermark(list[i], layout.size, context);
+        }));
+    }
     layout.views.reserve(list.size());
-    for (const Watermark &w : list)
-        layout.views.append(GetWatermarkViewfromWatermark(w, layout.size, context));
+    if (!list.isEmpty())
+        layout.views.append(GetWatermarkViewfromWatermark(list.first(), layout.size, context));
+    for (std::future<WatermarkView> &view : others)
+        layout.views.append(view.get());
     return layout;
 }
 
