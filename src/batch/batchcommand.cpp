@@ -32,7 +32,7 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("rename")},
          "PATTERN",
          "rename pattern with [O] [#] [##] [###] [####] [D] [DD]"},
-        {{QStringLiteral("resize")}, "SPEC", "percent:W[xH] | size:WxH | longest:N"},
+        {{QStringLiteral("resize")}, "SIZE", "percent:W[xH] | size:WxH | longest:N"},
         {{QStringLiteral("keep-aspect")}, nullptr, "keep the aspect ratio when resizing (default)"},
         {{QStringLiteral("no-keep-aspect")}, nullptr, "do not keep the aspect ratio"},
         {{QStringLiteral("dont-enlarge")},
