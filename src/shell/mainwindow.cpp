@@ -79,6 +79,22 @@ QToolButton *menuButton(const QString &text, QMenu *menu)
     return button;
 }
 
+// A titled list with its buttons on the title row.
+QWidget *listPanel(const QString &title, const QList<QToolButton *> &tools, QWidget *list)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(title));
+    buttons->addStretch();
+    for (QToolButton *button : tools)
+        buttons->addWidget(button);
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(buttons);
+    layout->addWidget(list);
+    return panel;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -259,20 +275,9 @@ QWidget *MainWindow::buildImagePanel()
     m_imageListActions.append(remove->addAction(tr("Remove All Photos"), m_images,
                                                 &ImageListController::RemoveAllImages));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(tr("<b>Photos</b>")));
-    buttons->addStretch();
     m_imageButtons = {toolButton(m_addPhotos), toolButton(m_addFolder),
                       menuButton(tr("Check"), check), menuButton(tr("Remove"), remove)};
-    for (QToolButton *button : m_imageButtons)
-        buttons->addWidget(button);
-
-    auto *panel = new QWidget;
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(buttons);
-    layout->addWidget(m_imageTable);
-    return panel;
+    return listPanel(tr("<b>Photos</b>"), m_imageButtons, m_imageTable);
 }
 
 QWidget *MainWindow::buildWatermarkPanel()
@@ -284,23 +289,10 @@ QWidget *MainWindow::buildWatermarkPanel()
     remove->addAction(m_watermarkActions.at(7));
     remove->addAction(m_watermarkActions.at(8));
 
-    auto *up = new QToolButton;
-    up->setDefaultAction(m_watermarkActions.at(9));
-    auto *down = new QToolButton;
-    down->setDefaultAction(m_watermarkActions.at(10));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(tr("<b>Watermarks</b>")));
-    buttons->addStretch();
+    QToolButton *up = toolButton(m_watermarkActions.at(9));
+    QToolButton *down = toolButton(m_watermarkActions.at(10));
     m_watermarkButtons = {menuButton(tr("Add"), add), menuButton(tr("Remove"), remove), up, down};
-    for (QToolButton *button : m_watermarkButtons)
-        buttons->addWidget(button);
-
-    auto *panel = new QWidget;
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(buttons);
-    layout->addWidget(m_watermarkTable);
-    return panel;
+    return listPanel(tr("<b>Watermarks</b>"), m_watermarkButtons, m_watermarkTable);
 }
 
 QWidget *MainWindow::buildProcessingBar()
