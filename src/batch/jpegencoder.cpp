@@ -104,9 +104,14 @@ void encodeFrom(Compressor &c, const QImage &image, int quality, const QByteArra
 
 bool canEncodeJpegDirect(const QImage &image)
 {
-    // Qt writes text as comment markers; the direct path does not.
-    return image.format() == QImage::Format_RGB32 && image.textKeys().isEmpty() &&
-           image.width() <= JPEG_MAX_DIMENSION && image.height() <= JPEG_MAX_DIMENSION;
+    // Qt writes text as comment markers; the direct path does not. Like Qt's
+    // writer, the 32-bit formats give their stored red, green and blue as they
+    // are (premultiplied ones included) and the alpha byte is ignored.
+    const QImage::Format format = image.format();
+    const bool stored32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                          format == QImage::Format_ARGB32_Premultiplied;
+    return stored32 && image.textKeys().isEmpty() && image.width() <= JPEG_MAX_DIMENSION &&
+           image.height() <= JPEG_MAX_DIMENSION;
 }
 
 bool encodeJpegDirect(const QImage &image, int quality, QIODevice *device, QString *error)

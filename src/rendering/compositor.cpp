@@ -14,8 +14,12 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
 {
     if (output.isNull() || views.isEmpty())
         return;
-    // In place when `output` is not shared: opaque RGB32 only gains its alpha.
-    if (output.format() != QImage::Format_ARGB32_Premultiplied)
+    // RGB32 words are 0xffRRGGBB, which already are opaque premultiplied
+    // pixels: relabelling them spares a pass over the whole photo that would
+    // only set bits that are set.
+    if (output.format() == QImage::Format_RGB32)
+        output.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    else if (output.format() != QImage::Format_ARGB32_Premultiplied)
         output.convertTo(QImage::Format_ARGB32_Premultiplied);
 
     QPointF shift(0, 0);

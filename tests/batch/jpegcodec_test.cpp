@@ -54,6 +54,15 @@ TEST(JpegCodec, DecodesExactlyAsQt)
         EXPECT_EQ(actual.format(), expected.format());
         EXPECT_EQ(actual.size(), expected.size());
         EXPECT_TRUE(actual == expected);
+        // Drawing relabels RGB32 pixels as opaque premultiplied ones, so the
+        // unused byte must hold 0xff as in Qt's own images.
+        QImage actualWords = actual;
+        QImage expectedWords = expected;
+        if (actual.format() == QImage::Format_RGB32) {
+            actualWords.reinterpretAsFormat(QImage::Format_ARGB32);
+            expectedWords.reinterpretAsFormat(QImage::Format_ARGB32);
+            EXPECT_TRUE(actualWords == expectedWords);
+        }
         EXPECT_EQ(actual.dotsPerMeterX(), expected.dotsPerMeterX());
         EXPECT_EQ(actual.dotsPerMeterY(), expected.dotsPerMeterY());
         EXPECT_EQ(actual.colorSpace(), expected.colorSpace());
@@ -113,6 +122,13 @@ TEST(JpegCodec, EncodesTheBytesQtWrites)
 {
     QImage tagged = grainyImage(64, 48);
     tagged.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    // Translucent pixels: the stored channels go out as they are, alpha dropped.
+    QImage translucent = grainyImage(40, 30).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(translucent.scanLine(y));
+        for (int x = 0; x < translucent.width(); ++x)
+            line[x] = (line[x] & 0x00ffffffu) | (uint((x * 7 + y * 13) % 256) << 24);
+    }
     QImage oddDensity = grainyImage(33, 17);
     oddDensity.setDotsPerMeterX(1234);
     oddDensity.setDotsPerMeterY(5678);
@@ -125,6 +141,11 @@ TEST(JpegCodec, EncodesTheBytesQtWrites)
         {"photo", decodePhoto(photoFixture("landscape_6.jpg")).image},
         {"sRGB tagged", tagged},
         {"own density", oddDensity},
+        {"ARGB32 translucent", translucent},
+        {"premultiplied translucent",
+         translucent.convertToFormat(QImage::Format_ARGB32_Premultiplied)},
+        {"premultiplied opaque",
+         grainyImage(50, 20).convertToFormat(QImage::Format_ARGB32_Premultiplied)},
     };
     for (const auto &entry : images) {
         ASSERT_TRUE(canEncodeJpegDirect(entry.image)) << entry.name;
@@ -147,9 +168,9 @@ TEST(JpegCodec, LeavesTextAndOtherFormatsToQt)
     QImage described = grainyImage(20, 10);
     described.setText(QStringLiteral("Description"), QStringLiteral("kept"));
     EXPECT_FALSE(canEncodeJpegDirect(described));
-    EXPECT_FALSE(canEncodeJpegDirect(grainyImage(20, 10).convertToFormat(QImage::Format_ARGB32)));
+    EXPECT_FALSE(canEncodeJpegDirect(grainyImage(20, 10).convertToFormat(QImage::Format_RGB888)));
     for (const QImage &image :
-         {described, grainyImage(20, 10).convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
+         {described, grainyImage(20, 10).convertToFormat(QImage::Format_RGB888)}) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QString error;
