@@ -51,7 +51,7 @@ int usageError(const QString &text)
 
 int main(int argc, char **argv)
 {
-    keepFreedPhotoBuffers();
+    keepFreedPhotoBuffers(AfterRun::KeepUntilExit);
     // A batch never needs a display; without one the default platform aborts.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
