@@ -66,6 +66,14 @@ QByteArray embeddedIccProfile(const QString &path)
     return {};
 }
 
+bool convertsToSrgbUnchanged(const QByteArray &icc)
+{
+    if (icc.isEmpty())
+        return true;
+    const QColorSpace described = QColorSpace::fromIccProfile(icc);
+    return described.isValid() && described == QColorSpace(QColorSpace::SRgb);
+}
+
 QImage convertToSrgb(QImage image, const QByteArray &icc)
 {
     // Converted in place when the caller hands over an unshared image.
@@ -77,8 +85,7 @@ QImage convertToSrgb(QImage image, const QByteArray &icc)
     if (icc.isEmpty() || result.isNull())
         return result;
     // Qt recognises sRGB-equivalent profiles; converting them would only cost time.
-    const QColorSpace described = QColorSpace::fromIccProfile(icc);
-    if (described.isValid() && described == QColorSpace(QColorSpace::SRgb))
+    if (convertsToSrgbUnchanged(icc))
         return result;
 
     std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));

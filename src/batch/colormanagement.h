@@ -14,3 +14,7 @@ QByteArray embeddedIccProfile(const QString &path);
 // sRGB, in Format_RGB32 or Format_ARGB32. An empty, unreadable, non-RGB or
 // sRGB profile leaves the pixels as they are.
 QImage convertToSrgb(QImage image, const QByteArray &icc);
+
+// Whether convertToSrgb(image, icc) certainly leaves RGB32 pixels as they are:
+// no profile, or one Qt recognises as sRGB.
+bool convertsToSrgbUnchanged(const QByteArray &icc);

@@ -11,21 +11,25 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
 // Taken by value: an image moved in unshared gets its resolution without the
 // full-size copy that changing a shared one costs.
 QImage withResolution(QImage image, double dpi)
 {
     QImage result = std::move(image);
     if (dpi > 0) {
-        // Files may state absurd resolutions; keep the value representable.
-        const int dotsPerMeter = int(std::min(std::round(dpi / 0.0254), 2.0e9));
-        result.setDotsPerMeterX(dotsPerMeter);
-        result.setDotsPerMeterY(dotsPerMeter);
+        result.setDotsPerMeterX(dotsPerMeterForDpi(dpi));
+        result.setDotsPerMeterY(dotsPerMeterForDpi(dpi));
     }
     return result;
 }
+
+int dotsPerMeterForDpi(double dpi)
+{
+    // Files may state absurd resolutions; keep the value representable.
+    return int(std::min(std::round(dpi / 0.0254), 2.0e9));
+}
+
+namespace {
 
 QByteArray qtFormat(const QString &extension)
 {
@@ -77,13 +81,24 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
 bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
                     double dpi, QString *error)
 {
+    return writeFileAtomically(
+        filePath,
+        [&](QIODevice *device, QString *encodeError) {
+            return encodeImage(std::move(image), extension, quality, dpi, device, encodeError);
+        },
+        error);
+}
+
+bool writeFileAtomically(const QString &filePath,
+                         const std::function<bool(QIODevice *, QString *)> &encode, QString *error)
+{
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("The output file %1 cannot be created: %2")
                      .arg(QFileInfo(filePath).fileName(), file.errorString());
         return false;
     }
-    if (!encodeImage(std::move(image), extension, quality, dpi, &file, error)) {
+    if (!encode(&file, error)) {
         file.cancelWriting();
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 class QIODevice;
 
@@ -21,3 +22,14 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
 // Encodes into a temporary file next to `filePath` and renames it into place.
 bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
                     double dpi, QString *error);
+
+// Runs `encode` on a temporary file next to `filePath` and renames that into
+// place when it succeeds; otherwise removes it. Errors opening or committing
+// the file are reported in `error`, those of `encode` as it sets them.
+bool writeFileAtomically(const QString &filePath,
+                         const std::function<bool(QIODevice *, QString *)> &encode, QString *error);
+
+// `image` recording `dpi` as its resolution (nothing changes for 0 or less).
+QImage withResolution(QImage image, double dpi);
+// The dots per metre an image records for `dpi` (more than 0).
+int dotsPerMeterForDpi(double dpi);

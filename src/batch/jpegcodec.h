@@ -5,10 +5,15 @@
 // Both paths give exactly what Qt's plugin gives with its default settings,
 // and decline whatever they do not reproduce, so callers use Qt for that.
 
+#include <QColorSpace>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
+class RowRing;
 
 // The pixels of an 8-bit, three-channel JPEG in Format_RGB32 as stored (no
 // orientation applied), with the resolution and colour space Qt would record.
@@ -16,8 +21,35 @@ class QIODevice;
 // with warnings.
 QImage decodeJpegDirect(const QString &path);
 
+// Decodes as decodeJpegDirect does, handing the rows to `ring` as they come
+// instead of keeping them, and always finishes `ring`. Returns whether the
+// file decoded clean, that is whether decodeJpegDirect would give its pixels.
+bool decodeJpegDirectInto(const QString &path, RowRing &ring);
+
 // Whether encodeJpegDirect writes what Qt's JPEG writer would for `image`.
 bool canEncodeJpegDirect(const QImage &image);
 
 // Encodes `image` (see canEncodeJpegDirect) at `quality` (0-100).
 bool encodeJpegDirect(const QImage &image, int quality, QIODevice *device, QString *error);
+
+// What encodeJpegRows writes: an image without its pixels.
+struct JpegFrame {
+    QSize size;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QColorSpace colorSpace; // recorded as an ICC profile when valid
+};
+
+// Where encodeJpegRows takes the rows of a frame from, as they become final.
+struct JpegRowGate {
+    // Called with the number of rows the encoder needs: returns how many are
+    // final (at least that many), or -1 to stop.
+    std::function<int(int rows)> rowsReady;
+    // Where a final row is, in the stored 32-bit layout of Format_RGB32.
+    std::function<const uchar *(int row)> row;
+};
+
+// The bytes encodeJpegDirect writes for an image of that frame and those
+// rows. When the gate stops it, false is returned with `error` as it was.
+bool encodeJpegRows(const JpegFrame &frame, int quality, QIODevice *device, QString *error,
+                    const JpegRowGate &gate);

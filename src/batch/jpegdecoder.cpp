@@ -1,5 +1,6 @@
 #include "batch/jpegcodec.h"
 #include "batch/jpegerrors.h"
+#include "batch/rowring.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -115,8 +116,30 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
-// Runs inside the setjmp frame; holds nothing that needs a destructor.
-bool decodeInto(Decompressor &d, QImage *image, QByteArray *icc)
+// Into the ring, band by band; false when its other side stopped.
+bool decodeRowsInto(j_decompress_ptr info, RowRing &ring)
+{
+    while (info->output_scanline < info->output_height) {
+        const int next = int(info->output_scanline);
+        const int bandEnd = std::min(int(info->output_height),
+                                     (next / RowRing::kBandRows + 1) * RowRing::kBandRows);
+        JSAMPROW rows[4];
+        const int count = std::min(4, bandEnd - next);
+        for (int i = 0; i < count; ++i) {
+            rows[i] = ring.rowForWriting(next + i);
+            if (!rows[i])
+                return false;
+        }
+        jpeg_read_scanlines(info, rows, JDIMENSION(count));
+        if (int(info->output_scanline) == bandEnd)
+            ring.publish(bandEnd);
+    }
+    return true;
+}
+
+// Runs inside the setjmp frame; holds nothing that needs a destructor. With
+// a ring, the rows go there and `image` stays null.
+bool decodeInto(Decompressor &d, QImage *image, QByteArray *icc, RowRing *ring)
 {
     j_decompress_ptr info = &d.info;
     jpeg_save_markers(info, JPEG_COM, 0xFFFF);
@@ -129,31 +152,43 @@ bool decodeInto(Decompressor &d, QImage *image, QByteArray *icc)
         return false;
     info->out_color_space = kRgb32Space;
     jpeg_start_decompress(info);
-    *image = QImage(int(info->output_width), int(info->output_height), QImage::Format_RGB32);
-    if (image->isNull())
-        return false;
-    while (info->output_scanline < info->output_height) {
-        JSAMPROW rows[4];
-        const int count = int(std::min<JDIMENSION>(4, info->output_height - info->output_scanline));
-        for (int i = 0; i < count; ++i)
-            rows[i] = image->scanLine(int(info->output_scanline) + i);
-        jpeg_read_scanlines(info, rows, JDIMENSION(count));
+    const QSize size(int(info->output_width), int(info->output_height));
+    if (ring) {
+        if (!ring->start(size,
+                         icc->isEmpty() ? QColorSpace() : QColorSpace::fromIccProfile(*icc)) ||
+            !decodeRowsInto(info, *ring))
+            return false;
+    } else {
+        *image = QImage(size, QImage::Format_RGB32);
+        if (image->isNull())
+            return false;
+        uchar *const bits = image->bits();
+        const qsizetype bytesPerLine = image->bytesPerLine();
+        while (info->output_scanline < info->output_height) {
+            JSAMPROW rows[4];
+            const int count =
+                int(std::min<JDIMENSION>(4, info->output_height - info->output_scanline));
+            for (int i = 0; i < count; ++i)
+                rows[i] = bits + (qsizetype(info->output_scanline) + i) * bytesPerLine;
+            jpeg_read_scanlines(info, rows, JDIMENSION(count));
+        }
     }
     jpeg_finish_decompress(info);
     // Qt keeps going past damage with only a warning; what it then shows is
     // its business, so damaged files go to it.
     if (d.errors.base.num_warnings != 0 || d.source.ranOut)
         return false;
-    setDensity(image, info);
+    if (!ring)
+        setDensity(image, info);
     return true;
 }
 
-bool decodeGuarded(QFile *file, QImage *image, QByteArray *icc)
+bool decodeGuarded(QFile *file, QImage *image, QByteArray *icc, RowRing *ring)
 {
     Decompressor d(file);
     if (setjmp(d.errors.jump) != 0)
         return false;
-    return decodeInto(d, image, icc);
+    return decodeInto(d, image, icc, ring);
 }
 
 } // namespace
@@ -165,9 +200,19 @@ QImage decodeJpegDirect(const QString &path)
         return {};
     QImage image;
     QByteArray icc;
-    if (!decodeGuarded(&file, &image, &icc))
+    if (!decodeGuarded(&file, &image, &icc, nullptr))
         return {};
     if (!icc.isEmpty())
         image.setColorSpace(QColorSpace::fromIccProfile(icc));
     return image;
+}
+
+bool decodeJpegDirectInto(const QString &path, RowRing &ring)
+{
+    QFile file(path);
+    QImage unused;
+    QByteArray icc;
+    const bool clean = file.open(QIODevice::ReadOnly) && decodeGuarded(&file, &unused, &icc, &ring);
+    ring.finish(clean);
+    return clean;
 }

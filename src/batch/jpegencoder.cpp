@@ -62,42 +62,64 @@ struct Compressor {
     ~Compressor() { jpeg_destroy_compress(&info); }
 };
 
-void setDensity(j_compress_ptr info, const QImage &image)
+void setDensity(j_compress_ptr info, const JpegFrame &frame)
 {
     // Whichever unit states the resolution more exactly, as Qt's writer does.
-    const double inchX = image.dotsPerMeterX() * 2.54 / 100.0;
-    const double cmX = image.dotsPerMeterX() / 100.0;
+    const double inchX = frame.dotsPerMeterX * 2.54 / 100.0;
+    const double cmX = frame.dotsPerMeterX / 100.0;
     if (std::abs(inchX - std::round(inchX)) < std::abs(cmX - std::round(cmX)) * 2.54) {
         info->density_unit = 1;
         info->X_density = UINT16(std::lround(inchX));
-        info->Y_density = UINT16(std::lround(image.dotsPerMeterY() * 2.54 / 100.0));
+        info->Y_density = UINT16(std::lround(frame.dotsPerMeterY * 2.54 / 100.0));
     } else {
         info->density_unit = 2;
         info->X_density = UINT16(std::lround(cmX));
-        info->Y_density = UINT16(std::lround(image.dotsPerMeterY() / 100.0));
+        info->Y_density = UINT16(std::lround(frame.dotsPerMeterY / 100.0));
     }
 }
 
-void encodeFrom(Compressor &c, const QImage &image, int quality, const QByteArray &icc)
+// Runs inside the setjmp frame; false when the gate stopped it.
+bool encodeFrom(Compressor &c, const JpegFrame &frame, int quality, const JpegRowGate &gate)
 {
     j_compress_ptr info = &c.info;
-    info->image_width = JDIMENSION(image.width());
-    info->image_height = JDIMENSION(image.height());
+    info->image_width = JDIMENSION(frame.size.width());
+    info->image_height = JDIMENSION(frame.size.height());
     info->input_components = 4;
     info->in_color_space = kRgb32Space;
     jpeg_set_defaults(info);
-    setDensity(info, image);
+    setDensity(info, frame);
     jpeg_set_quality(info, quality, TRUE);
     jpeg_start_compress(info, TRUE);
+    const QByteArray icc =
+        frame.colorSpace.isValid() ? frame.colorSpace.iccProfile() : QByteArray();
     if (!icc.isEmpty())
         jpeg_write_icc_profile(info, reinterpret_cast<const JOCTET *>(icc.constData()),
                                unsigned(icc.size()));
+    int ready = 0;
     while (info->next_scanline < info->image_height) {
+        const int next = int(info->next_scanline);
+        if (next >= ready) {
+            ready = gate.rowsReady(next + 1);
+            if (ready <= next)
+                return false;
+        }
         // libjpeg only reads the rows it is given.
-        JSAMPROW row = const_cast<uchar *>(image.constScanLine(int(info->next_scanline)));
+        JSAMPROW row = const_cast<uchar *>(gate.row(next));
         jpeg_write_scanlines(info, &row, 1);
     }
     jpeg_finish_compress(info);
+    return true;
+}
+
+bool encodeGuarded(const JpegFrame &frame, int quality, QIODevice *device, QString *error,
+                   const JpegRowGate &gate)
+{
+    Compressor c(device);
+    if (setjmp(c.errors.jump) != 0) {
+        *error = QStringLiteral("Unknown error");
+        return false;
+    }
+    return encodeFrom(c, frame, std::clamp(quality, 0, 100), gate);
 }
 
 } // namespace
@@ -116,13 +138,19 @@ bool canEncodeJpegDirect(const QImage &image)
 
 bool encodeJpegDirect(const QImage &image, int quality, QIODevice *device, QString *error)
 {
-    const QByteArray icc =
-        image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
-    Compressor c(device);
-    if (setjmp(c.errors.jump) != 0) {
-        *error = QStringLiteral("Unknown error");
-        return false;
-    }
-    encodeFrom(c, image, std::clamp(quality, 0, 100), icc);
-    return true;
+    JpegFrame frame;
+    frame.size = image.size();
+    frame.dotsPerMeterX = image.dotsPerMeterX();
+    frame.dotsPerMeterY = image.dotsPerMeterY();
+    frame.colorSpace = image.colorSpace();
+    JpegRowGate gate;
+    gate.rowsReady = [&image](int) { return image.height(); };
+    gate.row = [&image](int row) { return image.constScanLine(row); };
+    return encodeGuarded(frame, quality, device, error, gate);
+}
+
+bool encodeJpegRows(const JpegFrame &frame, int quality, QIODevice *device, QString *error,
+                    const JpegRowGate &gate)
+{
+    return encodeGuarded(frame, quality, device, error, gate);
 }

@@ -92,3 +92,18 @@ DecodedPhoto decodePhoto(const QString &path)
     result.image = image;
     return result;
 }
+
+bool decodesAsStoredJpeg(const QString &path, QSize *size)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (reader.format() != "jpeg" || reader.transformation() != QImageIOHandler::TransformationNone)
+        return false;
+    const QSize declared = reader.size();
+    if (!declared.isValid() || int64_t(declared.width()) * declared.height() > kMaxPhotoPixels)
+        return false;
+    if (!convertsToSrgbUnchanged(embeddedIccProfile(path)))
+        return false;
+    *size = declared;
+    return true;
+}

@@ -20,3 +20,9 @@ struct DecodedPhoto {
 QSize photoPixelSize(const QString &path);
 
 DecodedPhoto decodePhoto(const QString &path);
+
+// Whether decodePhoto(path) gives exactly the pixels decodeJpegDirect(path)
+// gives, when that succeeds: a JPEG within the size limit, with no
+// orientation to apply and no colour conversion to make. `size` gets its
+// pixel size.
+bool decodesAsStoredJpeg(const QString &path, QSize *size);

@@ -7,6 +7,7 @@
 #include "batch/outputresize.h"
 #include "batch/photodecoder.h"
 #include "batch/photorenderer.h"
+#include "batch/streamedjpeg.h"
 #include "macros/photoresolution.h"
 #include "rendering/imageoperations.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -66,21 +68,29 @@ ProcessResult failure(const QString &text)
     return result;
 }
 
-ProcessResult process(const PhotoJob &job)
+// Where and how one photo of `source` pixels is written.
+struct OutputPlan {
+    QString ext; // with its dot
+    QString format;
+    bool combinedPage = false;
+    QSize target;
+    OutputLocation location;
+    MacroContext context;
+    double dpi = 72;
+};
+
+// The plan for `job`'s photo at `source` pixels, or the failure that stops it.
+std::optional<ProcessResult> planOutput(const PhotoJob &job, const QSize &source, OutputPlan *plan)
 {
     const OutputOptions &options = job.options;
-    DecodedPhoto decoded = decodePhoto(job.sourcePath);
-    if (decoded.image.isNull())
-        return failure(decoded.error);
-
-    const QSize source = decoded.image.size();
-    const double dpi = sourceResolution(job.sourcePath);
-    const QString ext = outputExtension(options, job.sourcePath);
-    const QString format = ext.mid(1).toLower();
-    const bool combinedPage = format == QStringLiteral("pdf") && options.CombineToSinglePDF;
-    if (!combinedPage && !isSupportedOutputFormat(format))
+    plan->dpi = sourceResolution(job.sourcePath);
+    plan->ext = outputExtension(options, job.sourcePath);
+    plan->format = plan->ext.mid(1).toLower();
+    plan->combinedPage = plan->format == QStringLiteral("pdf") && options.CombineToSinglePDF;
+    if (!plan->combinedPage && !isSupportedOutputFormat(plan->format))
         return failure(kFailed);
-    const QSize target = outputTargetSize(options, source);
+    plan->target = outputTargetSize(options, source);
+    const QSize &target = plan->target;
     if (target.width() <= 0 || target.height() <= 0)
         return failure(kFailed);
     if (int64_t(target.width()) * target.height() > kMaxPhotoPixels) {
@@ -92,61 +102,120 @@ ProcessResult process(const PhotoJob &job)
     }
 
     const QString name = outputBaseName(options, job.sourcePath, job.listIndex, job.today);
-    const OutputLocation location = outputLocation(options, job.mappedFolder, name, ext);
-    if (!location.error.isEmpty())
-        return failure(location.error);
-    if (!combinedPage && replacesListPhoto(job, location.filePath)) {
+    plan->location = outputLocation(options, job.mappedFolder, name, plan->ext);
+    if (!plan->location.error.isEmpty())
+        return failure(plan->location.error);
+    if (!plan->combinedPage && replacesListPhoto(job, plan->location.filePath)) {
         return failure(QStringLiteral("The output %1 would replace a photo of the list; "
                                       "choose another output folder or rename pattern.")
-                           .arg(location.filePath));
+                           .arg(plan->location.filePath));
     }
 
-    MacroContext context;
+    MacroContext &context = plan->context;
     context.photoPath = job.sourcePath;
     context.pixelSize = source;
-    context.pointSize = QSizeF(source.width() * 72.0 / dpi, source.height() * 72.0 / dpi);
+    context.pointSize =
+        QSizeF(source.width() * 72.0 / plan->dpi, source.height() * 72.0 / plan->dpi);
     context.listIndex = job.listIndex;
     context.listCount = job.listCount;
     context.batchRunning = true;
+    return std::nullopt;
+}
+
+// A written output: queues its metadata copy.
+ProcessResult written(const PhotoJob &job, const OutputPlan &plan)
+{
+    ProcessResult result;
+    result.outputPath = plan.location.outputPath;
+    result.success = true;
+    if (job.exifTool && takesMetadata(plan.ext) && !job.exifTool->isAvailable()) {
+        result.metadataSkipped = true;
+    } else if (job.exifTool && takesMetadata(plan.ext)) {
+        const QString sourceArgument =
+            job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
+        result.metadataSkipped = sourceArgument.isEmpty();
+        if (!sourceArgument.isEmpty()) {
+            const QString destination = QFileInfo(plan.location.filePath).absoluteFilePath();
+            result.metadataQueued = job.exifTool->enqueue(
+                exifToolArguments(destination, sourceArgument, job.options.ExifDataToInclude,
+                                  plan.dpi, job.copyright));
+        }
+    }
+    return result;
+}
+
+int jpegQuality(const PhotoJob &job)
+{
+    return int(std::clamp<int64_t>(job.options.JPEGQuality, 0, 100));
+}
+
+// The photo decoded, drawn on and encoded at once, when nothing else is asked
+// of it (see streamedjpeg.h). No result: the photo takes the usual path,
+// which also reports whatever stopped this one.
+std::optional<ProcessResult> processStreamed(const PhotoJob &job)
+{
+    QSize stored;
+    if (job.filterNumber != 0 || job.effect || !canStreamJpeg(job.sourcePath, &stored))
+        return std::nullopt;
+    OutputPlan plan;
+    if (planOutput(job, stored, &plan) || plan.combinedPage || plan.target != stored ||
+        (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg")))
+        return std::nullopt;
+    StreamedJpeg streamed;
+    streamed.sourcePath = job.sourcePath;
+    streamed.filePath = plan.location.filePath;
+    streamed.watermarks = job.watermarks;
+    streamed.context = plan.context;
+    streamed.quality = jpegQuality(job);
+    streamed.dpi = plan.dpi;
+    QString error;
+    switch (writeStreamedJpeg(streamed, &error)) {
+    case StreamOutcome::Written:
+        return written(job, plan);
+    case StreamOutcome::Failed:
+        return failure(error);
+    case StreamOutcome::Declined:
+        break;
+    }
+    return std::nullopt;
+}
+
+ProcessResult process(const PhotoJob &job)
+{
+    if (std::optional<ProcessResult> streamed = processStreamed(job))
+        return *streamed;
+    DecodedPhoto decoded = decodePhoto(job.sourcePath);
+    if (decoded.image.isNull())
+        return failure(decoded.error);
+    OutputPlan plan;
+    if (std::optional<ProcessResult> failed = planOutput(job, decoded.image.size(), &plan))
+        return *failed;
+
     // Each stage's input is handed on or dropped as soon as the next exists,
     // so a photo in flight holds at most two full-size images, and a stage
     // with nothing to change works on its input without copying it.
-    QImage rendered = MakeWatermarkImage(std::move(decoded.image), job, context);
+    QImage rendered = MakeWatermarkImage(std::move(decoded.image), job, plan.context);
     decoded.image = QImage();
     if (rendered.isNull())
         return failure(kFailed);
     QImage scaled =
-        rendered.size() == target ? std::move(rendered) : resizedImage(rendered, target);
+        rendered.size() == plan.target ? std::move(rendered) : resizedImage(rendered, plan.target);
     rendered = QImage();
     if (scaled.isNull())
         return failure(kFailed);
 
-    ProcessResult result;
-    result.outputPath = location.outputPath;
-    if (combinedPage) {
+    if (plan.combinedPage) {
+        ProcessResult result;
+        result.outputPath = plan.location.outputPath;
         result.pdfPage = scaled;
         result.success = true;
         return result;
     }
     QString error;
-    if (!writeImageFile(std::move(scaled), location.filePath, format,
-                        int(std::clamp<int64_t>(options.JPEGQuality, 0, 100)), dpi, &error))
+    if (!writeImageFile(std::move(scaled), plan.location.filePath, plan.format, jpegQuality(job),
+                        plan.dpi, &error))
         return failure(error);
-    result.success = true;
-
-    if (job.exifTool && takesMetadata(ext) && !job.exifTool->isAvailable()) {
-        result.metadataSkipped = true;
-    } else if (job.exifTool && takesMetadata(ext)) {
-        const QString sourceArgument =
-            job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
-        result.metadataSkipped = sourceArgument.isEmpty();
-        if (!sourceArgument.isEmpty()) {
-            const QString destination = QFileInfo(location.filePath).absoluteFilePath();
-            result.metadataQueued = job.exifTool->enqueue(exifToolArguments(
-                destination, sourceArgument, options.ExifDataToInclude, dpi, job.copyright));
-        }
-    }
-    return result;
+    return written(job, plan);
 }
 
 } // namespace

@@ -8,6 +8,22 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+void drawViews(QPainter &painter, int height, const QPointF &shift, const QList<Watermark> &list,
+               const QList<WatermarkView> &views)
+{
+    const qsizetype count = std::min(list.size(), views.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!list.at(i).IsEnabled)
+            continue;
+        const WatermarkView &view = views.at(i);
+        view.drawContent(painter, QPointF(view.frame.x(), view.frame.y()) + shift, height);
+    }
+}
+
+} // namespace
+
 void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
                     const QRectF &imageRect, const QRectF &borderRect, const QList<Watermark> &list,
                     const QList<WatermarkView> &views)
@@ -28,13 +44,17 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
         shift = QPointF(reference.x(), reference.y());
     }
     QPainter painter(&output);
-    const qsizetype count = std::min(list.size(), views.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        if (!list.at(i).IsEnabled)
-            continue;
-        const WatermarkView &view = views.at(i);
-        view.drawContent(painter, QPointF(view.frame.x(), view.frame.y()) + shift, output.height());
-    }
+    drawViews(painter, output.height(), shift, list, views);
+}
+
+void addWatermarkToBand(QImage &band, int top, int photoHeight, const QList<Watermark> &list,
+                        const QList<WatermarkView> &views)
+{
+    if (band.isNull() || views.isEmpty() || band.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    QPainter painter(&band);
+    painter.translate(0, -top);
+    drawViews(painter, photoHeight, QPointF(0, 0), list, views);
 }
 
 QImage renderWatermarkedPhoto(QImage decoded, int32_t filter,

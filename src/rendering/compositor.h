@@ -23,6 +23,13 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
                     const QRectF &imageRect, const QRectF &borderRect, const QList<Watermark> &list,
                     const QList<WatermarkView> &views);
 
+// What addWatermarkTo draws without an effect on a photo `photoHeight` rows
+// high, limited to `band`: premultiplied ARGB rows of the photo from row
+// `top` down. Drawing a photo band by band, as its rows arrive, gives the
+// pixels drawing it whole gives.
+void addWatermarkToBand(QImage &band, int top, int photoHeight, const QList<Watermark> &list,
+                        const QList<WatermarkView> &views);
+
 // The whole rendering of one photo: filter, layout, border and shadow, then
 // the watermarks. A null photo gives a null image. A photo moved in is drawn
 // on in place when nothing else shares it.

@@ -69,6 +69,9 @@ Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &cont
     return content;
 }
 
+QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
+                             const MacroContext &context);
+
 } // namespace
 
 WatermarkView GetWatermarkViewfromWatermark(const Watermark &watermark, const QSizeF &photo,
@@ -113,22 +116,43 @@ PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<Phot
     if (effect && effect->ApplyWatermarkOnBorder)
         layout.image = imagewithEffects(filtered, effect, nullptr, nullptr, false);
     layout.size = QSizeF(layout.image.size());
+    layout.views = viewsOf(list, layout.size, context);
+    return layout;
+}
+
+PhotoLayout layoutPlainPhoto(const QSizeF &photo, const QList<Watermark> &list,
+                             const MacroContext &context)
+{
+    PhotoLayout layout;
+    layout.size = photo;
+    layout.views = viewsOf(list, layout.size, context);
+    return layout;
+}
+
+namespace {
+
+QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
+                             const MacroContext &context)
+{
     // Views are independent of each other and text rasterising dominates, so
     // every view after the first is built on a thread of its own while the
     // first is built here; the preview relays out on every keystroke.
     std::vector<std::future<WatermarkView>> others;
     for (qsizetype i = 1; i < list.size(); ++i) {
-        others.push_back(std::async(std::launch::async, [&list, &layout, &context, i] {
-            return GetWatermarkViewfromWatermark(list[i], layout.size, context);
+        others.push_back(std::async(std::launch::async, [&list, &size, &context, i] {
+            return GetWatermarkViewfromWatermark(list[i], size, context);
         }));
     }
-    layout.views.reserve(list.size());
+    QList<WatermarkView> views;
+    views.reserve(list.size());
     if (!list.isEmpty())
-        layout.views.append(GetWatermarkViewfromWatermark(list.first(), layout.size, context));
+        views.append(GetWatermarkViewfromWatermark(list.first(), size, context));
     for (std::future<WatermarkView> &view : others)
-        layout.views.append(view.get());
-    return layout;
+        views.append(view.get());
+    return views;
 }
+
+} // namespace
 
 PhotoLayout layoutPhoto(const QImage &decoded, int32_t filter,
                         const std::optional<PhotoEffects> &effect, const QList<Watermark> &list,

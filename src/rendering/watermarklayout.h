@@ -48,3 +48,8 @@ PhotoLayout layoutPhoto(const QImage &decoded, int32_t filter,
 // The same for a photo that is already filtered.
 PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<PhotoEffects> &effect,
                                 const QList<Watermark> &list, const MacroContext &context);
+// The views of `list` on a photo of `photo` pixels without filter or effect,
+// before its pixels exist: what layoutFilteredPhoto gives such a photo, with
+// no `image`.
+PhotoLayout layoutPlainPhoto(const QSizeF &photo, const QList<Watermark> &list,
+                             const MacroContext &context);

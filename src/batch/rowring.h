@@ -1,0 +1,59 @@
+#pragma once
+// Passes the rows of a photo being decoded on one thread to another thread
+// that draws on and encodes them, through a ring of a few bands of rows: a
+// photo in flight holds a few megabytes, still in cache when they are read
+// again, instead of its whole decoded size.
+
+#include <QColorSpace>
+#include <QImage>
+#include <QSize>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+class RowRing {
+public:
+    static constexpr int kBandRows = 128;
+
+    // Decoding side. start() once the size is known (false: no memory, the
+    // ring is then finished), rowForWriting() for every row in order,
+    // publish() after each band's last row, finish() always, last: `clean`
+    // says whether the rows were good. rowForWriting() waits for the band's
+    // place to be free and gives null when the other side has stopped.
+    bool start(const QSize &size, const QColorSpace &colorSpace);
+    uchar *rowForWriting(int row);
+    void publish(int rows);
+    void finish(bool clean);
+
+    // Other side. Each await blocks until it can answer.
+    // The photo's size (invalid when decoding ended before it was known).
+    QSize awaitStart(QColorSpace *colorSpace);
+    // Whether rows [0, rows) are decoded; false when decoding failed first.
+    bool awaitRows(int rows);
+    // The band holding `row` as an image of kBandRows rows (fewer for the last
+    // band), whose first row is the band's first row.
+    QImage band(int row);
+    // Rows [0, rows) are no longer needed; their places may be reused.
+    void release(int rows);
+    // Stops the decoding side; nothing more will be read.
+    void abandon();
+    // Whether decoding ended clean.
+    bool awaitFinish();
+
+private:
+    uchar *bandStart(int band);
+
+    static constexpr int kBands = 3;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<uchar> m_pixels;
+    QSize m_size;
+    QColorSpace m_colorSpace;
+    qsizetype m_bytesPerLine = 0;
+    bool m_started = false;
+    int m_rows = 0;     // decoded
+    int m_released = 0; // done with
+    bool m_abandoned = false;
+    bool m_finished = false;
+    bool m_clean = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// A JPEG photo that needs nothing but its watermarks, written to a JPEG of the
+// same size, goes through decoding, drawing and encoding at once: one thread
+// decodes rows while another draws the watermarks on the rows already decoded
+// and encodes them. A photo then costs about its slower half instead of the
+// sum of both, which keeps every core busy when fewer photos than cores are
+// left. The output is byte for byte what the photo-at-a-time path writes.
+
+#include "document/watermark.h"
+#include "macros/macroexpansion.h"
+
+#include <QList>
+#include <QString>
+
+struct StreamedJpeg {
+    QString sourcePath;
+    QString filePath; // the output, written through a temporary file
+    QList<Watermark> watermarks;
+    MacroContext context; // its pixelSize must be the photo's
+    int quality = 90;
+    double dpi = 72;
+};
+
+enum class StreamOutcome {
+    Written,
+    Failed,  // the output could not be written; `error` says why
+    Declined // nothing was written: the photo needs the photo-at-a-time path
+};
+
+// Whether decoding `sourcePath` gives its stored JPEG pixels unchanged (see
+// decodesAsStoredJpeg), so that streaming can apply; `size` gets its size.
+bool canStreamJpeg(const QString &sourcePath, QSize *size);
+
+// Writes the output of `job`. Declines, leaving no file behind, when the
+// photo turns out damaged or not decodable directly.
+StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error);

@@ -1,0 +1,203 @@
+// A photo decoded, drawn on and encoded band by band must give the very file
+// the photo-at-a-time path writes, whatever its watermarks cross, and must
+// step aside without leaving a file when the photo turns out damaged.
+
+#include "batch/imageencoder.h"
+#include "batch/photodecoder.h"
+#include "batch/streamedjpeg.h"
+#include "batchtestsupport.h"
+#include "rendering/compositor.h"
+#include "rendering/renderingtestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using RenderingTest::logoWatermark;
+using RenderingTest::textWatermark;
+
+// A photo with detail everywhere, saved as a plain JPEG.
+QString grainyJpeg(const QTemporaryDir &dir, const QString &name, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QRandomGenerator random(uint(w * 31 + h));
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb((x * 3 + y) % 256, (y * 5) % 256, int(random.bounded(256)));
+    }
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path, "JPEG", 92));
+    return path;
+}
+
+MacroContext contextFor(const QString &photo, const QSize &size)
+{
+    MacroContext context;
+    context.photoPath = photo;
+    context.pixelSize = size;
+    context.pointSize = QSizeF(size);
+    context.listIndex = 3;
+    context.listCount = 9;
+    context.batchRunning = true;
+    return context;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the photo-at-a-time path writes for the same photo and list.
+QByteArray wholePhotoBytes(const QString &photo, const QList<Watermark> &list, const QString &out)
+{
+    DecodedPhoto decoded = decodePhoto(photo);
+    const MacroContext context = contextFor(photo, decoded.image.size());
+    QImage rendered =
+        renderWatermarkedPhoto(std::move(decoded.image), 0, std::nullopt, list, context);
+    QString error;
+    EXPECT_TRUE(writeImageFile(std::move(rendered), out, QStringLiteral("jpg"), 87, 240, &error))
+        << error.toStdString();
+    return fileBytes(out);
+}
+
+StreamedJpeg streamedJob(const QString &photo, const QList<Watermark> &list, const QString &out)
+{
+    QSize size;
+    EXPECT_TRUE(canStreamJpeg(photo, &size));
+    StreamedJpeg job;
+    job.sourcePath = photo;
+    job.filePath = out;
+    job.watermarks = list;
+    job.context = contextFor(photo, size);
+    job.quality = 87;
+    job.dpi = 240;
+    return job;
+}
+
+Watermark placed(Watermark w, int32_t position, int64_t rotation = 0)
+{
+    w.Position = position;
+    w.Rotation = rotation;
+    return w;
+}
+
+TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage logo(90, 70, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::transparent);
+    {
+        QPainter p(&logo);
+        p.setBrush(QColor(200, 30, 30, 160));
+        p.drawEllipse(5, 5, 80, 60);
+    }
+    Watermark shadowed = textWatermark(QStringLiteral("© [Y] shadowed"), 40);
+    shadowed.Shadow = true;
+    shadowed.ShadowColor = QColor(Qt::black);
+    shadowed.Transparency = 0.5f;
+    Watermark tiled = textWatermark(QStringLiteral("tiled"), 30);
+    tiled.HorizontalTiling = true;
+    tiled.VerticalTiling = true;
+    tiled.Rotation = -30;
+    tiled.Transparency = 0.3f;
+    Watermark scaledLogo = logoWatermark(dir, logo);
+    scaledLogo.Position = PositionMiddleLeft;
+    scaledLogo.Resize = true;
+    scaledLogo.ResizeWidth = 37;
+    scaledLogo.ResizeWidthByPercent = true;
+    scaledLogo.Transparency = 0.7f;
+    Watermark qr = Watermark::newQRCodeWatermark();
+    qr.Text = QStringLiteral("https://example.org/[O]");
+    qr.Position = PositionTopRight;
+    Watermark shape = Watermark::newShapeWatermark();
+    shape.Position = PositionCenter;
+    shape.Rotation = 17;
+    Watermark off = textWatermark(QStringLiteral("not drawn"), 50);
+    off.IsEnabled = false;
+
+    // 301 x 517: bands of the last photo end mid-band and marks cross band edges.
+    const QString tall = grainyJpeg(dir, QStringLiteral("tall.jpg"), 301, 517);
+    const QString wide = grainyJpeg(dir, QStringLiteral("wide.jpg"), 640, 131);
+    const struct {
+        const char *name;
+        QString photo;
+        QList<Watermark> list;
+    } cases[] = {
+        {"shadowed text", tall, {placed(shadowed, PositionBottomRight)}},
+        {"rotated text across bands", tall, {placed(shadowed, PositionCenter, 75)}},
+        {"tiled text", tall, {tiled}},
+        {"scaled logo", wide, {scaledLogo}},
+        {"QR code and shape", tall, {qr, shape}},
+        {"all kinds together", wide, {tiled, scaledLogo, qr, shape, off, shadowed}},
+        {"nothing enabled", wide, {off}},
+        {"camera photo",
+         photoFixture("Canon_40D.jpg"),
+         {placed(shadowed, PositionBottomLeft), tiled}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString whole = dir.filePath(QStringLiteral("whole.jpg"));
+        const QString streamed = dir.filePath(QStringLiteral("streamed.jpg"));
+        const QByteArray expected = wholePhotoBytes(c.photo, c.list, whole);
+        QString error;
+        ASSERT_EQ(writeStreamedJpeg(streamedJob(c.photo, c.list, streamed), &error),
+                  StreamOutcome::Written)
+            << error.toStdString();
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(fileBytes(streamed) == expected);
+    }
+}
+
+TEST(StreamedJpeg, StepsAsideForADamagedPhotoAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = grainyJpeg(dir, QStringLiteral("whole.jpg"), 400, 600);
+    QByteArray bytes = fileBytes(photo);
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.left(bytes.size() * 2 / 3)); // ends in the middle of the scan
+    }
+    QDir outputs(dir.filePath(QStringLiteral("out")));
+    ASSERT_TRUE(outputs.mkpath(QStringLiteral(".")));
+    const QString out = outputs.filePath(QStringLiteral("cut.jpg"));
+    QString error;
+    EXPECT_EQ(
+        writeStreamedJpeg(streamedJob(cut, {textWatermark(QStringLiteral("x"), 20)}, out), &error),
+        StreamOutcome::Declined);
+    EXPECT_TRUE(outputs.entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(StreamedJpeg, ReportsAnOutputThatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = grainyJpeg(dir, QStringLiteral("photo.jpg"), 200, 300);
+    const QString out = dir.filePath(QStringLiteral("missing/folder/photo.jpg"));
+    QString error;
+    EXPECT_EQ(writeStreamedJpeg(streamedJob(photo, {textWatermark(QStringLiteral("x"), 20)}, out),
+                                &error),
+              StreamOutcome::Failed);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(StreamedJpeg, LeavesPhotosThatNeedMoreThanTheirStoredPixels)
+{
+    QSize size;
+    EXPECT_TRUE(canStreamJpeg(photoFixture("landscape_1.jpg"), &size));
+    EXPECT_FALSE(canStreamJpeg(photoFixture("landscape_6.jpg"), &size)); // turned by its EXIF
+    EXPECT_FALSE(canStreamJpeg(photoFixture("Arbitro.tiff"), &size));
+    EXPECT_FALSE(canStreamJpeg(QStringLiteral("/nonexistent/photo.jpg"), &size));
+}
+
+} // namespace
