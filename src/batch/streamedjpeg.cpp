@@ -14,8 +14,8 @@
 
 namespace {
 
-// Runs on its own thread while the caller decodes: lays out the watermarks,
-// then draws on each band once it is decoded and encodes it.
+// Runs while another thread decodes: lays out the watermarks, then draws on
+// each band once it is decoded and encodes it.
 bool drawAndEncode(const StreamedJpeg &job, const QSize &size, RowRing &rows, QString *error,
                    bool *declined)
 {
@@ -72,32 +72,33 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
     if (!(job.dpi > 0) || size.isEmpty())
         return StreamOutcome::Declined;
     RowRing rows;
+    // Decoding needs nothing of Qt's, so it gets the fresh thread; drawing
+    // stays on the caller's, whose font caches outlive the photo.
+    bool clean = false;
+    std::thread decoder([&] {
+        try {
+            clean = decodeJpegDirectInto(job.sourcePath, rows);
+        } catch (...) {
+            rows.finish(false);
+        }
+    });
     bool written = false;
     bool declined = false;
     QString writeError;
-    std::thread encoder([&] {
-        try {
-            written = drawAndEncode(job, size, rows, &writeError, &declined);
-        } catch (...) {
-            // The photo-at-a-time path meets the same trouble and reports it.
-            written = false;
-            declined = true;
-            rows.abandon();
-        }
-    });
-    // Finishes `rows` whatever happens, which is what lets the encoder end.
-    bool clean = false;
     try {
-        clean = decodeJpegDirectInto(job.sourcePath, rows);
+        written = drawAndEncode(job, size, rows, &writeError, &declined);
     } catch (...) {
-        rows.finish(false);
-        encoder.join();
-        throw;
+        // The photo-at-a-time path meets the same trouble and reports it.
+        written = false;
+        declined = true;
+        rows.abandon();
     }
-    encoder.join();
+    decoder.join();
     if (written)
         return StreamOutcome::Written;
-    if (declined || !clean)
+    // A file that could not be written is the one failure of its own; the
+    // photo-at-a-time path would meet it too.
+    if (declined || (writeError.isEmpty() && !clean))
         return StreamOutcome::Declined;
     *error = writeError;
     return StreamOutcome::Failed;
