@@ -48,8 +48,17 @@ BatchRunner::~BatchRunner()
 
 void BatchRunner::setMaxInFlight(int photos)
 {
-    m_maxInFlight = photos > 0 ? photos : std::max(1, QThread::idealThreadCount());
+    m_requestedInFlight = photos;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    m_maxInFlight =
+        photos > 0 ? photos : std::max(1, int(cores / std::max(1.0, m_threadsPerPhoto)));
     m_photoPool.setMaxThreadCount(m_maxInFlight);
+}
+
+void BatchRunner::setThreadsPerPhoto(double threads)
+{
+    m_threadsPerPhoto = threads;
+    setMaxInFlight(m_requestedInFlight);
 }
 
 void BatchRunner::setState(State state)

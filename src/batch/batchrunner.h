@@ -52,8 +52,12 @@ public:
 
     void setPhotoWork(PhotoWork work) { m_work = std::move(work); }
     void setHooks(RunHooks hooks) { m_hooks = std::move(hooks); }
-    // Photos worked on at once; 0 for one per core.
+    // Photos worked on at once; 0 for as many as keep the cores busy: one
+    // per core, or fewer when a photo's work keeps several threads busy.
     void setMaxInFlight(int photos);
+    // Threads the work of one photo keeps busy (1 unless it splits), which
+    // the default number of photos in flight is divided by.
+    void setThreadsPerPhoto(double threads);
     int maxInFlight() const { return m_maxInFlight; }
     // Memory the photos in flight may hold; 0 for half of what is available.
     void setMemoryBudget(int64_t bytes) { m_budgetBytes = bytes; }
@@ -124,6 +128,8 @@ private:
     PhotoWork m_work;
     RunHooks m_hooks;
     int m_maxInFlight = 1;
+    int m_requestedInFlight = 0;
+    double m_threadsPerPhoto = 1;
     int64_t m_budgetBytes = 0;
 
     State m_state = State::Idle;

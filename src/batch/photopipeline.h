@@ -6,3 +6,8 @@
 #include "batch/photojob.h"
 
 ProcessResult processPhoto(const PhotoJob &job);
+
+// Threads the work of one photo of `job` keeps busy: JPEG photos that need
+// nothing but their watermarks are decoded on one thread while another
+// draws and encodes (streamedjpeg.h).
+double threadsPerPhoto(const PhotoJob &job);

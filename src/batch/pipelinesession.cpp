@@ -121,6 +121,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     const bool combined =
         options.CombineToSinglePDF &&
         options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    m_runner.setThreadsPerPhoto(threadsPerPhoto(*job));
     if (!combined) {
         m_runner.setOutputPredecessors(samePathPredecessors(*list, options, job->today));
         warmUpExifTool(*exifTool, *list, *job);

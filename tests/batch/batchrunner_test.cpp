@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
@@ -435,6 +437,22 @@ TEST(BatchRunner, KeptFoldersMapToOutputSubfolders)
     EXPECT_EQ(script.request(1).mappedFolder, QStringLiteral("/out/a/b"));
     EXPECT_EQ(report.OutPutImageList, QStringList{QStringLiteral("/out/a")});
     EXPECT_FALSE(report.openInsteadOfReveal);
+}
+
+TEST(BatchRunner, PhotosThatKeepSeveralThreadsBusyRunFewerAtOnce)
+{
+    const int cores = std::max(1, QThread::idealThreadCount());
+    BatchRunner runner;
+    EXPECT_EQ(runner.maxInFlight(), cores);
+    runner.setThreadsPerPhoto(1.5);
+    EXPECT_EQ(runner.maxInFlight(), std::max(1, int(cores / 1.5)));
+    runner.setMaxInFlight(7); // asked for: kept whatever the photos need
+    runner.setThreadsPerPhoto(2);
+    EXPECT_EQ(runner.maxInFlight(), 7);
+    runner.setMaxInFlight(0);
+    EXPECT_EQ(runner.maxInFlight(), std::max(1, cores / 2));
+    runner.setThreadsPerPhoto(1);
+    EXPECT_EQ(runner.maxInFlight(), cores);
 }
 
 TEST(BatchRunner, MemoryBudgetLimitsPhotosInFlight)
