@@ -1,16 +1,82 @@
 #include "batch/rowring.h"
 
+#include <QThread>
 #include <algorithm>
-#include <new>
+#include <sys/mman.h>
+#include <vector>
+
+namespace {
+
+// Ring memory is mapped apart from the heap and kept for the next photo:
+// rings of megabytes mixed with the heap's small blocks left holes that
+// made a long batch's memory creep up.
+struct Block {
+    uchar *data = nullptr;
+    size_t size = 0;
+};
+
+std::mutex keptMutex;
+std::vector<Block> kept;
+
+void unmap(const Block &block)
+{
+    munmap(block.data, block.size);
+}
+
+Block takeBlock(size_t size)
+{
+    {
+        std::lock_guard<std::mutex> lock(keptMutex);
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->size >= size && it->size - size <= size / 2 &&
+                (best == kept.end() || it->size < best->size))
+                best = it;
+        }
+        if (best != kept.end()) {
+            const Block block = *best;
+            kept.erase(best);
+            return block;
+        }
+        // Blocks no photo of this size can use would only pile up.
+        const auto small = std::partition(kept.begin(), kept.end(),
+                                          [size](const Block &b) { return b.size >= size; });
+        std::for_each(small, kept.end(), unmap);
+        kept.erase(small, kept.end());
+    }
+    void *data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return data == MAP_FAILED ? Block() : Block{static_cast<uchar *>(data), size};
+}
+
+void keepBlock(const Block &block)
+{
+    std::lock_guard<std::mutex> lock(keptMutex);
+    // No more than photos run at once, with room to spare.
+    const size_t limit = size_t(std::max(16, 2 * QThread::idealThreadCount()));
+    if (kept.size() >= limit) {
+        unmap(kept.front());
+        kept.erase(kept.begin());
+    }
+    kept.push_back(block);
+}
+
+} // namespace
+
+RowRing::~RowRing()
+{
+    if (m_pixels)
+        keepBlock({m_pixels, m_pixelBytes});
+}
 
 bool RowRing::start(const QSize &size, const QColorSpace &colorSpace)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        try {
-            m_bytesPerLine = qsizetype(size.width()) * 4;
-            m_pixels.resize(size_t(m_bytesPerLine) * kBandRows * kBands);
-        } catch (const std::bad_alloc &) {
+        m_bytesPerLine = qsizetype(size.width()) * 4;
+        const Block block = takeBlock(size_t(m_bytesPerLine) * kBandRows * kBands);
+        m_pixels = block.data;
+        m_pixelBytes = block.size;
+        if (!m_pixels) {
             m_finished = true;
             m_clean = false;
         }
@@ -24,7 +90,7 @@ bool RowRing::start(const QSize &size, const QColorSpace &colorSpace)
 
 uchar *RowRing::bandStart(int band)
 {
-    return m_pixels.data() + qsizetype(band % kBands) * kBandRows * m_bytesPerLine;
+    return m_pixels + qsizetype(band % kBands) * kBandRows * m_bytesPerLine;
 }
 
 uchar *RowRing::rowForWriting(int row)

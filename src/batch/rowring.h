@@ -9,11 +9,15 @@
 #include <QSize>
 #include <condition_variable>
 #include <mutex>
-#include <vector>
 
 class RowRing {
 public:
-    static constexpr int kBandRows = 128;
+    static constexpr int kBandRows = 64;
+
+    RowRing() = default;
+    ~RowRing();
+    RowRing(const RowRing &) = delete;
+    RowRing &operator=(const RowRing &) = delete;
 
     // Decoding side. start() once the size is known (false: no memory, the
     // ring is then finished), rowForWriting() for every row in order,
@@ -46,7 +50,8 @@ private:
     static constexpr int kBands = 3;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<uchar> m_pixels;
+    uchar *m_pixels = nullptr;
+    size_t m_pixelBytes = 0;
     QSize m_size;
     QColorSpace m_colorSpace;
     qsizetype m_bytesPerLine = 0;

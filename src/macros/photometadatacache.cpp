@@ -3,6 +3,10 @@
 #include "macros/photometadatareader.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+
+PhotoMetadataCache::PhotoMetadataCache() : entries_(std::max(16, QThread::idealThreadCount())) {}
 
 PhotoMetadataCache &PhotoMetadataCache::Instance()
 {

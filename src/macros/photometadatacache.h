@@ -26,8 +26,12 @@ private:
         QVariantMap properties;
     };
 
+    PhotoMetadataCache();
+
     QMutex mutex_;
-    QCache<QString, Entry> entries_{256};
+    // About as many photos as are worked on at once: every step of a photo
+    // finds its tree, and a batch's memory does not grow with its length.
+    QCache<QString, Entry> entries_;
 };
 
 // Shorthand for PhotoMetadataCache::Instance().Properties(path).
