@@ -54,7 +54,7 @@ const QList<OptionInfo> &optionTable()
          "extensions a folder import takes (default \".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;\")"},
         {{QStringLiteral("j"), QStringLiteral("jobs")},
          "N",
-         "photos in flight (default: all cores, bounded by memory)"},
+         "photos in flight (default: as many as keep all cores busy, bounded by memory)"},
         {{QStringLiteral("exiftool")}, "PATH", "the ExifTool program (default: exiftool on PATH)"},
         {{QStringLiteral("stop-on-failures")},
          nullptr,
