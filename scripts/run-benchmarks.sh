@@ -69,7 +69,7 @@ timed() { # id command outdir -> median seconds (printed), json in $RES
   median "$RES/$1.json"
 }
 
-peak_mb() { # command -> peak RSS of the whole process tree's largest process, MB
+peak_mb() { # command -> peak RSS of the largest process of its tree, MB
   python3 - "$1" <<'PY'
 import resource, subprocess, sys
 subprocess.run(["sh", "-c", sys.argv[1]], check=True, stdout=subprocess.DEVNULL,
@@ -151,11 +151,18 @@ if [[ $BIG -gt 0 ]]; then
     done
   done
   out=$OUT/run/ours-big
-  small_mb=$(peak_mb "rm -rf $out; $(ours_cmd j1 p24 "$out")")
+  # A peak moves by a few percent from run to run with the moments photos
+  # happen to overlap, so each side is the median of $RUNS runs.
+  median_peak() { # command -> median peak MB over RUNS runs
+    local peaks=()
+    for _ in $(seq "$RUNS"); do peaks+=("$(peak_mb "$1")"); done
+    printf '%s\n' "${peaks[@]}" | sort -n | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'
+  }
+  small_mb=$(median_peak "rm -rf $out; $(ours_cmd j1 p24 "$out")")
   start=$(date +%s.%N)
-  big_mb=$(peak_mb "rm -rf $out; $(ours_cmd j1 p24 "$out" "$big")")
+  big_mb=$(median_peak "rm -rf $out; $(ours_cmd j1 p24 "$out" "$big")")
   end=$(date +%s.%N)
   rm -rf "$out"
   echo "memory: J1 on 24 photos peaks at $small_mb MB, on $BIG photos at $big_mb MB" \
-    "($(python3 -c "print('%.1f' % ($BIG / ($end - $start)))") photos/s)"
+    "(medians of $RUNS runs; $(python3 -c "print('%.1f' % ($BIG * $RUNS / ($end - $start)))") photos/s)"
 fi
