@@ -57,7 +57,22 @@ void BatchRunner::setMaxInFlight(int photos)
 
 void BatchRunner::setThreadsPerPhoto(double threads)
 {
+    m_expectedThreads = threads;
+    m_reportedThreads = 0;
+    m_reportedPhotos = 0;
     m_threadsPerPhoto = threads;
+    setMaxInFlight(m_requestedInFlight);
+}
+
+void BatchRunner::learnThreadsPerPhoto(double threads)
+{
+    // The expectation counts as two photos' worth, so one odd photo does not
+    // swing the number in flight.
+    constexpr double kPriorPhotos = 2;
+    m_reportedThreads += threads;
+    ++m_reportedPhotos;
+    m_threadsPerPhoto =
+        (m_expectedThreads * kPriorPhotos + m_reportedThreads) / (kPriorPhotos + m_reportedPhotos);
     setMaxInFlight(m_requestedInFlight);
 }
 
@@ -391,6 +406,8 @@ void BatchRunner::onPhotoDone(uint64_t generation, int index, bool skipped,
     if (generation != m_generation)
         return;
     --m_inFlight;
+    if (!skipped)
+        learnThreadsPerPhoto(outcome.threads);
     Slot &slot = m_slots[index];
     slot.phase = skipped ? Slot::Phase::Skipped : Slot::Phase::Done;
     if (m_state == State::Finishing) {

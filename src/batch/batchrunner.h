@@ -55,9 +55,13 @@ public:
     // Photos worked on at once; 0 for as many as keep the cores busy: one
     // per core, or fewer when a photo's work keeps several threads busy.
     void setMaxInFlight(int photos);
-    // Threads the work of one photo keeps busy (1 unless it splits), which
-    // the default number of photos in flight is divided by.
+    // Threads the work of one photo is expected to keep busy (1 unless it
+    // splits), which the default number of photos in flight is divided by.
+    // During a run the expectation follows what the photos done so far
+    // report (PhotoOutcome::threads), so photos that turn out not to split
+    // soon run one per core again.
     void setThreadsPerPhoto(double threads);
+    double threadsPerPhoto() const { return m_threadsPerPhoto; }
     int maxInFlight() const { return m_maxInFlight; }
     // Memory the photos in flight may hold; 0 for half of what is available.
     void setMemoryBudget(int64_t bytes) { m_budgetBytes = bytes; }
@@ -97,6 +101,7 @@ signals:
     void finished(const RunReport &report);
 
 private:
+    void learnThreadsPerPhoto(double threads);
     struct Slot {
         enum class Phase { Waiting, InFlight, Done, Skipped };
         QString path;
@@ -130,6 +135,9 @@ private:
     int m_maxInFlight = 1;
     int m_requestedInFlight = 0;
     double m_threadsPerPhoto = 1;
+    double m_expectedThreads = 1; // as set, before any photo of the run reported
+    double m_reportedThreads = 0; // summed over the photos of the run done so far
+    int m_reportedPhotos = 0;
     int64_t m_budgetBytes = 0;
 
     State m_state = State::Idle;

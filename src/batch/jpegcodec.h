@@ -11,9 +11,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QIODevice;
-class RowRing;
 
 // The pixels of an 8-bit, three-channel JPEG in Format_RGB32 as stored (no
 // orientation applied), with the resolution and colour space Qt would record.
@@ -21,10 +21,32 @@ class RowRing;
 // with warnings.
 QImage decodeJpegDirect(const QString &path);
 
-// Decodes as decodeJpegDirect does, handing the rows to `ring` as they come
-// instead of keeping them, and always finishes `ring`. Returns whether the
-// file decoded clean, that is whether decodeJpegDirect would give its pixels.
-bool decodeJpegDirectInto(const QString &path, RowRing &ring);
+// Decodes a JPEG a few rows at a time, exactly as decodeJpegDirect decodes
+// it whole, for callers that use each row as soon as it exists.
+class JpegRowDecoder {
+public:
+    explicit JpegRowDecoder(const QString &path);
+    ~JpegRowDecoder();
+    JpegRowDecoder(const JpegRowDecoder &) = delete;
+    JpegRowDecoder &operator=(const JpegRowDecoder &) = delete;
+
+    // Reads the header; false for a file decodeJpegDirect declines from it.
+    bool start();
+    QSize size() const;
+    QColorSpace colorSpace() const; // of the embedded profile; invalid without one
+    // Decodes the next `count` rows, in the 32-bit layout of Format_RGB32;
+    // false when the data cannot be decoded.
+    bool read(uchar *const *rows, int count);
+    // After the last row: whether the file decoded clean, which is when
+    // decodeJpegDirect gives these pixels.
+    bool finish();
+    // The resolution the file states, as Qt's reader records it.
+    void recordDensity(QImage *image) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 // Whether encodeJpegDirect writes what Qt's JPEG writer would for `image`.
 bool canEncodeJpegDirect(const QImage &image);

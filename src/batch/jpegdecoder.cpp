@@ -1,11 +1,11 @@
 #include "batch/jpegcodec.h"
 #include "batch/jpegerrors.h"
-#include "batch/rowring.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -116,103 +116,122 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
-// Into the ring, band by band; false when its other side stopped.
-bool decodeRowsInto(j_decompress_ptr info, RowRing &ring)
-{
-    while (info->output_scanline < info->output_height) {
-        const int next = int(info->output_scanline);
-        const int bandEnd = std::min(int(info->output_height),
-                                     (next / RowRing::kBandRows + 1) * RowRing::kBandRows);
-        JSAMPROW rows[4];
-        const int count = std::min(4, bandEnd - next);
-        for (int i = 0; i < count; ++i) {
-            rows[i] = ring.rowForWriting(next + i);
-            if (!rows[i])
-                return false;
-        }
-        jpeg_read_scanlines(info, rows, JDIMENSION(count));
-        if (int(info->output_scanline) == bandEnd)
-            ring.publish(bandEnd);
-    }
-    return true;
-}
+} // namespace
 
-// Runs inside the setjmp frame; holds nothing that needs a destructor. With
-// a ring, the rows go there and `image` stays null.
-bool decodeInto(Decompressor &d, QImage *image, QByteArray *icc, RowRing *ring)
+struct JpegRowDecoder::State {
+    QFile file;
+    Decompressor d{&file};
+    QSize size;
+    QColorSpace colorSpace;
+    bool started = false;
+    bool broken = false;
+    explicit State(const QString &path) : file(path) {}
+};
+
+JpegRowDecoder::JpegRowDecoder(const QString &path) : m(std::make_unique<State>(path)) {}
+
+JpegRowDecoder::~JpegRowDecoder() = default;
+
+bool JpegRowDecoder::start()
 {
-    j_decompress_ptr info = &d.info;
+    if (m->started || !m->file.open(QIODevice::ReadOnly))
+        return false;
+    m->started = true;
+    j_decompress_ptr info = &m->d.info;
+    QByteArray icc;
+    if (setjmp(m->d.errors.jump) != 0) {
+        m->broken = true;
+        return false;
+    }
     jpeg_save_markers(info, JPEG_COM, 0xFFFF);
     jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF);
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK)
         return false;
     if (info->num_components != 3 || info->data_precision != 8 ||
         (info->jpeg_color_space != JCS_YCbCr && info->jpeg_color_space != JCS_RGB) ||
-        hasComment(info) || !collectIcc(info, icc))
+        hasComment(info) || !collectIcc(info, &icc))
         return false;
     info->out_color_space = kRgb32Space;
     jpeg_start_decompress(info);
-    const QSize size(int(info->output_width), int(info->output_height));
-    if (ring) {
-        if (!ring->start(size,
-                         icc->isEmpty() ? QColorSpace() : QColorSpace::fromIccProfile(*icc)) ||
-            !decodeRowsInto(info, *ring))
-            return false;
-    } else {
-        *image = QImage(size, QImage::Format_RGB32);
-        if (image->isNull())
-            return false;
-        uchar *const bits = image->bits();
-        const qsizetype bytesPerLine = image->bytesPerLine();
-        while (info->output_scanline < info->output_height) {
-            JSAMPROW rows[4];
-            const int count =
-                int(std::min<JDIMENSION>(4, info->output_height - info->output_scanline));
-            for (int i = 0; i < count; ++i)
-                rows[i] = bits + (qsizetype(info->output_scanline) + i) * bytesPerLine;
-            jpeg_read_scanlines(info, rows, JDIMENSION(count));
-        }
-    }
-    jpeg_finish_decompress(info);
-    // Qt keeps going past damage with only a warning; what it then shows is
-    // its business, so damaged files go to it.
-    if (d.errors.base.num_warnings != 0 || d.source.ranOut)
-        return false;
-    if (!ring)
-        setDensity(image, info);
+    m->size = QSize(int(info->output_width), int(info->output_height));
+    if (!icc.isEmpty())
+        m->colorSpace = QColorSpace::fromIccProfile(icc);
     return true;
 }
 
-bool decodeGuarded(QFile *file, QImage *image, QByteArray *icc, RowRing *ring)
+QSize JpegRowDecoder::size() const
 {
-    Decompressor d(file);
-    if (setjmp(d.errors.jump) != 0)
-        return false;
-    return decodeInto(d, image, icc, ring);
+    return m->size;
 }
 
-} // namespace
+QColorSpace JpegRowDecoder::colorSpace() const
+{
+    return m->colorSpace;
+}
+
+bool JpegRowDecoder::read(uchar *const *rows, int count)
+{
+    if (m->broken || m->size.isEmpty())
+        return false;
+    j_decompress_ptr info = &m->d.info;
+    if (setjmp(m->d.errors.jump) != 0) {
+        m->broken = true;
+        return false;
+    }
+    // libjpeg gives one or two rows a call, however many are asked for.
+    const JDIMENSION end = info->output_scanline + JDIMENSION(count);
+    if (end > info->output_height)
+        return false;
+    while (info->output_scanline < end) {
+        const JDIMENSION done = JDIMENSION(count) - (end - info->output_scanline);
+        jpeg_read_scanlines(info, const_cast<JSAMPARRAY>(rows + done), end - info->output_scanline);
+    }
+    return true;
+}
+
+bool JpegRowDecoder::finish()
+{
+    if (m->broken || m->size.isEmpty())
+        return false;
+    j_decompress_ptr info = &m->d.info;
+    if (setjmp(m->d.errors.jump) != 0) {
+        m->broken = true;
+        return false;
+    }
+    if (info->output_scanline < info->output_height)
+        return false;
+    jpeg_finish_decompress(info);
+    // Qt keeps going past damage with only a warning; what it then shows is
+    // its business, so damaged files go to it.
+    return m->d.errors.base.num_warnings == 0 && !m->d.source.ranOut;
+}
+
+void JpegRowDecoder::recordDensity(QImage *image) const
+{
+    setDensity(image, &m->d.info);
+}
 
 QImage decodeJpegDirect(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    JpegRowDecoder decoder(path);
+    if (!decoder.start())
         return {};
-    QImage image;
-    QByteArray icc;
-    if (!decodeGuarded(&file, &image, &icc, nullptr))
+    QImage image(decoder.size(), QImage::Format_RGB32);
+    if (image.isNull())
         return {};
-    if (!icc.isEmpty())
-        image.setColorSpace(QColorSpace::fromIccProfile(icc));
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (int y = 0; y < image.height(); y += 4) {
+        uchar *rows[4];
+        const int count = std::min(4, image.height() - y);
+        for (int i = 0; i < count; ++i)
+            rows[i] = bits + (qsizetype(y) + i) * bytesPerLine;
+        if (!decoder.read(rows, count))
+            return {};
+    }
+    if (!decoder.finish())
+        return {};
+    decoder.recordDensity(&image);
+    image.setColorSpace(decoder.colorSpace());
     return image;
-}
-
-bool decodeJpegDirectInto(const QString &path, RowRing &ring)
-{
-    QFile file(path);
-    QImage unused;
-    QByteArray icc;
-    const bool clean = file.open(QIODevice::ReadOnly) && decodeGuarded(&file, &unused, &icc, &ring);
-    ring.finish(clean);
-    return clean;
 }

@@ -50,6 +50,7 @@ struct ProcessResult {
     QImage pdfPage;
     bool metadataQueued = false;  // handed to ExifTool
     bool metadataSkipped = false; // should have had metadata, but ExifTool is missing
+    bool streamed = false;        // decoded beside its drawing and encoding (streamedjpeg.h)
 };
 
 // Canonical forms of `paths` for PhotoJob::listPaths; paths that do not exist

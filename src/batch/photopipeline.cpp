@@ -1,5 +1,6 @@
 #include "batch/photopipeline.h"
 
+#include "batch/coreshare.h"
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftooltransfer.h"
 #include "batch/imageencoder.h"
@@ -170,10 +171,16 @@ std::optional<ProcessResult> processStreamed(const PhotoJob &job)
     streamed.dpi = plan.dpi;
     QString error;
     switch (writeStreamedJpeg(streamed, &error)) {
-    case StreamOutcome::Written:
-        return written(job, plan);
-    case StreamOutcome::Failed:
-        return failure(error);
+    case StreamOutcome::Written: {
+        ProcessResult result = written(job, plan);
+        result.streamed = true;
+        return result;
+    }
+    case StreamOutcome::Failed: {
+        ProcessResult result = failure(error);
+        result.streamed = true;
+        return result;
+    }
     case StreamOutcome::Declined:
         break;
     }
@@ -232,20 +239,17 @@ QSet<QString> canonicalPhotoPaths(const QStringList &paths)
     return set;
 }
 
-double threadsPerPhoto(const PhotoJob &job)
+bool mayStreamPhotos(const PhotoJob &job)
 {
     const QString format = job.options.OutputFormat.toLower();
     const bool jpegOutput = format == QStringLiteral("jpg") || format == QStringLiteral("jpeg") ||
                             !isSupportedOutputFormat(format); // "same as source"
-    const bool streams =
-        job.filterNumber == 0 && !job.effect && !job.options.ResizeImage && jpegOutput;
-    // Measured: decoding and the drawing and encoding that follow it overlap
-    // for most of a photo, which keeps about one and a half cores busy.
-    return streams ? 1.5 : 1.0;
+    return job.filterNumber == 0 && !job.effect && !job.options.ResizeImage && jpegOutput;
 }
 
 ProcessResult processPhoto(const PhotoJob &job)
 {
+    const CoreShare::Busy busy;
     try {
         return process(job);
     } catch (const std::exception &e) {

@@ -7,7 +7,11 @@
 
 ProcessResult processPhoto(const PhotoJob &job);
 
-// Threads the work of one photo of `job` keeps busy: JPEG photos that need
-// nothing but their watermarks are decoded on one thread while another
-// draws and encodes (streamedjpeg.h).
-double threadsPerPhoto(const PhotoJob &job);
+// Whether photos of `job` may be decoded on one thread while another draws
+// and encodes (streamedjpeg.h): JPEG photos that need nothing but their
+// watermarks. Whether one does is known once it is worked on.
+bool mayStreamPhotos(const PhotoJob &job);
+
+// Threads a streamed photo keeps busy, on average over its work: decoding
+// overlaps the drawing and encoding that follow it for most of the photo.
+constexpr double kStreamedPhotoThreads = 1.5;

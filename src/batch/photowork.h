@@ -29,6 +29,8 @@ struct PhotoOutcome {
     QImage pdfPage;
     // The output should have received metadata but ExifTool was not found.
     bool metadataSkipped = false;
+    // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
+    double threads = 1;
 };
 
 using PhotoWork = std::function<PhotoOutcome(const PhotoRequest &)>;

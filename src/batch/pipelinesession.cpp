@@ -121,7 +121,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     const bool combined =
         options.CombineToSinglePDF &&
         options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-    m_runner.setThreadsPerPhoto(threadsPerPhoto(*job));
+    m_runner.setThreadsPerPhoto(mayStreamPhotos(*job) ? kStreamedPhotoThreads : 1.0);
     if (!combined) {
         m_runner.setOutputPredecessors(samePathPredecessors(*list, options, job->today));
         warmUpExifTool(*exifTool, *list, *job);
@@ -143,6 +143,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
             outcome.errorMessage = result.errorMessage;
             outcome.outputPath = result.outputPath;
             outcome.pdfPage = result.pdfPage;
+            outcome.threads = result.streamed ? kStreamedPhotoThreads : 1.0;
             outcome.metadataSkipped = result.success && exifToolMissing &&
                                       result.pdfPage.isNull() && takesMetadata(result.outputPath);
             return outcome;

@@ -68,24 +68,15 @@ RowRing::~RowRing()
         keepBlock({m_pixels, m_pixelBytes});
 }
 
-bool RowRing::start(const QSize &size, const QColorSpace &colorSpace)
+bool RowRing::start(int width, int height)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bytesPerLine = qsizetype(size.width()) * 4;
-        const Block block = takeBlock(size_t(m_bytesPerLine) * kBandRows * kBands);
-        m_pixels = block.data;
-        m_pixelBytes = block.size;
-        if (!m_pixels) {
-            m_finished = true;
-            m_clean = false;
-        }
-        m_size = size;
-        m_colorSpace = colorSpace;
-        m_started = !m_finished;
-    }
-    m_changed.notify_all();
-    return m_started;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bytesPerLine = qsizetype(width) * 4;
+    const Block block = takeBlock(size_t(m_bytesPerLine) * kBandRows * kBands);
+    m_pixels = block.data;
+    m_pixelBytes = block.size;
+    m_size = QSize(width, height);
+    return m_pixels != nullptr;
 }
 
 uchar *RowRing::bandStart(int band)
@@ -122,16 +113,6 @@ void RowRing::finish(bool clean)
         m_clean = clean;
     }
     m_changed.notify_all();
-}
-
-QSize RowRing::awaitStart(QColorSpace *colorSpace)
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_started || m_finished; });
-    if (!m_started)
-        return {};
-    *colorSpace = m_colorSpace;
-    return m_size;
 }
 
 bool RowRing::awaitRows(int rows)

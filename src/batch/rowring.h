@@ -4,7 +4,6 @@
 // photo in flight holds a few megabytes, still in cache when they are read
 // again, instead of its whole decoded size.
 
-#include <QColorSpace>
 #include <QImage>
 #include <QSize>
 #include <condition_variable>
@@ -19,19 +18,19 @@ public:
     RowRing(const RowRing &) = delete;
     RowRing &operator=(const RowRing &) = delete;
 
-    // Decoding side. start() once the size is known (false: no memory, the
-    // ring is then finished), rowForWriting() for every row in order,
-    // publish() after each band's last row, finish() always, last: `clean`
-    // says whether the rows were good. rowForWriting() waits for the band's
-    // place to be free and gives null when the other side has stopped.
-    bool start(const QSize &size, const QColorSpace &colorSpace);
+    // Before either side uses it: room for rows of `width` pixels; false
+    // when the memory cannot be had.
+    bool start(int width, int height);
+
+    // Decoding side. rowForWriting() for every row in order, publish() after
+    // each band's last row, finish() always, last: `clean` says whether the
+    // rows were good. rowForWriting() waits for the band's place to be free
+    // and gives null when the other side has stopped.
     uchar *rowForWriting(int row);
     void publish(int rows);
     void finish(bool clean);
 
     // Other side. Each await blocks until it can answer.
-    // The photo's size (invalid when decoding ended before it was known).
-    QSize awaitStart(QColorSpace *colorSpace);
     // Whether rows [0, rows) are decoded; false when decoding failed first.
     bool awaitRows(int rows);
     // The band holding `row` as an image of kBandRows rows (fewer for the last
@@ -53,9 +52,7 @@ private:
     uchar *m_pixels = nullptr;
     size_t m_pixelBytes = 0;
     QSize m_size;
-    QColorSpace m_colorSpace;
     qsizetype m_bytesPerLine = 0;
-    bool m_started = false;
     int m_rows = 0;     // decoded
     int m_released = 0; // done with
     bool m_abandoned = false;

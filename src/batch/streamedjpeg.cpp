@@ -1,5 +1,6 @@
 #include "batch/streamedjpeg.h"
 
+#include "batch/coreshare.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegcodec.h"
 #include "batch/photodecoder.h"
@@ -10,35 +11,66 @@
 #include <QIODevice>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <thread>
 
 namespace {
 
-// Runs while another thread decodes: lays out the watermarks, then draws on
-// each band once it is decoded and encodes it.
-bool drawAndEncode(const StreamedJpeg &job, const QSize &size, RowRing &rows, QString *error,
-                   bool *declined)
-{
-    const PhotoLayout layout = layoutPlainPhoto(QSizeF(size), job.watermarks, job.context);
-    JpegFrame frame;
-    frame.size = rows.awaitStart(&frame.colorSpace);
-    if (frame.size != size) {
-        *declined = true;
-        return false;
-    }
-    frame.dotsPerMeterX = dotsPerMeterForDpi(job.dpi);
-    frame.dotsPerMeterY = frame.dotsPerMeterX;
+// Decodes a photo into its ring band by band, on whichever thread asks.
+struct BandDecoder {
+    JpegRowDecoder &decoder;
+    RowRing &ring;
+    int height = 0;
+    int decoded = 0;
 
+    // The next band, published; false when the data is broken or the other
+    // side stopped.
+    bool next()
+    {
+        const int end = std::min(height, decoded + RowRing::kBandRows);
+        for (int y = decoded; y < end; y += 4) {
+            uchar *rows[4];
+            const int count = std::min(4, end - y);
+            for (int i = 0; i < count; ++i) {
+                rows[i] = ring.rowForWriting(y + i);
+                if (!rows[i])
+                    return false;
+            }
+            if (!decoder.read(rows, count))
+                return false;
+        }
+        decoded = end;
+        ring.publish(end);
+        return true;
+    }
+
+    // Every band, then the verdict.
+    void all()
+    {
+        bool ok = true;
+        while (ok && decoded < height)
+            ok = next();
+        ring.finish(ok && decoder.finish());
+    }
+};
+
+// Lays out the watermarks, then draws on each band once `ready` says its
+// rows are decoded, and encodes it.
+bool drawAndEncode(const StreamedJpeg &job, const JpegFrame &frame, RowRing &rows,
+                   const std::function<bool(int rows)> &ready, QString *error, bool *declined)
+{
+    const int height = frame.size.height();
+    const PhotoLayout layout = layoutPlainPhoto(QSizeF(frame.size), job.watermarks, job.context);
     int drawn = 0;
     QImage band;
     JpegRowGate gate;
     gate.rowsReady = [&](int needed) {
         rows.release(needed - 1);
-        const int end = std::min(size.height(), drawn + RowRing::kBandRows);
-        if (!rows.awaitRows(end))
+        const int end = std::min(height, drawn + RowRing::kBandRows);
+        if (!ready(end))
             return -1;
         band = rows.band(drawn);
-        addWatermarkToBand(band, drawn, size.height(), job.watermarks, layout.views);
+        addWatermarkToBand(band, drawn, height, job.watermarks, layout.views);
         drawn = end;
         return end;
     };
@@ -55,7 +87,7 @@ bool drawAndEncode(const StreamedJpeg &job, const QSize &size, RowRing &rows, QS
             return !*declined;
         },
         error);
-    rows.abandon(); // lets the decoder go when the encoder stopped early
+    rows.abandon(); // lets a decoding thread go when the encoder stopped early
     return written;
 }
 
@@ -68,37 +100,62 @@ bool canStreamJpeg(const QString &sourcePath, QSize *size)
 
 StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
 {
-    const QSize size = job.context.pixelSize;
-    if (!(job.dpi > 0) || size.isEmpty())
+    JpegRowDecoder decoder(job.sourcePath);
+    JpegFrame frame;
+    frame.size = job.context.pixelSize;
+    if (!(job.dpi > 0) || frame.size.isEmpty() || !decoder.start() || decoder.size() != frame.size)
         return StreamOutcome::Declined;
+    frame.colorSpace = decoder.colorSpace();
+    frame.dotsPerMeterX = dotsPerMeterForDpi(job.dpi);
+    frame.dotsPerMeterY = frame.dotsPerMeterX;
     RowRing rows;
+    if (!rows.start(frame.size.width(), frame.size.height()))
+        return StreamOutcome::Declined;
+    BandDecoder bands{decoder, rows, frame.size.height()};
+
+    // With a core to spare, decoding runs beside drawing and encoding, which
+    // takes the photo's time from the sum of both to about the larger.
     // Decoding needs nothing of Qt's, so it gets the fresh thread; drawing
     // stays on the caller's, whose font caches outlive the photo.
-    bool clean = false;
-    std::thread decoder([&] {
-        try {
-            clean = decodeJpegDirectInto(job.sourcePath, rows);
-        } catch (...) {
-            rows.finish(false);
-        }
-    });
+    std::thread decoding;
+    std::function<bool(int)> ready;
+    if (CoreShare::takeSpare()) {
+        decoding = std::thread([&bands] {
+            bands.all();
+            CoreShare::giveBack();
+        });
+        ready = [&rows](int end) { return rows.awaitRows(end); };
+    } else {
+        ready = [&bands, &rows](int end) {
+            while (bands.decoded < end) {
+                if (!bands.next()) {
+                    rows.finish(false);
+                    return false;
+                }
+            }
+            if (bands.decoded == bands.height)
+                rows.finish(bands.decoder.finish());
+            return true;
+        };
+    }
     bool written = false;
     bool declined = false;
     QString writeError;
     try {
-        written = drawAndEncode(job, size, rows, &writeError, &declined);
+        written = drawAndEncode(job, frame, rows, ready, &writeError, &declined);
     } catch (...) {
         // The photo-at-a-time path meets the same trouble and reports it.
         written = false;
         declined = true;
         rows.abandon();
     }
-    decoder.join();
+    if (decoding.joinable())
+        decoding.join();
     if (written)
         return StreamOutcome::Written;
     // A file that could not be written is the one failure of its own; the
     // photo-at-a-time path would meet it too.
-    if (declined || (writeError.isEmpty() && !clean))
+    if (declined || writeError.isEmpty())
         return StreamOutcome::Declined;
     *error = writeError;
     return StreamOutcome::Failed;

@@ -455,6 +455,27 @@ TEST(BatchRunner, PhotosThatKeepSeveralThreadsBusyRunFewerAtOnce)
     EXPECT_EQ(runner.maxInFlight(), cores);
 }
 
+TEST(BatchRunner, LearnsHowManyThreadsThePhotosKeepBusy)
+{
+    // Expected to split in two, the photos report one thread each: the
+    // expectation moves to what they report and more photos run at once.
+    ScriptedWork script("SSSSSS");
+    ImageList list = script.list();
+    BatchRunner runner;
+    PhotoWork scripted = script.work();
+    runner.setPhotoWork([scripted](const PhotoRequest &request) {
+        PhotoOutcome outcome = scripted(request);
+        outcome.threads = 1;
+        return outcome;
+    });
+    runner.setThreadsPerPhoto(2);
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    waitForFinish(runner);
+    EXPECT_DOUBLE_EQ(runner.threadsPerPhoto(), (2.0 * 2 + 6) / (2 + 6));
+    const int cores = std::max(1, QThread::idealThreadCount());
+    EXPECT_EQ(runner.maxInFlight(), std::max(1, int(cores / runner.threadsPerPhoto())));
+}
+
 TEST(BatchRunner, MemoryBudgetLimitsPhotosInFlight)
 {
     // Photos whose size is unknown are counted at 64 MiB each.

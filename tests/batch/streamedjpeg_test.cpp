@@ -2,6 +2,7 @@
 // the photo-at-a-time path writes, whatever its watermarks cross, and must
 // step aside without leaving a file when the photo turns out damaged.
 
+#include "batch/coreshare.h"
 #include "batch/imageencoder.h"
 #include "batch/photodecoder.h"
 #include "batch/streamedjpeg.h"
@@ -15,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,17 @@ StreamedJpeg streamedJob(const QString &photo, const QList<Watermark> &list, con
     return job;
 }
 
+// Holds every core busy, so that streaming finds none to spare.
+std::vector<std::unique_ptr<CoreShare::Busy>> occupyEveryCore()
+{
+    std::vector<std::unique_ptr<CoreShare::Busy>> busy;
+    while (CoreShare::takeSpare()) {
+        CoreShare::giveBack();
+        busy.push_back(std::make_unique<CoreShare::Busy>());
+    }
+    return busy;
+}
+
 Watermark placed(Watermark w, int32_t position, int64_t rotation = 0)
 {
     w.Position = position;
@@ -143,16 +157,21 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
          {placed(shadowed, PositionBottomLeft), tiled}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
         const QString whole = dir.filePath(QStringLiteral("whole.jpg"));
-        const QString streamed = dir.filePath(QStringLiteral("streamed.jpg"));
         const QByteArray expected = wholePhotoBytes(c.photo, c.list, whole);
-        QString error;
-        ASSERT_EQ(writeStreamedJpeg(streamedJob(c.photo, c.list, streamed), &error),
-                  StreamOutcome::Written)
-            << error.toStdString();
         EXPECT_FALSE(expected.isEmpty());
-        EXPECT_TRUE(fileBytes(streamed) == expected);
+        // With a spare core decoding runs on a thread of its own; without
+        // one, the same thread decodes, draws and encodes band after band.
+        for (const bool spareCore : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (spareCore ? ", two threads" : ", one"));
+            const auto busy = spareCore ? decltype(occupyEveryCore())() : occupyEveryCore();
+            const QString streamed = dir.filePath(QStringLiteral("streamed.jpg"));
+            QString error;
+            ASSERT_EQ(writeStreamedJpeg(streamedJob(c.photo, c.list, streamed), &error),
+                      StreamOutcome::Written)
+                << error.toStdString();
+            EXPECT_TRUE(fileBytes(streamed) == expected);
+        }
     }
 }
 
@@ -171,11 +190,15 @@ TEST(StreamedJpeg, StepsAsideForADamagedPhotoAndLeavesNoFile)
     QDir outputs(dir.filePath(QStringLiteral("out")));
     ASSERT_TRUE(outputs.mkpath(QStringLiteral(".")));
     const QString out = outputs.filePath(QStringLiteral("cut.jpg"));
-    QString error;
-    EXPECT_EQ(
-        writeStreamedJpeg(streamedJob(cut, {textWatermark(QStringLiteral("x"), 20)}, out), &error),
-        StreamOutcome::Declined);
-    EXPECT_TRUE(outputs.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    for (const bool spareCore : {true, false}) {
+        SCOPED_TRACE(spareCore ? "two threads" : "one thread");
+        const auto busy = spareCore ? decltype(occupyEveryCore())() : occupyEveryCore();
+        QString error;
+        EXPECT_EQ(writeStreamedJpeg(streamedJob(cut, {textWatermark(QStringLiteral("x"), 20)}, out),
+                                    &error),
+                  StreamOutcome::Declined);
+        EXPECT_TRUE(outputs.entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST(StreamedJpeg, ReportsAnOutputThatCannotBeWritten)
