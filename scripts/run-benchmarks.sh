@@ -47,7 +47,10 @@ if [[ $PEERS == 1 ]]; then
 fi
 [[ -s $DATA/p24.list && -s $DATA/p12.list ]] || "$REF/make-data.sh"
 
-# The settings name their logo "logo.png", relative to the folder they run in.
+# The settings (bench/settings) are the jobs as watermark settings. The
+# text's box includes its descent, so a bottom padding of -8 puts the ink,
+# as the jobs define it, about 40 px above the bottom edge. The settings
+# name their logo "logo.png", relative to the folder they run in.
 WORK=$OUT/orlisk
 RES=$OUT/orlisk-results
 mkdir -p "$WORK" "$RES"
@@ -102,24 +105,37 @@ echo
 
 for set in $SETS; do
   n=$(wc -l < "$DATA/$set.list")
-  # the decode+encode floors, once per set
-  if [[ $PEERS == 1 ]]; then
-    floor_copy_cjpeg=$(peer_time "$set" copy cjpeg)
-    floor_copy_vips=$(peer_time "$set" copy vips)
-    floor_shrink=$(peer_time "$set" shrink vipsthumb)
-  else
-    floor_copy_cjpeg=$(stored "$set" copy cjpeg par)
-    floor_copy_vips=$(stored "$set" copy vips par)
-    floor_shrink=$(stored "$set" shrink vipsthumb par)
-  fi
-  floor_copy=$(python3 -c "import sys; print(min(map(float, sys.argv[1:])))" "$floor_copy_cjpeg" "$floor_copy_vips")
-
+  verified=""
+  # The decode+encode floors. This machine's speed drifts within minutes, so
+  # with live peers each job's floor is timed right next to it (below).
+  floors() {
+    if [[ $PEERS == 1 ]]; then
+      floor_copy_cjpeg=$(peer_time "$set" copy cjpeg)
+      floor_copy_vips=$(peer_time "$set" copy vips)
+      floor_shrink=$(peer_time "$set" shrink vipsthumb)
+    else
+      floor_copy_cjpeg=$(stored "$set" copy cjpeg par)
+      floor_copy_vips=$(stored "$set" copy vips par)
+      floor_shrink=$(stored "$set" shrink vipsthumb par)
+    fi
+    floor_copy=$(python3 -c "import sys; print(min(map(float, sys.argv[1:])))" "$floor_copy_cjpeg" "$floor_copy_vips")
+  }
+  [[ $PEERS == 1 ]] || floors
   printf '%-4s %-4s %8s %9s %8s %8s  %s\n' set job "ours s" "photos/s" "peak MB" "x floor" "peers: s (x = how many times faster ours is)"
   for job in $JOBS_RUN; do
     out=$OUT/run/ours-$job-$set
     ours=$(timed "ours.$job.$set" "$(ours_cmd "$job" "$set" "$out")" "$out")
     rm -rf "$out"
+    [[ $PEERS == 1 ]] && floors
     mem=$(peak_mb "$(ours_cmd "$job" "$set" "$out")")
+    # The reference checks of the outputs: count, sizes, EXIF, where the marks are.
+    if "$REF/verify.sh" ours "$job" "$set" "$out" >"$RES/verify.$job.$set" 2>&1 &&
+      ! grep -q FAIL "$RES/verify.$job.$set"; then
+      verified+="$job.$set ok  "
+    else
+      verified+="$job.$set FAILED (see $RES/verify.$job.$set)  "
+    fi
+    rm -rf "$out"
     floor=$floor_copy
     [[ $job == j2 ]] && floor=$floor_shrink
     peers=""
@@ -132,7 +148,9 @@ for set in $SETS; do
     printf '%-4s %-4s %8s %9s %8s %8s  %s\n' "$set" "$job" "$ours" "$(rate "$n" "$ours")" "$mem" \
       "$(ratio "$ours" "$floor")" "$peers"
   done
-  echo "floor: decode+encode $floor_copy s (cjpeg $floor_copy_cjpeg, vips copy $floor_copy_vips);" \
+  echo "outputs checked by the reference verify.sh: $verified"
+  echo "floor$([[ $PEERS == 1 ]] && echo " (the last job's)"): decode+encode $floor_copy s" \
+    "(cjpeg $floor_copy_cjpeg, vips copy $floor_copy_vips);" \
     "decode+resize+encode $floor_shrink s (vipsthumbnail)"
   echo
 done
