@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -36,6 +37,18 @@ QString grainyJpeg(const QTemporaryDir &dir, const QString &name, int w, int h)
     }
     const QString path = dir.filePath(name);
     EXPECT_TRUE(image.save(path, "JPEG", 92));
+    return path;
+}
+
+// The same kind of photo written as a progressive JPEG, whose rows libjpeg
+// only gives out once it has read the whole scan.
+QString progressiveJpeg(const QTemporaryDir &dir, const QString &name, int w, int h)
+{
+    const QImage image = QImage(grainyJpeg(dir, QStringLiteral("plain-") + name, w, h));
+    const QString path = dir.filePath(name);
+    QImageWriter writer(path, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image));
     return path;
 }
 
@@ -140,6 +153,7 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
     // 301 x 517: bands of the last photo end mid-band and marks cross band edges.
     const QString tall = grainyJpeg(dir, QStringLiteral("tall.jpg"), 301, 517);
     const QString wide = grainyJpeg(dir, QStringLiteral("wide.jpg"), 640, 131);
+    const QString progressive = progressiveJpeg(dir, QStringLiteral("progressive.jpg"), 333, 260);
     const struct {
         const char *name;
         QString photo;
@@ -152,6 +166,7 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
         {"QR code and shape", tall, {qr, shape}},
         {"all kinds together", wide, {tiled, scaledLogo, qr, shape, off, shadowed}},
         {"nothing enabled", wide, {off}},
+        {"progressive photo", progressive, {placed(shadowed, PositionBottomRight), qr}},
         {"camera photo",
          photoFixture("Canon_40D.jpg"),
          {placed(shadowed, PositionBottomLeft), tiled}},
@@ -199,6 +214,24 @@ TEST(StreamedJpeg, StepsAsideForADamagedPhotoAndLeavesNoFile)
                   StreamOutcome::Declined);
         EXPECT_TRUE(outputs.entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+TEST(StreamedJpeg, StepsAsideForAGreyPhoto)
+{
+    // One channel: only Qt's reader decodes it, so the streamed attempt
+    // declines before writing anything.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage grey(120, 90, QImage::Format_Grayscale8);
+    grey.fill(128);
+    const QString photo = dir.filePath(QStringLiteral("grey.jpg"));
+    ASSERT_TRUE(grey.save(photo, "JPEG"));
+    const QString out = dir.filePath(QStringLiteral("out.jpg"));
+    QString error;
+    EXPECT_EQ(writeStreamedJpeg(streamedJob(photo, {textWatermark(QStringLiteral("x"), 20)}, out),
+                                &error),
+              StreamOutcome::Declined);
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST(StreamedJpeg, ReportsAnOutputThatCannotBeWritten)
