@@ -156,7 +156,7 @@ int jpegQuality(const PhotoJob &job)
 std::optional<ProcessResult> processStreamed(const PhotoJob &job)
 {
     QSize stored;
-    if (job.filterNumber != 0 || job.effect || !canStreamJpeg(job.sourcePath, &stored))
+    if (!mayStreamPhotos(job) || !canStreamJpeg(job.sourcePath, &stored))
         return std::nullopt;
     OutputPlan plan;
     if (planOutput(job, stored, &plan) || plan.combinedPage || plan.target != stored ||
