@@ -166,6 +166,7 @@ std::optional<ProcessResult> processStreamed(const PhotoJob &job)
     streamed.sourcePath = job.sourcePath;
     streamed.filePath = plan.location.filePath;
     streamed.watermarks = job.watermarks;
+    streamed.filterNumber = job.filterNumber;
     streamed.context = plan.context;
     streamed.quality = jpegQuality(job);
     streamed.dpi = plan.dpi;
@@ -244,7 +245,7 @@ bool mayStreamPhotos(const PhotoJob &job)
     const QString format = job.options.OutputFormat.toLower();
     const bool jpegOutput = format == QStringLiteral("jpg") || format == QStringLiteral("jpeg") ||
                             !isSupportedOutputFormat(format); // "same as source"
-    return job.filterNumber == 0 && !job.effect && !job.options.ResizeImage && jpegOutput;
+    return !job.effect && !job.options.ResizeImage && jpegOutput;
 }
 
 ProcessResult processPhoto(const PhotoJob &job)

@@ -9,7 +9,7 @@ ProcessResult processPhoto(const PhotoJob &job);
 
 // Whether photos of `job` may be decoded on one thread while another draws
 // and encodes (streamedjpeg.h): JPEG photos that need nothing but their
-// watermarks. Whether one does is known once it is worked on.
+// filter and watermarks. Whether one does is known once it is worked on.
 bool mayStreamPhotos(const PhotoJob &job);
 
 // Threads a streamed photo keeps busy, on average over its work: decoding

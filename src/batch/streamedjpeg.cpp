@@ -6,6 +6,7 @@
 #include "batch/photodecoder.h"
 #include "batch/rowring.h"
 #include "rendering/compositor.h"
+#include "rendering/photofilters.h"
 #include "rendering/watermarklayout.h"
 
 #include <QIODevice>
@@ -70,6 +71,12 @@ bool drawAndEncode(const StreamedJpeg &job, const JpegFrame &frame, RowRing &row
         if (!ready(end))
             return -1;
         band = rows.band(drawn);
+        if (job.filterNumber != 0) {
+            // The filter sees opaque pixels as the photo-at-a-time path gives them.
+            band.reinterpretAsFormat(QImage::Format_RGB32);
+            ApplyFilterToRows(job.filterNumber, band, drawn, frame.size);
+            band.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        }
         addWatermarkToBand(band, drawn, height, job.watermarks, layout.views);
         drawn = end;
         return end;

@@ -1,10 +1,11 @@
 #pragma once
-// A JPEG photo that needs nothing but its watermarks, written to a JPEG of the
-// same size, goes through decoding, drawing and encoding at once: one thread
-// decodes rows while another draws the watermarks on the rows already decoded
-// and encodes them. A photo then costs about its slower half instead of the
-// sum of both, which keeps every core busy when fewer photos than cores are
-// left. The output is byte for byte what the photo-at-a-time path writes.
+// A JPEG photo that needs nothing but its filter and watermarks, written to a
+// JPEG of the same size, goes through decoding, filtering, drawing and
+// encoding band by band, holding a few bands instead of the whole photo.
+// With a core to spare one thread decodes while another filters, draws and
+// encodes the rows already decoded, so the photo costs about its slower half
+// instead of the sum of both. The output is byte for byte what the
+// photo-at-a-time path writes.
 
 #include "document/watermark.h"
 #include "macros/macroexpansion.h"
@@ -16,7 +17,8 @@ struct StreamedJpeg {
     QString sourcePath;
     QString filePath; // the output, written through a temporary file
     QList<Watermark> watermarks;
-    MacroContext context; // its pixelSize must be the photo's
+    int32_t filterNumber = 0; // the colour filter, applied before the watermarks
+    MacroContext context;     // its pixelSize must be the photo's
     int quality = 90;
     double dpi = 72;
 };

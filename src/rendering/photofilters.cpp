@@ -6,6 +6,7 @@
 #include "rendering/srgbcurve.h"
 
 #include <QColorSpace>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -140,12 +141,15 @@ Chain chainFor(int32_t number, int w, int h)
     }
 }
 
+// `image` holds the photo's rows from row `top` on (0: the whole photo).
 template <QImage::Format F>
-void readBand(const QImage &image, bool sepiaFirst, std::vector<QRgb> &row, LinearBand &band)
+void readBand(const QImage &image, int top, bool sepiaFirst, std::vector<QRgb> &row,
+              LinearBand &band)
 {
     const float *toLinear = SrgbCurve::toLinearTable();
     for (int y = 0; y < band.rows; ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(band.firstRow + y));
+        const QRgb *line =
+            reinterpret_cast<const QRgb *>(image.constScanLine(band.firstRow - top + y));
         if (F == QImage::Format_ARGB32_Premultiplied || sepiaFirst) {
             for (int x = 0; x < band.width; ++x)
                 row[size_t(x)] =
@@ -168,11 +172,11 @@ void readBand(const QImage &image, bool sepiaFirst, std::vector<QRgb> &row, Line
     }
 }
 
-template <QImage::Format F> void writeBand(const LinearBand &band, QImage &out)
+template <QImage::Format F> void writeBand(const LinearBand &band, int top, QImage &out)
 {
     const uint8_t *encode = SrgbCurve::encodeTable();
     for (int y = 0; y < band.rows; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(band.firstRow + y));
+        QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(band.firstRow - top + y));
         const size_t base = size_t(y) * size_t(band.width);
         const float *r = band.r.data() + base;
         const float *g = band.g.data() + base;
@@ -191,21 +195,31 @@ template <QImage::Format F> void writeBand(const LinearBand &band, QImage &out)
     }
 }
 
+// Rows [firstRow, endRow) of a photo of `photo` pixels, read from `source`
+// and written to `out` (which may be `source`), both holding the photo's rows
+// from row `top` on.
+template <QImage::Format F>
+void filterBand(const QImage &source, QImage &out, int top, const QSize &photo, const Chain &chain,
+                int firstRow, int endRow)
+{
+    // One band's buffers per thread, reused for all its bands.
+    thread_local LinearBand band;
+    thread_local std::vector<QRgb> row;
+    band.resize(source.width(), endRow - firstRow);
+    band.firstRow = firstRow;
+    band.imageWidth = photo.width();
+    band.imageHeight = photo.height();
+    row.resize(size_t(source.width()));
+    readBand<F>(source, top, chain.sepiaFirst, row, band);
+    for (const Step &step : chain.steps)
+        step(band);
+    writeBand<F>(band, top, out);
+}
+
 template <QImage::Format F> void filterRows(const QImage &source, const Chain &chain, QImage &out)
 {
     forEachRowBand(source.height(), source.width(), [&](int firstRow, int endRow) {
-        // One band's buffers per worker thread, reused for all its bands.
-        thread_local LinearBand band;
-        thread_local std::vector<QRgb> row;
-        band.resize(source.width(), endRow - firstRow);
-        band.firstRow = firstRow;
-        band.imageWidth = source.width();
-        band.imageHeight = source.height();
-        row.resize(size_t(source.width()));
-        readBand<F>(source, chain.sepiaFirst, row, band);
-        for (const Step &step : chain.steps)
-            step(band);
-        writeBand<F>(band, out);
+        filterBand<F>(source, out, 0, source.size(), chain, firstRow, endRow);
     });
 }
 
@@ -256,6 +270,20 @@ QImage ApplyFilter(int32_t number, const QImage &image)
         break;
     }
     return out;
+}
+
+void ApplyFilterToRows(int32_t number, QImage &rows, int top, const QSize &photo)
+{
+    if (!HasFilterPreset(number) || rows.isNull() || rows.format() != QImage::Format_RGB32 ||
+        rows.width() != photo.width() || top < 0 || top + rows.height() > photo.height())
+        return;
+    const Chain chain = chainFor(number, photo.width(), photo.height());
+    // Bands of about the size ApplyFilter's workers take, on this thread.
+    const int step = std::max(1, (1 << 16) / std::max(1, rows.width()));
+    for (int y = 0; y < rows.height(); y += step) {
+        filterBand<QImage::Format_RGB32>(rows, rows, top, photo, chain, top + y,
+                                         top + std::min(rows.height(), y + step));
+    }
 }
 
 QString GetFilterName(int32_t number)

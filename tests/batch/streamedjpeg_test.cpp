@@ -70,20 +70,22 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// What the photo-at-a-time path writes for the same photo and list.
-QByteArray wholePhotoBytes(const QString &photo, const QList<Watermark> &list, const QString &out)
+// What the photo-at-a-time path writes for the same photo, filter and list.
+QByteArray wholePhotoBytes(const QString &photo, int32_t filter, const QList<Watermark> &list,
+                           const QString &out)
 {
     DecodedPhoto decoded = decodePhoto(photo);
     const MacroContext context = contextFor(photo, decoded.image.size());
     QImage rendered =
-        renderWatermarkedPhoto(std::move(decoded.image), 0, std::nullopt, list, context);
+        renderWatermarkedPhoto(std::move(decoded.image), filter, std::nullopt, list, context);
     QString error;
     EXPECT_TRUE(writeImageFile(std::move(rendered), out, QStringLiteral("jpg"), 87, 240, &error))
         << error.toStdString();
     return fileBytes(out);
 }
 
-StreamedJpeg streamedJob(const QString &photo, const QList<Watermark> &list, const QString &out)
+StreamedJpeg streamedJob(const QString &photo, const QList<Watermark> &list, const QString &out,
+                         int32_t filter = 0)
 {
     QSize size;
     EXPECT_TRUE(canStreamJpeg(photo, &size));
@@ -91,6 +93,7 @@ StreamedJpeg streamedJob(const QString &photo, const QList<Watermark> &list, con
     job.sourcePath = photo;
     job.filePath = out;
     job.watermarks = list;
+    job.filterNumber = filter;
     job.context = contextFor(photo, size);
     job.quality = 87;
     job.dpi = 240;
@@ -158,6 +161,7 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
         const char *name;
         QString photo;
         QList<Watermark> list;
+        int32_t filter = 0;
     } cases[] = {
         {"shadowed text", tall, {placed(shadowed, PositionBottomRight)}},
         {"rotated text across bands", tall, {placed(shadowed, PositionCenter, 75)}},
@@ -170,10 +174,14 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
         {"camera photo",
          photoFixture("Canon_40D.jpg"),
          {placed(shadowed, PositionBottomLeft), tiled}},
+        // Filters that depend on where a pixel lies, and one that does not.
+        {"Keyhole filter", tall, {placed(shadowed, PositionBottomRight)}, 12},
+        {"Haze filter", wide, {qr}, 13},
+        {"Vintage filter", tall, {tiled}, 11},
     };
     for (const auto &c : cases) {
         const QString whole = dir.filePath(QStringLiteral("whole.jpg"));
-        const QByteArray expected = wholePhotoBytes(c.photo, c.list, whole);
+        const QByteArray expected = wholePhotoBytes(c.photo, c.filter, c.list, whole);
         EXPECT_FALSE(expected.isEmpty());
         // With a spare core decoding runs on a thread of its own; without
         // one, the same thread decodes, draws and encodes band after band.
@@ -182,7 +190,7 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
             const auto busy = spareCore ? decltype(occupyEveryCore())() : occupyEveryCore();
             const QString streamed = dir.filePath(QStringLiteral("streamed.jpg"));
             QString error;
-            ASSERT_EQ(writeStreamedJpeg(streamedJob(c.photo, c.list, streamed), &error),
+            ASSERT_EQ(writeStreamedJpeg(streamedJob(c.photo, c.list, streamed, c.filter), &error),
                       StreamOutcome::Written)
                 << error.toStdString();
             EXPECT_TRUE(fileBytes(streamed) == expected);

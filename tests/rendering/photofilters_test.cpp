@@ -3,6 +3,7 @@
 #include "rendering/srgbcurve.h"
 
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -229,5 +230,31 @@ TEST(SrgbCurve, EncodingMatchesTheCurve)
             ASSERT_EQ(code, int(std::lround(exact))) << v;
         else
             ASSERT_LE(std::abs(code - exact), 0.55) << v;
+    }
+}
+
+TEST(PhotoFilters, BandsFilteredInPlaceMatchTheWholePhoto)
+{
+    // Rows handed over a band at a time, at any offset, get what the whole
+    // photo gets: position-dependent presets included.
+    QImage photo(211, 97, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb((x * 7) % 256, (y * 11) % 256, (x * y) % 256);
+    }
+    for (int32_t number = 1; number <= 13; ++number) {
+        SCOPED_TRACE(number);
+        const QImage whole = ApplyFilter(number, photo);
+        for (const int bandRows : {1, 10, 64, 97}) {
+            QImage banded = photo.copy();
+            for (int top = 0; top < photo.height(); top += bandRows) {
+                const int rows = std::min(bandRows, photo.height() - top);
+                QImage band(banded.scanLine(top), banded.width(), rows, banded.bytesPerLine(),
+                            QImage::Format_RGB32);
+                ApplyFilterToRows(number, band, top, photo.size());
+            }
+            EXPECT_TRUE(banded == whole) << "bands of " << bandRows;
+        }
     }
 }
