@@ -51,7 +51,7 @@ void BatchRunner::setMaxInFlight(int photos)
     m_requestedInFlight = photos;
     const int cores = std::max(1, QThread::idealThreadCount());
     m_maxInFlight =
-        photos > 0 ? photos : std::max(1, int(cores / std::max(1.0, m_threadsPerPhoto)));
+        photos > 0 ? photos : std::max(1, int(cores / std::max(1.0, threadsPerPhoto())));
     m_photoPool.setMaxThreadCount(m_maxInFlight);
 }
 
@@ -60,19 +60,22 @@ void BatchRunner::setThreadsPerPhoto(double threads)
     m_expectedThreads = threads;
     m_reportedThreads = 0;
     m_reportedPhotos = 0;
-    m_threadsPerPhoto = threads;
     setMaxInFlight(m_requestedInFlight);
 }
 
-void BatchRunner::learnThreadsPerPhoto(double threads)
+double BatchRunner::threadsPerPhoto() const
 {
     // The expectation counts as two photos' worth, so one odd photo does not
     // swing the number in flight.
     constexpr double kPriorPhotos = 2;
+    return (m_expectedThreads * kPriorPhotos + m_reportedThreads) /
+           (kPriorPhotos + m_reportedPhotos);
+}
+
+void BatchRunner::learnThreadsPerPhoto(double threads)
+{
     m_reportedThreads += threads;
     ++m_reportedPhotos;
-    m_threadsPerPhoto =
-        (m_expectedThreads * kPriorPhotos + m_reportedThreads) / (kPriorPhotos + m_reportedPhotos);
     setMaxInFlight(m_requestedInFlight);
 }
 

@@ -61,7 +61,7 @@ public:
     // report (PhotoOutcome::threads), so photos that turn out not to split
     // soon run one per core again.
     void setThreadsPerPhoto(double threads);
-    double threadsPerPhoto() const { return m_threadsPerPhoto; }
+    double threadsPerPhoto() const;
     int maxInFlight() const { return m_maxInFlight; }
     // Memory the photos in flight may hold; 0 for half of what is available.
     void setMemoryBudget(int64_t bytes) { m_budgetBytes = bytes; }
@@ -134,7 +134,6 @@ private:
     RunHooks m_hooks;
     int m_maxInFlight = 1;
     int m_requestedInFlight = 0;
-    double m_threadsPerPhoto = 1;
     double m_expectedThreads = 1; // as set, before any photo of the run reported
     double m_reportedThreads = 0; // summed over the photos of the run done so far
     int m_reportedPhotos = 0;

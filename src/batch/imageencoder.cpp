@@ -11,6 +11,14 @@
 #include <cmath>
 #include <utility>
 
+int dotsPerMeterForDpi(double dpi)
+{
+    // Files may state absurd resolutions; keep the value representable.
+    return int(std::min(std::round(dpi / 0.0254), 2.0e9));
+}
+
+namespace {
+
 // Taken by value: an image moved in unshared gets its resolution without the
 // full-size copy that changing a shared one costs.
 QImage withResolution(QImage image, double dpi)
@@ -22,14 +30,6 @@ QImage withResolution(QImage image, double dpi)
     }
     return result;
 }
-
-int dotsPerMeterForDpi(double dpi)
-{
-    // Files may state absurd resolutions; keep the value representable.
-    return int(std::min(std::round(dpi / 0.0254), 2.0e9));
-}
-
-namespace {
 
 QByteArray qtFormat(const QString &extension)
 {

@@ -29,7 +29,5 @@ bool writeImageFile(QImage image, const QString &filePath, const QString &extens
 bool writeFileAtomically(const QString &filePath,
                          const std::function<bool(QIODevice *, QString *)> &encode, QString *error);
 
-// `image` recording `dpi` as its resolution (nothing changes for 0 or less).
-QImage withResolution(QImage image, double dpi);
 // The dots per metre an image records for `dpi` (more than 0).
 int dotsPerMeterForDpi(double dpi);

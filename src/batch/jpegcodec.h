@@ -1,9 +1,10 @@
 #pragma once
-// Direct libjpeg-turbo decoding into, and encoding from, 32-bit QImage pixels.
-// Qt's own JPEG plugin goes through 24-bit scanlines and converts every row;
-// for the common colour photo that copy costs more than the rest of the I/O.
-// Both paths give exactly what Qt's plugin gives with its default settings,
-// and decline whatever they do not reproduce, so callers use Qt for that.
+// Direct libjpeg-turbo decoding into, and encoding from, 32-bit QImage pixels,
+// whole or a few rows at a time. Qt's own JPEG plugin goes through 24-bit
+// scanlines and converts every row; for the common colour photo that copy
+// costs more than the rest of the I/O. Every path gives exactly what Qt's
+// plugin gives with its default settings, and declines whatever it does not
+// reproduce, so callers use Qt for that.
 
 #include <QColorSpace>
 #include <QImage>

@@ -1,8 +1,9 @@
 #pragma once
-// Passes the rows of a photo being decoded on one thread to another thread
-// that draws on and encodes them, through a ring of a few bands of rows: a
-// photo in flight holds a few megabytes, still in cache when they are read
-// again, instead of its whole decoded size.
+// The rows of a photo between its decoding and the drawing and encoding that
+// follow, kept in a ring of a few bands: a photo in flight holds a few
+// megabytes, still in cache when they are read again, instead of its whole
+// decoded size. Both sides may run on one thread, in turn, or on two, where
+// the waits keep the decoder at most a ring ahead of the encoder.
 
 #include <QImage>
 #include <QSize>
