@@ -1,11 +1,11 @@
 // The smaller readers, chosen by the first byte: OutputSettings.xml,
 // Copyright.xml, the tips file, colour texts and Base64 texts.
-#include "batch/copyrightfile.h"
-#include "batch/outputsettingsfile.h"
 #include "document/base64.h"
 #include "document/colortext.h"
+#include "document/copyrightfile.h"
 #include "document/filereference.h"
 #include "document/myglobalinstance.h"
+#include "document/outputsettingsfile.h"
 
 #include <cstdlib>
 

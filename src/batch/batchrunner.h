@@ -9,9 +9,9 @@
 
 #include "batch/imagelist.h"
 #include "batch/memorybudget.h"
-#include "batch/outputoptions.h"
 #include "batch/photowork.h"
 #include "batch/runreport.h"
+#include "document/outputoptions.h"
 
 #include <QObject>
 #include <QThreadPool>

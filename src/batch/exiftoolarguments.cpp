@@ -1,6 +1,6 @@
 #include "batch/exiftoolarguments.h"
 
-#include "batch/outputoptions.h"
+#include "document/outputoptions.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // full, without location, only its copyright tags, or not at all; the
 // copyright record is written and the resolution is set.
 
-#include "batch/copyrightmetadata.h"
+#include "document/copyrightmetadata.h"
 
 #include <QString>
 #include <QStringList>

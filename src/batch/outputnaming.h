@@ -2,7 +2,7 @@
 // Names and places of output files: the extension, the base name from the
 // rename pattern, and the path under the output folder.
 
-#include "batch/outputoptions.h"
+#include "document/outputoptions.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 // The pixel size of an output photo, worked out from the photo's own size and
 // the resize options of the run.
 
-#include "batch/outputoptions.h"
+#include "document/outputoptions.h"
 
 #include <QSize>
 

@@ -3,10 +3,10 @@
 // one output file, and what it reports back. A job is a plain value: the run
 // driver fills one per checked photo and may hand jobs to several threads.
 
-#include "batch/copyrightmetadata.h"
-#include "batch/outputoptions.h"
+#include "document/copyrightmetadata.h"
+#include "document/outputoptions.h"
+#include "document/photoeffects.h"
 #include "document/watermark.h"
-#include "rendering/photoeffects.h"
 
 #include <QDate>
 #include <QImage>

@@ -5,9 +5,9 @@
 // PDF its own document. Both front ends set up a run through this class.
 
 #include "batch/batchrunner.h"
-#include "batch/copyrightmetadata.h"
+#include "document/copyrightmetadata.h"
+#include "document/photoeffects.h"
 #include "document/watermark.h"
-#include "rendering/photoeffects.h"
 
 #include <QList>
 #include <functional>

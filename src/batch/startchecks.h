@@ -3,8 +3,8 @@
 // failure carries the alert's message and informative text, shown with an
 // "OK" button while the options window stays open.
 
-#include "batch/outputoptions.h"
 #include "document/filereference.h"
+#include "document/outputoptions.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "batchsetup.h"
 
-#include "batch/copyrightfile.h"
-#include "batch/outputsettingsfile.h"
 #include "batch/startchecks.h"
+#include "document/copyrightfile.h"
 #include "document/filereference.h"
+#include "document/outputsettingsfile.h"
 #include "document/settingslibrary.h"
 #include "document/watermarksettingsreader.h"
 

@@ -3,9 +3,9 @@
 // output options and the watermark setup, loading the files it names. Every
 // failure is a message for the user and means bad usage.
 
-#include "batch/batchcommand.h"
 #include "batch/imagelist.h"
 #include "batch/pipelinesession.h"
+#include "cli/batchcommand.h"
 #include "document/watermarkdocument.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 // orlisk-batch: watermarks photos from the command line with the same engine
 // as the desktop application.
 
-#include "batch/batchcommand.h"
 #include "batch/batchrunner.h"
 #include "batch/photobuffers.h"
 #include "batch/pipelinesession.h"
 #include "batchsetup.h"
+#include "cli/batchcommand.h"
 #include "consolereporter.h"
 #include "document/settingslibrary.h"
 #include "interruptwatcher.h"

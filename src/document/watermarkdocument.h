@@ -3,8 +3,8 @@
 // produced or what a writer will store. Applying it to the watermark list (or
 // taking it from the list) is a separate step.
 
+#include "document/photoeffects.h"
 #include "document/watermark.h"
-#include "rendering/photoeffects.h"
 
 #include <QList>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // layout (watermarklayout.h) of the same photo; they pair with the watermark
 // list by index, and only entries whose `IsEnabled` is on are drawn.
 
+#include "document/photoeffects.h"
 #include "document/watermark.h"
 #include "macros/macroexpansion.h"
-#include "rendering/photoeffects.h"
 #include "rendering/watermarkview.h"
 
 #include <QImage>

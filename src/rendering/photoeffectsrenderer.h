@@ -2,7 +2,7 @@
 // Border and drop shadow of a photo. Rectangles are in the result image's
 // pixels with the origin at its lower-left corner and y up.
 
-#include "rendering/photoeffects.h"
+#include "document/photoeffects.h"
 
 #include <QImage>
 #include <QRectF>

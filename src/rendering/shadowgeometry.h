@@ -3,7 +3,7 @@
 // by the output composition and the preview, which sizes its shadow view from
 // the same numbers. All values are in pixels with y up.
 
-#include "rendering/photoeffects.h"
+#include "document/photoeffects.h"
 
 #include <QColor>
 #include <QPoint>

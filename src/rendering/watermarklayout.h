@@ -13,9 +13,9 @@
 //   addWatermarkTo(out, effect, imageRect, borderRect, list, layout.views);
 // renderWatermarkedPhoto (compositor.h) runs exactly that sequence.
 
+#include "document/photoeffects.h"
 #include "document/watermark.h"
 #include "macros/macroexpansion.h"
-#include "rendering/photoeffects.h"
 #include "rendering/watermarkview.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // The copyright and creator fields written into output photos. Saving makes
 // the record the editor hands back; closing otherwise keeps the old record.
 
-#include "batch/copyrightmetadata.h"
+#include "document/copyrightmetadata.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "effectseditor.h"
 
 #include "colorbutton.h"
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 // list's effect at once and the current photo is laid out again, so the
 // preview follows each keystroke.
 
-#include "rendering/photoeffects.h"
+#include "document/photoeffects.h"
 #include "shadowdirection.h"
 
 #include <QDialog>

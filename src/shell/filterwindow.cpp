@@ -1,7 +1,7 @@
 #include "filterwindow.h"
 
+#include "job/watermarkcontroller.h"
 #include "rendering/photofilters.h"
-#include "rendering/watermarkcontroller.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -3,9 +3,9 @@
 #include "addfolderdialog.h"
 #include "document/preferences.h"
 #include "imagetablemodel.h"
+#include "job/watermarkcontroller.h"
 #include "macros/macroexpansion.h"
 #include "photoloader.h"
-#include "rendering/watermarkcontroller.h"
 
 #include <QDebug>
 #include <QDir>

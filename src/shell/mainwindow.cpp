@@ -2,9 +2,9 @@
 
 #include "fullscreenview.h"
 #include "imagelistcontroller.h"
+#include "job/watermarkcontroller.h"
 #include "previewarea.h"
 #include "previewcomposer.h"
-#include "rendering/watermarkcontroller.h"
 #include "runcontroller.h"
 #include "settingscommands.h"
 #include "shellicons.h"

@@ -5,8 +5,8 @@
 // keeps the controls in "OutputSettings.xml", which fills them at the first
 // showing. The window is made once and keeps its controls between runs.
 
-#include "batch/outputoptions.h"
-#include "batch/outputsettingsfile.h"
+#include "document/outputoptions.h"
+#include "document/outputsettingsfile.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "previewarea.h"
 
 #include "imagelistcontroller.h"
+#include "job/watermarkcontroller.h"
 #include "previewcomposer.h"
 #include "previewpanel.h"
-#include "rendering/watermarkcontroller.h"
 
 #include <QScrollBar>
 #include <QTimer>

@@ -5,8 +5,8 @@
 // for the screen; the panel turns it into a pixmap. Requests made while one is
 // being built are merged into a single follow-up.
 
+#include "document/photoeffects.h"
 #include "document/watermark.h"
-#include "rendering/photoeffects.h"
 #include "rendering/watermarkview.h"
 
 #include <QFutureWatcher>

@@ -1,7 +1,7 @@
 #include "previewpanel.h"
 
+#include "job/watermarkcontroller.h"
 #include "previewcomposer.h"
-#include "rendering/watermarkcontroller.h"
 #include "rendering/watermarkplacement.h"
 
 #include <QMouseEvent>

@@ -4,11 +4,11 @@
 #include "batch/batchrunner.h"
 #include "batch/pipelinesession.h"
 #include "document/settingslibrary.h"
-#include "document/watermarksettings.h"
 #include "imagelistcontroller.h"
 #include "imagetablemodel.h"
+#include "job/watermarkcontroller.h"
+#include "job/watermarksettings.h"
 #include "outputoptionsdialog.h"
-#include "rendering/watermarkcontroller.h"
 #include "shellicons.h"
 
 #include <QDebug>

@@ -2,10 +2,10 @@
 
 #include "alerts.h"
 #include "document/settingslibrary.h"
-#include "document/watermarksettings.h"
 #include "imagelistcontroller.h"
 #include "importexportdialog.h"
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
+#include "job/watermarksettings.h"
 #include "savedsettingsdialog.h"
 
 #include <QInputDialog>

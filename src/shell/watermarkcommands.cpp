@@ -1,13 +1,13 @@
 #include "watermarkcommands.h"
 
 #include "alerts.h"
-#include "batch/copyrightfile.h"
 #include "copyrighteditor.h"
-#include "document/watermarksettings.h"
+#include "document/copyrightfile.h"
 #include "effectseditor.h"
 #include "filterwindow.h"
 #include "imagelistcontroller.h"
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
+#include "job/watermarksettings.h"
 #include "watermarkeditor.h"
 #include "watermarktablemodel.h"
 

@@ -3,9 +3,9 @@
 #include "document/watermark.h"
 #include "editorrules.h"
 #include "imagesection.h"
+#include "job/watermarkcontroller.h"
 #include "placementsection.h"
 #include "qrsection.h"
-#include "rendering/watermarkcontroller.h"
 #include "shapesection.h"
 #include "textsection.h"
 

@@ -1,7 +1,7 @@
 #include "watermarktablemodel.h"
 
+#include "job/watermarkcontroller.h"
 #include "rendering/photofilters.h"
-#include "rendering/watermarkcontroller.h"
 #include "shellicons.h"
 
 WatermarkTableModel::WatermarkTableModel(WatermarkController *controller,

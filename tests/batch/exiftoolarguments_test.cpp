@@ -1,7 +1,7 @@
 #include "batch/exiftoolarguments.h"
 
-#include "batch/outputoptions.h"
 #include "batchtestsupport.h"
+#include "document/outputoptions.h"
 
 #include <gtest/gtest.h>
 

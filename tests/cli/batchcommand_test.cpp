@@ -1,4 +1,4 @@
-#include "batch/batchcommand.h"
+#include "cli/batchcommand.h"
 
 #include "document/filereference.h"
 

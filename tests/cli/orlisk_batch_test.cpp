@@ -1,6 +1,6 @@
 // Runs the orlisk-batch program itself, as a user would.
-#include "batch/copyrightfile.h"
-#include "batch/outputsettingsfile.h"
+#include "document/copyrightfile.h"
+#include "document/outputsettingsfile.h"
 #include "document/settingslibrary.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "document/watermark.h"
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
 #include "watermarkeditor.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "imagelistcontroller.h"
 #include "imagetablemodel.h"
+#include "job/watermarkcontroller.h"
 #include "previewarea.h"
 #include "previewpanel.h"
-#include "rendering/watermarkcontroller.h"
 
 #include <QCoreApplication>
 #include <QDir>

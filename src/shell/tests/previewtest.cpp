@@ -1,6 +1,6 @@
+#include "job/watermarkcontroller.h"
 #include "previewcomposer.h"
 #include "previewpanel.h"
-#include "rendering/watermarkcontroller.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "batch/outputoptions.h"
 #include "batch/startchecks.h"
 #include "document/filereference.h"
+#include "document/outputoptions.h"
 #include "document/settingslibrary.h"
 #include "imagelistcontroller.h"
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
 #include "runcontroller.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "document/settingslibrary.h"
 #include "imagelistcontroller.h"
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
 #include "settingscommands.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
 #include "watermarktablemodel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "batch/outputsettingsfile.h"
+#include "document/outputsettingsfile.h"
 
 #include "document/filereference.h"
 

@@ -1,4 +1,4 @@
-#include "batch/outputsettingsfile.h"
+#include "document/outputsettingsfile.h"
 
 #include "document/atomicfile.h"
 #include "document/base64.h"

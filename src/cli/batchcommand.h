@@ -3,7 +3,7 @@
 // to run, on which photos, with which options. Parsing touches no file; the
 // program loads the named files afterwards.
 
-#include "batch/outputoptions.h"
+#include "document/outputoptions.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The watermark list operations: what a commit adds, replaces or removes, and
 // views that stay paired with list entries.
-#include "rendering/watermarkcontroller.h"
-#include "renderingtestsupport.h"
+#include "job/watermarkcontroller.h"
+#include "rendering/renderingtestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // "Copyright.xml" in the application-data folder: the copyright and creator
 // fields, one element per field under the root `Copyright`.
 
-#include "batch/copyrightmetadata.h"
+#include "document/copyrightmetadata.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // record become a document and the other way round. The file work itself is
 // done by SettingsLibrary; these functions only take and apply.
 
-#include "batch/copyrightmetadata.h"
+#include "document/copyrightmetadata.h"
 #include "document/settingslibrary.h"
 #include "document/watermarkdocument.h"
 

@@ -1,6 +1,6 @@
 // Choosing a filter on the watermark list controller: what the preview model
 // shows and which number the list and the image list end up with.
-#include "rendering/watermarkcontroller.h"
+#include "job/watermarkcontroller.h"
 
 #include <QImage>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "batch/copyrightfile.h"
+#include "document/copyrightfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

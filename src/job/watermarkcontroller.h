@@ -10,10 +10,10 @@
 // Lives on the UI thread. Settings files are applied through the plain
 // setters; editors commit every change through ReflectWatermark.
 
-#include "batch/copyrightmetadata.h"
+#include "document/copyrightmetadata.h"
+#include "document/photoeffects.h"
 #include "document/watermark.h"
 #include "macros/macroexpansion.h"
-#include "rendering/photoeffects.h"
 #include "rendering/watermarkview.h"
 
 #include <QImage>

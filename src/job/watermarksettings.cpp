@@ -1,7 +1,7 @@
-#include "document/watermarksettings.h"
+#include "job/watermarksettings.h"
 
-#include "batch/copyrightfile.h"
-#include "rendering/watermarkcontroller.h"
+#include "document/copyrightfile.h"
+#include "job/watermarkcontroller.h"
 
 #include <QDebug>
 

@@ -4,7 +4,7 @@
 // the controls hold them (texts for the number fields), so a field the user
 // left empty stays empty.
 
-#include "batch/outputoptions.h"
+#include "document/outputoptions.h"
 
 #include <QByteArray>
 #include <QString>
