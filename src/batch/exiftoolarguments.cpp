@@ -6,23 +6,66 @@
 
 namespace {
 
-QString withResolution(const char *format, double resolution)
+// The resolution the output states, in dots per inch whatever unit the source
+// used. Unqualified names also update the XMP copies a full copy brought
+// along; a unit copied from the source could be "none" or centimetres. With
+// -n, JFIF counts inches as 1 where EXIF and XMP count them as 2, so the JFIF
+// unit is set after the unqualified one.
+void appendResolution(QStringList *arguments, int64_t choice, double resolution, bool tiff)
 {
-    return QString::asprintf(format, resolution);
+    if (choice != ExifExcludeAll || tiff) {
+        const char *group = choice == ExifExcludeAll ? "IFD0:" : "";
+        *arguments << QString::asprintf("-%sXResolution=%f", group, resolution)
+                   << QString::asprintf("-%sYResolution=%f", group, resolution)
+                   << QStringLiteral("-%1ResolutionUnit=2").arg(QLatin1String(group));
+    }
+    if (!tiff) {
+        *arguments << QString::asprintf("-JFIF:XResolution=%f", resolution)
+                   << QString::asprintf("-JFIF:YResolution=%f", resolution)
+                   << QStringLiteral("-JFIF:ResolutionUnit=1");
+    }
 }
 
-void appendJfifResolution(QStringList *arguments, double resolution)
+// A full copy, group by group: copied without names, tags land in their
+// preferred groups, which loses ExifIFD:Flash and the XMP duplicates of EXIF
+// fields. The interoperability tags are copied only when named. Thumbnails
+// show the source without its watermark and are never copied.
+void appendFullCopy(QStringList *arguments)
 {
-    *arguments << withResolution("-jfif:Xresolution=%f", resolution)
-               << withResolution("-jfif:Yresolution=%f", resolution);
+    *arguments << QStringLiteral("-all:all") << QStringLiteral("-InteropIFD:InteropIndex")
+               << QStringLiteral("-InteropIFD:InteropVersion") << QStringLiteral("--IFD1:all")
+               << QStringLiteral("--Photoshop:PhotoshopThumbnail")
+               << QStringLiteral("--XMP-xmp:Thumbnails*");
 }
 
-// With -n, the EXIF unit copied from the source (2, inches) lands in the JFIF
-// segment as 2, which JFIF reads as dots per centimetre: state inches.
-void appendFinalJfifResolution(QStringList *arguments, double resolution)
+void appendCopyrightNames(QStringList *arguments)
 {
-    appendJfifResolution(arguments, resolution);
-    *arguments << QStringLiteral("-jfif:ResolutionUnit#=1");
+    for (const char *tag :
+         {"-Artist",           "-Copyright",       "-by-line",           "-by-linetitle",
+          "-Copyrightnotice",  "-AuthorsPosition", "-Webstatement",      "-Creator",
+          "-Rights",           "-Usageterms",      "-CreatorCountry",    "-CreatorCity",
+          "-CreatorWorkEmail", "-CreatorWorkURL",  "-CreatorPostalCode", "-CreatorWorkTelephone",
+          "-CreatorRegion",    "-CreatorAddress",  "-CopyRightStatus",   "-jfif:Xresolution",
+          "-jfif:Yresolution"})
+        *arguments << QLatin1String(tag);
+}
+
+// The copied pixel size is the source's; a resize or a rotation changed it.
+// A TIFF states its size in IFD0, and libtiff warns about the short integers
+// ExifTool would write, so there the copies are dropped. So are the XMP TIFF
+// copies, which have no place in either.
+void appendPixelSize(QStringList *arguments, const ExifToolOutput &output)
+{
+    if (!output.pixelSize.isValid())
+        return;
+    if (output.tiff) {
+        *arguments << QStringLiteral("-ExifImageWidth=") << QStringLiteral("-ExifImageHeight=");
+    } else {
+        *arguments << QStringLiteral("-ExifImageWidth=%1").arg(output.pixelSize.width())
+                   << QStringLiteral("-ExifImageHeight=%1").arg(output.pixelSize.height());
+    }
+    *arguments << QStringLiteral("-XMP-tiff:ImageWidth=")
+               << QStringLiteral("-XMP-tiff:ImageHeight=");
 }
 
 void appendIfPresent(QStringList *arguments, const QString &value,
@@ -40,7 +83,9 @@ QStringList copyrightAssignments(const CopyRightMetaData &c)
 {
     QStringList a;
     appendIfPresent(&a, c.Creator, {"-Artist=", "-by-line=", "-Creator=", "-Rights="});
-    appendIfPresent(&a, c.CopyrightText, {"-Copyright=", "-Copyrightnotice="});
+    // IPTC cuts the notice at 128 bytes; the XMP rights statement holds all of
+    // it, in place of the creator's name.
+    appendIfPresent(&a, c.CopyrightText, {"-Copyright=", "-Copyrightnotice=", "-XMP-dc:Rights="});
     appendIfPresent(&a, c.CreatorJobTitle, {"-by-linetitle=", "-AuthorsPosition="});
     appendIfPresent(&a, c.CreatorWebsite, {"-CreatorWorkURL="});
     appendIfPresent(&a, c.CopyrightURL, {"-Webstatement="});
@@ -62,52 +107,31 @@ QStringList copyrightAssignments(const CopyRightMetaData &c)
 }
 
 QStringList exifToolArguments(const QString &destination, const QString &source, int64_t choice,
-                              double resolution, const std::optional<CopyRightMetaData> &copyright)
+                              double resolution, const std::optional<CopyRightMetaData> &copyright,
+                              const ExifToolOutput &output)
 {
     QStringList a{QStringLiteral("-overwrite_original"), QStringLiteral("-all=")};
     if (choice != ExifExcludeAll) {
         a << QStringLiteral("-tagsfromfile") << source;
-        if (choice == ExifCopyrightOnly) {
-            for (const char *tag : {"-Artist",
-                                    "-Copyright",
-                                    "-by-line",
-                                    "-by-linetitle",
-                                    "-Copyrightnotice",
-                                    "-AuthorsPosition",
-                                    "-Webstatement",
-                                    "-Creator",
-                                    "-Rights",
-                                    "-Usageterms",
-                                    "-CreatorCountry",
-                                    "-CreatorCity",
-                                    "-CreatorWorkEmail",
-                                    "-CreatorWorkURL",
-                                    "-CreatorPostalCode",
-                                    "-CreatorWorkTelephone",
-                                    "-CreatorRegion",
-                                    "-CreatorAddress",
-                                    "-CopyRightStatus",
-                                    "-jfif:Xresolution",
-                                    "-jfif:Yresolution"})
-                a << QLatin1String(tag);
-            appendJfifResolution(&a, resolution);
-            a << withResolution("-Xresolution=%f", resolution)
-              << withResolution("-Yresolution=%f", resolution);
-        }
+        if (choice == ExifCopyrightOnly)
+            appendCopyrightNames(&a);
+        else
+            appendFullCopy(&a);
         if (copyright && copyright->Enabled)
             a << copyrightAssignments(*copyright);
+        // Without it, IPTC text outside Latin-1 is stored as "?".
+        a << QStringLiteral("-codedcharacterset=utf8");
         a << QStringLiteral("-Orientation=1") << QStringLiteral("-n");
-        if (choice != ExifIncludeAll) {
-            if (choice == ExifExcludeGeolocation) {
-                // "-geotag=" alone leaves the GPS tags that -tagsfromfile copied.
-                a << QStringLiteral("-geotag=") << QStringLiteral("-gps:all=")
-                  << QStringLiteral("-xmp:gps*=");
-            }
-            appendFinalJfifResolution(&a, resolution);
+        if (choice == ExifExcludeGeolocation) {
+            // "-geotag=" alone leaves the GPS tags that -tagsfromfile copied;
+            // the wildcard also reaches the IPTC Extension locations.
+            a << QStringLiteral("-geotag=") << QStringLiteral("-gps:all=")
+              << QStringLiteral("-xmp:*gps*=");
         }
-    } else {
-        appendFinalJfifResolution(&a, resolution);
+        if (choice != ExifCopyrightOnly)
+            appendPixelSize(&a, output);
     }
+    appendResolution(&a, choice, resolution, output.tiff);
     a << destination;
     return a;
 }

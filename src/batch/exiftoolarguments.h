@@ -6,15 +6,23 @@
 
 #include "document/copyrightmetadata.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
+// What the written file is, as far as its metadata must describe it.
+struct ExifToolOutput {
+    QSize pixelSize;   // the written pixels; invalid when not known
+    bool tiff = false; // a TIFF keeps its resolution in IFD0, a JPEG in JFIF
+};
+
 // `choice` is ExifDataToInclude; `resolution` the source's DPI for both axes.
 // `copyright` is written only when present and Enabled.
 QStringList exifToolArguments(const QString &destination, const QString &source, int64_t choice,
-                              double resolution, const std::optional<CopyRightMetaData> &copyright);
+                              double resolution, const std::optional<CopyRightMetaData> &copyright,
+                              const ExifToolOutput &output = {});
 
 // The copyright assignments alone, in the order they are written.
 QStringList copyrightAssignments(const CopyRightMetaData &copyright);

@@ -137,9 +137,12 @@ ProcessResult written(const PhotoJob &job, const OutputPlan &plan)
         result.metadataSkipped = sourceArgument.isEmpty();
         if (!sourceArgument.isEmpty()) {
             const QString destination = QFileInfo(plan.location.filePath).absoluteFilePath();
+            ExifToolOutput output;
+            output.pixelSize = plan.target;
+            output.tiff = plan.format.startsWith(QStringLiteral("tif"));
             result.metadataQueued = job.exifTool->enqueue(
                 exifToolArguments(destination, sourceArgument, job.options.ExifDataToInclude,
-                                  plan.dpi, job.copyright));
+                                  plan.dpi, job.copyright, output));
         }
     }
     return result;

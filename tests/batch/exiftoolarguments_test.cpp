@@ -30,18 +30,67 @@ TEST(ExifToolArguments, ListsPerChoice)
 {
     const std::optional<CopyRightMetaData> none;
     EXPECT_EQ(exifToolArguments(kDest, kSource, ExifIncludeAll, 300, none),
-              L({"-overwrite_original", "-all=", "-tagsfromfile", "/in/s.jpg", "-Orientation=1",
-                 "-n", "/out/d.jpg"}));
-    EXPECT_EQ(exifToolArguments(kDest, kSource, ExifExcludeGeolocation, 300, none),
-              L({"-overwrite_original", "-all=", "-tagsfromfile", "/in/s.jpg", "-Orientation=1",
-                 "-n", "-geotag=", "-gps:all=", "-xmp:gps*=", "-jfif:Xresolution=300.000000",
-                 "-jfif:Yresolution=300.000000", "-jfif:ResolutionUnit#=1", "/out/d.jpg"}));
+              L({"-overwrite_original",
+                 "-all=",
+                 "-tagsfromfile",
+                 "/in/s.jpg",
+                 "-all:all",
+                 "-InteropIFD:InteropIndex",
+                 "-InteropIFD:InteropVersion",
+                 "--IFD1:all",
+                 "--Photoshop:PhotoshopThumbnail",
+                 "--XMP-xmp:Thumbnails*",
+                 "-codedcharacterset=utf8",
+                 "-Orientation=1",
+                 "-n",
+                 "-XResolution=300.000000",
+                 "-YResolution=300.000000",
+                 "-ResolutionUnit=2",
+                 "-JFIF:XResolution=300.000000",
+                 "-JFIF:YResolution=300.000000",
+                 "-JFIF:ResolutionUnit=1",
+                 "/out/d.jpg"}));
+    ExifToolOutput resized;
+    resized.pixelSize = QSize(640, 480);
+    EXPECT_EQ(exifToolArguments(kDest, kSource, ExifExcludeGeolocation, 300, none, resized),
+              L({"-overwrite_original",
+                 "-all=",
+                 "-tagsfromfile",
+                 "/in/s.jpg",
+                 "-all:all",
+                 "-InteropIFD:InteropIndex",
+                 "-InteropIFD:InteropVersion",
+                 "--IFD1:all",
+                 "--Photoshop:PhotoshopThumbnail",
+                 "--XMP-xmp:Thumbnails*",
+                 "-codedcharacterset=utf8",
+                 "-Orientation=1",
+                 "-n",
+                 "-geotag=",
+                 "-gps:all=",
+                 "-xmp:*gps*=",
+                 "-ExifImageWidth=640",
+                 "-ExifImageHeight=480",
+                 "-XMP-tiff:ImageWidth=",
+                 "-XMP-tiff:ImageHeight=",
+                 "-XResolution=300.000000",
+                 "-YResolution=300.000000",
+                 "-ResolutionUnit=2",
+                 "-JFIF:XResolution=300.000000",
+                 "-JFIF:YResolution=300.000000",
+                 "-JFIF:ResolutionUnit=1",
+                 "/out/d.jpg"}));
     EXPECT_EQ(exifToolArguments(kDest, kSource, ExifExcludeAll, 72, creatorOnly()),
-              L({"-overwrite_original", "-all=", "-jfif:Xresolution=72.000000",
-                 "-jfif:Yresolution=72.000000", "-jfif:ResolutionUnit#=1", "/out/d.jpg"}));
+              L({"-overwrite_original", "-all=", "-JFIF:XResolution=72.000000",
+                 "-JFIF:YResolution=72.000000", "-JFIF:ResolutionUnit=1", "/out/d.jpg"}));
+    ExifToolOutput tiff;
+    tiff.tiff = true;
+    EXPECT_EQ(exifToolArguments(kDest, kSource, ExifExcludeAll, 72, creatorOnly(), tiff),
+              L({"-overwrite_original", "-all=", "-IFD0:XResolution=72.000000",
+                 "-IFD0:YResolution=72.000000", "-IFD0:ResolutionUnit=2", "/out/d.jpg"}));
 
     const QStringList copyrightOnly =
-        exifToolArguments(kDest, kSource, ExifCopyrightOnly, 240, creatorOnly());
+        exifToolArguments(kDest, kSource, ExifCopyrightOnly, 240, creatorOnly(), resized);
     const QStringList expected = L({"-overwrite_original",
                                     "-all=",
                                     "-tagsfromfile",
@@ -67,19 +116,19 @@ TEST(ExifToolArguments, ListsPerChoice)
                                     "-CopyRightStatus",
                                     "-jfif:Xresolution",
                                     "-jfif:Yresolution",
-                                    "-jfif:Xresolution=240.000000",
-                                    "-jfif:Yresolution=240.000000",
-                                    "-Xresolution=240.000000",
-                                    "-Yresolution=240.000000",
                                     "-Artist=Jane Doe",
                                     "-by-line=Jane Doe",
                                     "-Creator=Jane Doe",
                                     "-Rights=Jane Doe",
+                                    "-codedcharacterset=utf8",
                                     "-Orientation=1",
                                     "-n",
-                                    "-jfif:Xresolution=240.000000",
-                                    "-jfif:Yresolution=240.000000",
-                                    "-jfif:ResolutionUnit#=1",
+                                    "-XResolution=240.000000",
+                                    "-YResolution=240.000000",
+                                    "-ResolutionUnit=2",
+                                    "-JFIF:XResolution=240.000000",
+                                    "-JFIF:YResolution=240.000000",
+                                    "-JFIF:ResolutionUnit=1",
                                     "/out/d.jpg"});
     EXPECT_EQ(copyrightOnly, expected);
 }
@@ -89,7 +138,8 @@ TEST(ExifToolArguments, DisabledRecordAddsNothing)
     CopyRightMetaData record = creatorOnly();
     record.Enabled = false;
     record.CopyrightText = QStringLiteral("(c) 2026");
-    EXPECT_EQ(exifToolArguments(kDest, kSource, ExifIncludeAll, 72, record).size(), 7);
+    EXPECT_EQ(exifToolArguments(kDest, kSource, ExifIncludeAll, 72, record),
+              exifToolArguments(kDest, kSource, ExifIncludeAll, 72, std::nullopt));
 }
 
 TEST(ExifToolArguments, EveryFieldInTableOrder)
@@ -110,12 +160,26 @@ TEST(ExifToolArguments, EveryFieldInTableOrder)
     r.CreatorState = QStringLiteral("S");
     r.CreatorAddress = QStringLiteral("A");
     r.CopyrightTextStatus = QStringLiteral("Copyrighted");
-    EXPECT_EQ(copyrightAssignments(r),
-              L({"-Artist=C", "-by-line=C", "-Creator=C", "-Rights=C", "-Copyright=T",
-                 "-Copyrightnotice=T", "-by-linetitle=J", "-AuthorsPosition=J", "-CreatorWorkURL=W",
-                 "-Webstatement=U", "-Usageterms=R", "-CreatorCountry=K", "-CreatorCity=Y",
-                 "-CreatorWorkEmail=M", "-CreatorPostalCode=P", "-CreatorWorkTelephone=H",
-                 "-CreatorRegion=S", "-CreatorAddress=A", "-CopyRightStatus=Protected"}));
+    EXPECT_EQ(copyrightAssignments(r), L({"-Artist=C",
+                                          "-by-line=C",
+                                          "-Creator=C",
+                                          "-Rights=C",
+                                          "-Copyright=T",
+                                          "-Copyrightnotice=T",
+                                          "-XMP-dc:Rights=T",
+                                          "-by-linetitle=J",
+                                          "-AuthorsPosition=J",
+                                          "-CreatorWorkURL=W",
+                                          "-Webstatement=U",
+                                          "-Usageterms=R",
+                                          "-CreatorCountry=K",
+                                          "-CreatorCity=Y",
+                                          "-CreatorWorkEmail=M",
+                                          "-CreatorPostalCode=P",
+                                          "-CreatorWorkTelephone=H",
+                                          "-CreatorRegion=S",
+                                          "-CreatorAddress=A",
+                                          "-CopyRightStatus=Protected"}));
     r.CopyrightTextStatus = QStringLiteral("Public Domain");
     EXPECT_EQ(copyrightAssignments(r).constLast(),
               QStringLiteral("-CopyRightStatus=Public Domain"));

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -27,9 +30,15 @@ protected:
 
     ProcessResult write(const QString &source, int64_t choice,
                         const std::optional<CopyRightMetaData> &copyright,
-                        const QString &format = QStringLiteral("jpg"))
+                        const QString &format = QStringLiteral("jpg"), int resizePercent = 0)
     {
         PhotoJob job;
+        if (resizePercent > 0) {
+            job.options.ResizeImage = true;
+            job.options.ResizeType = 0;
+            job.options.ResizeWidth = resizePercent;
+            job.options.ResizeHeight = resizePercent;
+        }
         job.sourcePath = source;
         job.listCount = 1;
         job.options.OutputPath = dir.path();
@@ -42,9 +51,38 @@ protected:
         return result;
     }
 
+    // A copy of fixture `name` in the scratch folder, edited by ExifTool with
+    // `edits` (none: copied as it is).
+    QString editedCopy(const char *name, const QString &copyName, const QStringList &edits)
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("sources")));
+        const QString copy = dir.filePath(QStringLiteral("sources/") + copyName);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(photoFixture(name), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        if (!edits.isEmpty())
+            runExiftool(QStringList{QStringLiteral("-q"), QStringLiteral("-overwrite_original")} +
+                        edits + QStringList{copy});
+        return copy;
+    }
+
     QTemporaryDir dir;
     ExifToolTransfer transfer;
 };
+
+// Every tag of `file` as "[group] name: value" lines.
+QStringList allTags(const QString &file)
+{
+    return runExiftool({QStringLiteral("-a"), QStringLiteral("-G1"), QStringLiteral("-s"),
+                        QStringLiteral("-n"), file})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QByteArray rawTag(const QString &file, const char *tag)
+{
+    return runExiftool({QStringLiteral("-b"), QLatin1Char('-') + QLatin1String(tag), file})
+        .toUtf8();
+}
 
 CopyRightMetaData enabledRecord()
 {
@@ -102,6 +140,193 @@ INSTANTIATE_TEST_SUITE_P(Choices, MetadataChoiceTest,
                                            ChoiceCase{ExifCopyrightOnly, false, false, true},
                                            ChoiceCase{ExifExcludeGeolocation, true, false, true},
                                            ChoiceCase{ExifExcludeAll, false, false, false}));
+
+// IPTC text outside Latin-1 arrives intact, and a notice longer than the
+// 128 bytes IPTC allows is cut there only: EXIF and XMP keep all of it.
+TEST_F(MetadataTransferTest, Utf8IptcArrivesWholeAndTheFullNoticeStaysInExifAndXmp)
+{
+    const QString source = editedCopy("BlueSquare.jpg", QStringLiteral("utf8.jpg"),
+                                      {QStringLiteral("-codedcharacterset=utf8"),
+                                       QStringLiteral("-IPTC:Keywords=日本語"),
+                                       QStringLiteral("-IPTC:Caption-Abstract=Привет мир")});
+    CopyRightMetaData record;
+    record.Enabled = true;
+    record.Creator = QStringLiteral("山田太郎");
+    record.CopyrightText = QStringLiteral("© 2026 山田太郎 ") + QString(150, QLatin1Char('x'));
+    const QByteArray notice = record.CopyrightText.toUtf8();
+    ASSERT_GT(notice.size(), 128);
+    for (int64_t choice : {ExifIncludeAll, ExifCopyrightOnly, ExifExcludeGeolocation}) {
+        SCOPED_TRACE(choice);
+        const ProcessResult result = write(source, choice, record);
+        ASSERT_TRUE(result.success);
+        const QString out = result.outputPath;
+        EXPECT_EQ(rawTag(out, "IPTC:By-line"), QByteArray("山田太郎"));
+        EXPECT_EQ(rawTag(out, "IPTC:CopyrightNotice"), notice.left(128));
+        EXPECT_EQ(rawTag(out, "EXIF:Copyright"), notice);
+        EXPECT_EQ(rawTag(out, "XMP-dc:Rights"), notice);
+        EXPECT_EQ(rawTag(out, "XMP-dc:Creator"), QByteArray("山田太郎"));
+        if (choice != ExifCopyrightOnly) {
+            EXPECT_EQ(rawTag(out, "IPTC:Keywords"), QByteArray("日本語"));
+            EXPECT_EQ(rawTag(out, "IPTC:Caption-Abstract"), QByteArray("Привет мир"));
+        }
+    }
+    EXPECT_EQ(transfer.failureCount(), 0);
+}
+
+// A thumbnail of the source shows it without its watermark.
+TEST_F(MetadataTransferTest, NoThumbnailOfTheSourceSurvives)
+{
+    for (const char *name : {"Canon_40D.jpg", "BlueSquare.jpg", "DSCN0010.jpg"}) {
+        ASSERT_FALSE(exifTag(photoFixture(name), QStringLiteral("ThumbnailImage")).isEmpty());
+        for (int64_t choice : {ExifIncludeAll, ExifExcludeGeolocation}) {
+            SCOPED_TRACE(std::string(name) + " choice " + std::to_string(choice));
+            const ProcessResult result = write(photoFixture(name), choice, std::nullopt);
+            ASSERT_TRUE(result.success);
+            EXPECT_TRUE(exifTag(result.outputPath, QStringLiteral("ThumbnailImage")).isEmpty());
+            EXPECT_TRUE(exifTag(result.outputPath, QStringLiteral("PhotoshopThumbnail")).isEmpty());
+            EXPECT_TRUE(exifTag(result.outputPath, QStringLiteral("IFD1:all")).isEmpty());
+        }
+    }
+}
+
+// Tags stay in the groups they came from: Flash in the EXIF IFD, the
+// interoperability index, the maker note, and the XMP copies of EXIF fields.
+TEST_F(MetadataTransferTest, CameraTagsKeepTheirGroups)
+{
+    const struct {
+        const char *photo;
+        const char *tag;
+    } cases[] = {
+        {"Canon_40D.jpg", "ExifIFD:Flash"},         {"Canon_40D.jpg", "InteropIFD:InteropIndex"},
+        {"DSCN0010.jpg", "ExifIFD:Flash"},          {"DSCN0010.jpg", "InteropIFD:InteropIndex"},
+        {"DSCN0010.jpg", "Nikon:MakerNoteVersion"}, {"DSCN0010.jpg", "Nikon:WhiteBalance"},
+        {"Nikon_D70.jpg", "XMP-exif:FNumber"},      {"Nikon_D70.jpg", "XMP-exif:ExposureTime"},
+        {"Nikon_D70.jpg", "ExifIFD:FNumber"},
+    };
+    for (const auto &c : cases) {
+        const QString expected = exifTag(photoFixture(c.photo), QLatin1String(c.tag));
+        ASSERT_FALSE(expected.isEmpty()) << c.photo << " " << c.tag;
+        for (int64_t choice : {ExifIncludeAll, ExifExcludeGeolocation}) {
+            const ProcessResult result = write(photoFixture(c.photo), choice, enabledRecord());
+            ASSERT_TRUE(result.success);
+            EXPECT_EQ(exifTag(result.outputPath, QLatin1String(c.tag)), expected)
+                << c.photo << " " << c.tag << " choice " << choice;
+        }
+    }
+}
+
+TEST_F(MetadataTransferTest, ExcludeGeolocationRemovesEveryCoordinate)
+{
+    const QString source = editedCopy(
+        "DSCN0010.jpg", QStringLiteral("located.jpg"),
+        {QStringLiteral("-XMP-iptcExt:LocationCreated={GPSLatitude=41.2,GPSLongitude=2.1,"
+                        "GPSAltitude=12,City=Barcelona}"),
+         QStringLiteral("-XMP-iptcExt:LocationShown={GPSLatitude=40.1,GPSLongitude=-3.7,"
+                        "City=Madrid}"),
+         QStringLiteral("-XMP-exif:GPSLatitude=41.2"),
+         QStringLiteral("-XMP-exif:GPSLongitude=2.1")});
+    ASSERT_FALSE(exifTag(source, QStringLiteral("LocationShownGPSLatitude")).isEmpty());
+    const ProcessResult result = write(source, ExifExcludeGeolocation, enabledRecord());
+    ASSERT_TRUE(result.success);
+    for (const QString &line : allTags(result.outputPath))
+        EXPECT_FALSE(line.contains(QStringLiteral("GPS"), Qt::CaseInsensitive)) << qPrintable(line);
+    // Place names are no coordinates; the rest of the photo's metadata stays.
+    EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("LocationCreatedCity")),
+              QStringLiteral("Barcelona"));
+    EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Model")), QStringLiteral("COOLPIX P6000"));
+}
+
+TEST_F(MetadataTransferTest, ResizedOutputStatesItsOwnPixelSize)
+{
+    // Nikon_D70 carries the pixel size in EXIF and again in XMP.
+    const ProcessResult jpeg = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, std::nullopt,
+                                     QStringLiteral("jpg"), 50);
+    ASSERT_TRUE(jpeg.success);
+    const QString width = exifTag(jpeg.outputPath, QStringLiteral("File:ImageWidth"));
+    const QString height = exifTag(jpeg.outputPath, QStringLiteral("File:ImageHeight"));
+    EXPECT_EQ(width, QStringLiteral("50"));
+    for (const char *group : {"ExifIFD", "XMP-exif"}) {
+        EXPECT_EQ(
+            exifTag(jpeg.outputPath, QLatin1String(group) + QStringLiteral(":ExifImageWidth")),
+            width)
+            << group;
+        EXPECT_EQ(
+            exifTag(jpeg.outputPath, QLatin1String(group) + QStringLiteral(":ExifImageHeight")),
+            height)
+            << group;
+    }
+    EXPECT_TRUE(exifTag(jpeg.outputPath, QStringLiteral("XMP-tiff:ImageWidth")).isEmpty());
+
+    // A TIFF states its size in IFD0 alone.
+    const ProcessResult tiff = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, std::nullopt,
+                                     QStringLiteral("tif"), 50);
+    ASSERT_TRUE(tiff.success);
+    EXPECT_EQ(exifTag(tiff.outputPath, QStringLiteral("IFD0:ImageWidth")), QStringLiteral("50"));
+    EXPECT_TRUE(exifTag(tiff.outputPath, QStringLiteral("ExifImageWidth")).isEmpty());
+}
+
+// Whatever unit the source used, every output states its resolution in
+// inches, in JFIF and EXIF for JPEG and in IFD0 for TIFF, and other programs
+// open it.
+TEST_F(MetadataTransferTest, ResolutionIsStatedInInches)
+{
+    QImage pixels(64, 48, QImage::Format_RGB32);
+    pixels.fill(Qt::gray);
+    QDir().mkpath(dir.filePath(QStringLiteral("sources")));
+    const QString noUnit = dir.filePath(QStringLiteral("sources/nounit.jpg"));
+    ASSERT_TRUE(pixels.save(noUnit, "jpeg"));
+    runExiftool({QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                 QStringLiteral("-JFIF:ResolutionUnit#=0"), QStringLiteral("-JFIF:XResolution=1"),
+                 QStringLiteral("-JFIF:YResolution=1"), noUnit});
+    ASSERT_EQ(exifTag(noUnit, QStringLiteral("JFIF:ResolutionUnit")), QStringLiteral("0"));
+    pixels.setDotsPerMeterX(11811);
+    pixels.setDotsPerMeterY(11811);
+    const QString jpeg300 = dir.filePath(QStringLiteral("sources/dpi300.jpg"));
+    const QString png300 = dir.filePath(QStringLiteral("sources/dpi300.png"));
+    ASSERT_TRUE(pixels.save(jpeg300, "jpeg"));
+    ASSERT_TRUE(pixels.save(png300, "png"));
+
+    const struct {
+        QString source;
+        const char *format;
+        int dpi;
+    } cases[] = {
+        {noUnit, "tif", 72},   {noUnit, "jpg", 72},  {jpeg300, "tif", 300},
+        {jpeg300, "jpg", 300}, {png300, "jpg", 300}, {png300, "tif", 300},
+    };
+    for (const auto &c : cases) {
+        for (int64_t choice : {ExifIncludeAll, ExifCopyrightOnly, ExifExcludeAll}) {
+            SCOPED_TRACE(QFileInfo(c.source).fileName().toStdString() + " as " + c.format +
+                         " choice " + std::to_string(choice));
+            const ProcessResult result =
+                write(c.source, choice, std::nullopt, QLatin1String(c.format));
+            ASSERT_TRUE(result.success);
+            const QString out = result.outputPath;
+            const QString dpi = QString::number(c.dpi);
+            if (QLatin1String(c.format) == QLatin1String("tif")) {
+                EXPECT_EQ(exifTag(out, QStringLiteral("IFD0:ResolutionUnit")), QStringLiteral("2"));
+                EXPECT_NEAR(exifTag(out, QStringLiteral("IFD0:XResolution")).toDouble(), c.dpi,
+                            0.01);
+            } else {
+                EXPECT_EQ(exifTag(out, QStringLiteral("JFIF:ResolutionUnit")), QStringLiteral("1"));
+                EXPECT_EQ(exifTag(out, QStringLiteral("JFIF:XResolution")), dpi);
+                EXPECT_EQ(exifTag(out, QStringLiteral("JFIF:YResolution")), dpi);
+                if (choice != ExifExcludeAll) {
+                    EXPECT_EQ(exifTag(out, QStringLiteral("IFD0:ResolutionUnit")),
+                              QStringLiteral("2"));
+                    EXPECT_EQ(exifTag(out, QStringLiteral("IFD0:XResolution")), dpi);
+                }
+            }
+            QProcess identify;
+            identify.start(QStringLiteral("/usr/bin/identify"),
+                           {QStringLiteral("-format"), QStringLiteral("%U"), out});
+            ASSERT_TRUE(identify.waitForFinished(30000));
+            EXPECT_EQ(identify.exitCode(), 0);
+            EXPECT_EQ(QString::fromUtf8(identify.readAllStandardOutput()),
+                      QStringLiteral("PixelsPerInch"));
+        }
+    }
+}
 
 TEST_F(MetadataTransferTest, OrientedSourceEndsWithOrientationOne)
 {
