@@ -54,6 +54,7 @@ bool ImageList::AddImage(const QString &path)
     Image entry;
     entry.ImagePath = path;
     m_entries.append(entry);
+    m_paths.insert(path);
     m_registry.registerFolder(parentFolderOf(path));
     return true;
 }
@@ -121,11 +122,7 @@ int ImageList::ImportImagesFromFolder(const QString &folder, bool includeSubfold
 
 bool ImageList::CheckIfImageExists(const QString &path) const
 {
-    for (const Image &entry : m_entries) {
-        if (entry.ImagePath == path)
-            return true;
-    }
-    return false;
+    return m_paths.contains(path);
 }
 
 void ImageList::CheckAllImages()
@@ -156,6 +153,7 @@ int ImageList::RemoveImage(int row)
 {
     if (row < 0 || row >= size())
         return -1;
+    m_paths.remove(m_entries.at(row).ImagePath);
     m_entries.removeAt(row);
     if (m_entries.isEmpty())
         return -1;
@@ -165,6 +163,7 @@ int ImageList::RemoveImage(int row)
 void ImageList::RemoveAllImages()
 {
     m_entries.clear();
+    m_paths.clear();
 }
 
 QString ImageList::GetImagename(int row) const

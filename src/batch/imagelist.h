@@ -7,6 +7,7 @@
 #include "batch/image.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -55,6 +56,8 @@ public:
     int size() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     const Image &at(int row) const { return m_entries.at(row); }
+    // For the status and error text; the path is the entry's identity and
+    // stays as it was added.
     Image &operator[](int row) { return m_entries[row]; }
     const QList<Image> &entries() const { return m_entries; }
 
@@ -71,5 +74,8 @@ private:
     int importBelow(const QString &folder, const QString &extensionList);
 
     QList<Image> m_entries;
+    // The paths of m_entries, so that adding to a list of many thousand
+    // photos stays quick.
+    QSet<QString> m_paths;
     InputOutputDictionary m_registry;
 };
