@@ -4,6 +4,7 @@
 #include "batch/photobuffers.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -286,13 +287,14 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
         return;
     Image &entry = (*m_list)[index];
     if (outcome.success) {
-        entry.StsImage = ImageStatus::Written;
+        entry.StsImage = outcome.skipped ? ImageStatus::Skipped : ImageStatus::Written;
         entry.ErrorMessage.clear();
     } else {
         entry.StsImage = ImageStatus::Failed;
         entry.ErrorMessage = outcome.errorMessage.isEmpty() ? QStringLiteral("Watermarking failed.")
                                                             : outcome.errorMessage;
     }
+    emit photoFinished(index, outcome);
     emit entryFinished(index);
 }
 
@@ -303,7 +305,7 @@ void BatchRunner::record(int index)
     applyToEntry(index, outcome);
     if (outcome.success) {
         m_run.SuccessiveFail = 0;
-        ++m_report.written;
+        ++(outcome.skipped ? m_report.skipped : m_report.written);
         if (!m_run.outputoptions.CombineToSinglePDF && !m_run.outputoptions.KeepDirectoryStructure)
             m_run.OutPutImageList.append(outcome.outputPath);
         if (outcome.metadataSkipped)
@@ -384,7 +386,10 @@ void BatchRunner::dispatch(int index)
             const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath);
             if (budget->acquire(request.listIndex, bytes)) {
                 if (!abandon->load()) {
+                    QElapsedTimer clock;
+                    clock.start();
                     outcome = runGuarded(work, request);
+                    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
                     skipped = false;
                 }
                 // A PDF page keeps its share of the budget until it is written.

@@ -96,6 +96,8 @@ signals:
     void progress(qint64 value, qint64 maximum);
     void entriesReset();
     void entryFinished(int row);
+    // Emitted just before entryFinished, with what the photo's work returned.
+    void photoFinished(int row, const PhotoOutcome &outcome);
     void promptRequested(const QString &message, const QString &informativeText);
     void paused();
     void finished(const RunReport &report);

@@ -10,12 +10,14 @@ enum class ImageStatus {
     NotProcessed, // "Orlisk16": not processed in the current run
     Written,      // "Checkmark1": written successfully
     Failed,       // "x1": failed; ErrorMessage says why
+    Skipped,      // "Checkmark1": its output existed already and was kept as it was
 };
 
 inline QString imageStatusIconName(ImageStatus status)
 {
     switch (status) {
     case ImageStatus::Written:
+    case ImageStatus::Skipped:
         return QStringLiteral("Checkmark1");
     case ImageStatus::Failed:
         return QStringLiteral("x1");

@@ -35,6 +35,10 @@ struct PhotoJob {
     // output that would replace one of them fails instead.
     std::shared_ptr<const QSet<QString>> listPaths;
     QDate today; // date for "[D]" and "[DD]"; invalid: the current date
+    // An output file that exists already is kept and the photo is skipped:
+    // outputs appear under their final name only when complete, so a run
+    // repeated after a crash picks up where it stopped.
+    bool skipExisting = false;
     // Where JPEG and TIFF outputs are queued for the metadata copy; none: no copy.
     ExifToolTransfer *exifTool = nullptr;
 };
@@ -51,6 +55,7 @@ struct ProcessResult {
     bool metadataQueued = false;  // handed to ExifTool
     bool metadataSkipped = false; // should have had metadata, but ExifTool is missing
     bool streamed = false;        // decoded beside its drawing and encoding (streamedjpeg.h)
+    bool skipped = false;         // with skipExisting: the output existed; nothing was done
 };
 
 // Canonical forms of `paths` for PhotoJob::listPaths; paths that do not exist

@@ -191,8 +191,32 @@ std::optional<ProcessResult> processStreamed(const PhotoJob &job)
     return std::nullopt;
 }
 
+// With skipExisting: the photo whose output is already there, complete,
+// is done. An output that would replace a photo of the list is no earlier
+// result but a source; the usual path refuses it with its own error.
+std::optional<ProcessResult> keptOutput(const PhotoJob &job)
+{
+    const QString ext = outputExtension(job.options, job.sourcePath);
+    if (ext.mid(1).toLower() == QStringLiteral("pdf") && job.options.CombineToSinglePDF)
+        return std::nullopt;
+    const QString name = outputBaseName(job.options, job.sourcePath, job.listIndex, job.today);
+    const OutputLocation location = outputLocation(job.options, job.mappedFolder, name, ext);
+    if (!location.error.isEmpty() || !QFileInfo(location.filePath).isFile() ||
+        replacesListPhoto(job, location.filePath))
+        return std::nullopt;
+    ProcessResult result;
+    result.success = true;
+    result.skipped = true;
+    result.outputPath = location.outputPath;
+    return result;
+}
+
 ProcessResult process(const PhotoJob &job)
 {
+    if (job.skipExisting) {
+        if (std::optional<ProcessResult> kept = keptOutput(job))
+            return *kept;
+    }
     if (std::optional<ProcessResult> streamed = processStreamed(job))
         return *streamed;
     DecodedPhoto decoded = decodePhoto(job.sourcePath);

@@ -29,6 +29,10 @@ struct PhotoOutcome {
     QImage pdfPage;
     // The output should have received metadata but ExifTool was not found.
     bool metadataSkipped = false;
+    // With success: the output existed already and was left as it was.
+    bool skipped = false;
+    // Wall-clock seconds the photo's work took, set by the run driver.
+    double seconds = 0;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
 };

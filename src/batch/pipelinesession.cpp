@@ -110,6 +110,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     job->filterNumber = setup.filterNumber;
     job->copyright = setup.copyright;
     job->today = QDate::currentDate(); // one date for the whole run
+    job->skipExisting = m_skipExisting;
     QStringList paths;
     for (const Image &entry : list->entries())
         paths << entry.ImagePath;
@@ -133,6 +134,10 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
             if (request.replacesEarlierOutput)
                 exifTool->waitForAll();
             PhotoJob photo = *job;
+            // The file this photo replaces was written by this run, not an
+            // earlier one, so it is not a reason to skip.
+            if (request.replacesEarlierOutput)
+                photo.skipExisting = false;
             photo.sourcePath = request.sourcePath;
             photo.listIndex = request.listIndex;
             photo.listCount = request.listCount;
@@ -143,6 +148,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
             outcome.errorMessage = result.errorMessage;
             outcome.outputPath = result.outputPath;
             outcome.pdfPage = result.pdfPage;
+            outcome.skipped = result.skipped;
             outcome.threads = result.streamed ? kStreamedPhotoThreads : 1.0;
             outcome.metadataSkipped = result.success && exifToolMissing &&
                                       result.pdfPage.isNull() && takesMetadata(result.outputPath);

@@ -38,6 +38,10 @@ public:
     // Called when a run starts and when it resumes, to keep "Last Watermark".
     void setSaveLastWatermark(std::function<void()> save) { m_saveLastWatermark = std::move(save); }
 
+    // For the runs that follow: photos whose output file exists are skipped
+    // instead of written again.
+    void setSkipExisting(bool skip) { m_skipExisting = skip; }
+
     // Starts a run of `list` with `options` (which passed the start checks).
     bool start(ImageList *list, const OutputOptions &options, const WatermarkSetup &setup);
 
@@ -48,4 +52,5 @@ private:
     BatchRunner &m_runner;
     std::shared_ptr<ExifToolTransfer> m_exifTool;
     std::function<void()> m_saveLastWatermark;
+    bool m_skipExisting = false;
 };

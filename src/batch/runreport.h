@@ -14,6 +14,7 @@ struct RunReport {
     Outcome outcome = Outcome::Completed;
     bool ProcessResult = true; // no photo failed
     int written = 0;
+    int skipped = 0; // outputs that existed already and were kept
     int failed = 0;
     int unchecked = 0;
     // Files and folders to reveal, or the single combined PDF to open.
