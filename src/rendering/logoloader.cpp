@@ -7,12 +7,14 @@
 #include <QColorSpace>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -44,6 +46,29 @@ namespace LogoLoader {
 
 namespace {
 
+struct KeptLogos {
+    QMutex mutex;
+    QHash<QString, QImage> images; // by absolute path
+};
+
+KeptLogos &keptLogos()
+{
+    static KeptLogos kept;
+    return kept;
+}
+
+std::optional<QImage> keptLogo(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    KeptLogos &kept = keptLogos();
+    const QMutexLocker lock(&kept.mutex);
+    const auto found = kept.images.constFind(QFileInfo(path).absoluteFilePath());
+    if (found == kept.images.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 QImage decodeLogo(const QString &path)
 {
     QImageReader reader(path);
@@ -61,9 +86,9 @@ QImage decodeLogo(const QString &path)
 QString logoFile(const Watermark &w)
 {
     const QString referenced = referencedFile(w.ImageData);
-    if (isReadableFile(referenced))
+    if (keptLogo(referenced) || isReadableFile(referenced))
         return referenced;
-    if (w.ImagePath && isReadableFile(*w.ImagePath))
+    if (w.ImagePath && (keptLogo(*w.ImagePath) || isReadableFile(*w.ImagePath)))
         return *w.ImagePath;
     return QString();
 }
@@ -72,6 +97,8 @@ QImage readLogo(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
+    if (std::optional<QImage> kept = keptLogo(path))
+        return *kept;
     // The preview lays every watermark out again on each keystroke, and a batch
     // on every photo; the logo file rarely changes in between. A changed file
     // has a new date or size and is read again.
@@ -94,6 +121,19 @@ QImage readLogo(const QString &path)
                      int(std::min<qsizetype>(logo.sizeInBytes() / 1024 + 1, INT_MAX)));
     }
     return logo;
+}
+
+void keepLogoOf(const Watermark &w)
+{
+    const QString path = logoFile(w);
+    if (path.isEmpty())
+        return;
+    const QImage logo = decodeLogo(path);
+    if (logo.isNull())
+        return;
+    KeptLogos &kept = keptLogos();
+    const QMutexLocker lock(&kept.mutex);
+    kept.images.insert(QFileInfo(path).absoluteFilePath(), logo);
 }
 
 QSizeF targetSize(const Watermark &w, const QSizeF &logo, const QSizeF &photo)

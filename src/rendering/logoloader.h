@@ -24,6 +24,11 @@ QImage readLogo(const QString &path);
 // The size the logo is drawn at on a photo of `photo` pixels; `logo` is the
 // logo's own pixel size. (0, 0) draws nothing.
 QSizeF targetSize(const Watermark &watermark, const QSizeF &logo, const QSizeF &photo);
+// Reads the logo of `watermark` now and, for the rest of the process, draws
+// it from what was read here instead of its file: a batch program keeps its
+// logos as they were when the run started, even if a file is edited or
+// removed meanwhile.
+void keepLogoOf(const Watermark &watermark);
 // The logo of an image watermark ready to place on a photo of `photo` pixels.
 PreparedLogo prepareLogo(const Watermark &watermark, const QSizeF &photo);
 // The same steps on an already decoded logo.
