@@ -49,6 +49,27 @@ const QList<OptionInfo> &optionTable()
          nullptr,
          "recreate the input folder structure under the output folder"},
         {{QStringLiteral("r"), QStringLiteral("recursive")}, nullptr, "descend into folders"},
+        {{QStringLiteral("files-from")},
+         "FILE",
+         "photos listed in FILE, one a line, after those given as arguments (- for standard "
+         "input); relative paths are taken from FILE's folder"},
+        {{QStringLiteral("null")},
+         nullptr,
+         "the --files-from list is NUL-separated (find -print0)"},
+        {{QStringLiteral("shard")},
+         "K/N|env",
+         "work on the K-th of N interleaved slices of the list (photos K, K+N, ...); env takes "
+         "K and N from a Kubernetes Indexed Job or a Slurm job array"},
+        {{QStringLiteral("shard-count")},
+         "N",
+         "with --shard env on Kubernetes: the number of shards (or ORLISK_SHARD_COUNT)"},
+        {{QStringLiteral("skip-existing")},
+         nullptr,
+         "keep an output file that already exists and count its photo as skipped"},
+        {{QStringLiteral("report")},
+         "FILE",
+         "append one JSON line per photo to FILE (source, position, output, status, error, "
+         "seconds)"},
         {{QStringLiteral("extensions")},
          "LIST",
          "extensions a folder import takes (default \".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;\")"},
@@ -233,6 +254,27 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
     command.combinePdf = parser.isSet(QStringLiteral("combine-pdf"));
     command.keepFolders = parser.isSet(QStringLiteral("keep-folders"));
     command.inputs = parser.positionalArguments();
+    command.filesFrom = parser.value(QStringLiteral("files-from"));
+    command.nullSeparated = parser.isSet(QStringLiteral("null"));
+    command.shard = parser.value(QStringLiteral("shard"));
+    command.skipExisting = parser.isSet(QStringLiteral("skip-existing"));
+    command.report = parser.value(QStringLiteral("report"));
+    if (command.nullSeparated && command.filesFrom.isEmpty())
+        return refuse(QStringLiteral("--null goes with --files-from."));
+    if (parser.isSet(QStringLiteral("files-from")) && command.filesFrom.isEmpty())
+        return refuse(QStringLiteral("--files-from needs a file, or - for standard input."));
+    if (parser.isSet(QStringLiteral("shard")) && command.shard.trimmed().isEmpty())
+        return refuse(QStringLiteral("--shard takes K/N or env."));
+    if (parser.isSet(QStringLiteral("shard-count"))) {
+        const auto count = wholeNumber(parser.value(QStringLiteral("shard-count")), 1, 1000000);
+        if (!count)
+            return refuse(QStringLiteral("--shard-count takes a number of shards from 1 up."));
+        if (command.shard.isEmpty())
+            return refuse(QStringLiteral("--shard-count goes with --shard env."));
+        command.shardCount = int(*count);
+    }
+    if (parser.isSet(QStringLiteral("report")) && command.report.isEmpty())
+        return refuse(QStringLiteral("--report needs a file."));
 
     if (parser.isSet(QStringLiteral("extensions"))) {
         command.extensions = parser.value(QStringLiteral("extensions"));
@@ -282,7 +324,7 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
     }
     if (command.outputFolder.isEmpty() && command.outputSettings.isEmpty())
         return refuse(QStringLiteral("No output folder: give --output DIR."));
-    if (command.inputs.isEmpty())
+    if (command.inputs.isEmpty() && command.filesFrom.isEmpty())
         return refuse(QStringLiteral("No photos or folders given."));
     return BatchCommandParse{command, QString()};
 }
@@ -291,6 +333,7 @@ QString batchCommandHelp()
 {
     QString text = QStringLiteral(
         "Usage: orlisk-batch [options] PHOTO|FOLDER...\n"
+        "       orlisk-batch [options] --files-from LIST [PHOTO|FOLDER...]\n"
         "Watermarks photos in a batch with a watermark setting of Orlisk and writes\n"
         "them, resized, renamed and re-encoded, into an output folder.\n\n"
         "Options:\n");
@@ -315,8 +358,15 @@ QString batchCommandHelp()
         "every folder below them; photos are added as given, in the order given, each\n"
         "once. The output options start from their defaults, or from --output-settings,\n"
         "and the flags given override them.\n"
-        "\nExit status: 0 when every photo was written; 1 when some failed; 2 for bad\n"
-        "usage, unreadable setting or options files, or when no photo was found;\n"
-        "130 when interrupted (the photos in flight are finished first).\n");
+        "\nLarge batches: every shard of a run reads the whole list and works on its\n"
+        "own slice, numbering photos by their place in the whole list, so N shards\n"
+        "writing into one folder give the files of one run. A combined PDF cannot be\n"
+        "sharded. After a crash or a kill, the same command with --skip-existing\n"
+        "writes only what is missing: outputs appear under their names only when\n"
+        "complete.\n"
+        "\nExit status: 0 when every photo was written or skipped; 1 when some failed\n"
+        "or the report could not be written; 2 for bad usage, unreadable setting,\n"
+        "options or list files, or when no photo was found; 130 when interrupted\n"
+        "(the photos in flight are finished first).\n");
     return text;
 }

@@ -13,12 +13,18 @@ struct BatchCommand {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
 
-    QString setting;        // a settings-library name or an .ors file
-    QString outputFolder;   // empty: from the output settings file
-    QString outputSettings; // an OutputSettings.xml file
-    QString copyrightFile;  // a Copyright.xml file
-    QString exifTool;       // the ExifTool program; empty: look for it
-    QStringList inputs;     // photos and folders, in the order given
+    QString setting;               // a settings-library name or an .ors file
+    QString outputFolder;          // empty: from the output settings file
+    QString outputSettings;        // an OutputSettings.xml file
+    QString copyrightFile;         // a Copyright.xml file
+    QString exifTool;              // the ExifTool program; empty: look for it
+    QStringList inputs;            // photos and folders, in the order given
+    QString filesFrom;             // a list of photos, one a line; "-" for standard input
+    bool nullSeparated = false;    // the list's paths end in NUL bytes, not newlines
+    QString shard;                 // "K/N" or "env"; empty: the whole list
+    std::optional<int> shardCount; // the number of shards for "env"
+    bool skipExisting = false;
+    QString report; // a JSON Lines file that gets one line per photo
     bool recursive = false;
     QString extensions = QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;");
     int jobs = 0; // 0: all cores

@@ -6,6 +6,8 @@
 #include "document/outputsettingsfile.h"
 #include "document/settingslibrary.h"
 #include "document/watermarksettingsreader.h"
+#include "pathlist.h"
+#include "rendering/logoloader.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,10 +111,70 @@ bool fillList(const BatchCommand &command, ImageList &list, QString *error)
         else
             return fail(error, QStringLiteral("No such photo or folder: %1").arg(input));
     }
-    if (list.isEmpty())
+    if (!command.filesFrom.isEmpty()) {
+        QStringList listed;
+        if (!readPathList(command.filesFrom, command.nullSeparated, &listed, error))
+            return false;
+        // A listed photo that is missing keeps its place and fails in its
+        // turn: every shard must see the same list, whenever it starts.
+        for (const QString &path : std::as_const(listed)) {
+            if (QFileInfo(path).isDir())
+                list.ImportImagesFromFolder(path, command.recursive, command.extensions);
+            else
+                list.AddImage(path);
+        }
+    }
+    if (list.isEmpty()) {
+        QStringList sources = command.inputs;
+        if (!command.filesFrom.isEmpty())
+            sources << command.filesFrom;
         return fail(error, QStringLiteral("No photos found in %1 (extensions %2).")
-                               .arg(command.inputs.join(QStringLiteral(", ")), command.extensions));
+                               .arg(sources.join(QStringLiteral(", ")), command.extensions));
+    }
     return true;
+}
+
+bool selectShard(const BatchCommand &command, BatchSetup &setup, QString *error)
+{
+    if (command.shard.isEmpty())
+        return true;
+    const ShardParse parsed = parseShard(command.shard, command.shardCount, processEnvironment());
+    if (!parsed.shard)
+        return fail(error, parsed.error);
+    setup.shard = parsed.shard;
+    for (int row = 0; row < setup.list.size(); ++row) {
+        if (!parsed.shard->contains(row)) {
+            setup.list.setChecked(row, false);
+            ++setup.otherShardPhotos;
+        }
+    }
+    return true;
+}
+
+bool checkRunShape(const BatchCommand &command, const BatchSetup &setup, QString *error)
+{
+    const OutputOptions &options = setup.options;
+    const bool combined =
+        options.CombineToSinglePDF &&
+        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    if (combined && setup.shard && setup.shard->count > 1)
+        return fail(error, QStringLiteral("A combined PDF cannot be split into shards: each "
+                                          "shard would write a PDF of its own pages. Run it "
+                                          "without --shard, or write one PDF per photo."));
+    if (combined && command.skipExisting)
+        return fail(error, QStringLiteral("--skip-existing does not apply to a combined PDF, "
+                                          "which is written whole at the end of the run."));
+    return true;
+}
+
+// Image watermarks are drawn from the logo as it is now, even when its file
+// is edited or replaced while the run goes on.
+void readLogosOnce(const QList<Watermark> &watermarks)
+{
+    for (const Watermark &watermark : watermarks) {
+        if (watermark.Type == WatermarkTypeImage)
+            LogoLoader::keepLogoOf(watermark);
+    }
 }
 
 } // namespace
@@ -128,5 +190,12 @@ bool prepareBatch(const BatchCommand &command, BatchSetup &setup, QString *error
         return false;
     if (!fillList(command, setup.list, error))
         return false;
-    return loadOutputOptions(command, setup.options, error);
+    if (!selectShard(command, setup, error))
+        return false;
+    if (!loadOutputOptions(command, setup.options, error))
+        return false;
+    if (!checkRunShape(command, setup, error))
+        return false;
+    readLogosOnce(setup.watermarks.watermarks);
+    return true;
 }

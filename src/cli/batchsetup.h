@@ -7,6 +7,7 @@
 #include "batch/pipelinesession.h"
 #include "cli/batchcommand.h"
 #include "document/watermarkdocument.h"
+#include "shard.h"
 
 #include <QString>
 
@@ -15,8 +16,13 @@ struct BatchSetup {
     OutputOptions options;
     WatermarkSetup watermarks;
     WatermarkDocument document; // the setting as loaded, for "Last Watermark"
+    std::optional<Shard> shard; // the slice this process works on; none: all
+    int otherShardPhotos = 0;   // photos of the list left to the other shards
 };
 
 // False with `error` set when a named file cannot be read, an input does not
-// exist, no photo was found or the output options fail their checks.
+// exist, no photo was found, the shard cannot be worked out or the output
+// options fail their checks. The setting, its logos and the copyright file
+// are read here, once: every photo of the run gets what they held now.
+// Photos outside the shard are unchecked, so the others keep their places.
 bool prepareBatch(const BatchCommand &command, BatchSetup &setup, QString *error);

@@ -55,9 +55,13 @@ void ConsoleReporter::photoRecorded(int row)
         return;
     }
     if (!m_terminal && !m_quiet)
-        printLine(
-            stderr,
-            QStringLiteral("[%1/%2] %3").arg(row + 1).arg(m_list.size()).arg(entry.ImagePath));
+        printLine(stderr,
+                  QStringLiteral("[%1/%2] %3%4")
+                      .arg(row + 1)
+                      .arg(m_list.size())
+                      .arg(entry.ImagePath, entry.StsImage == ImageStatus::Skipped
+                                                ? QStringLiteral(" (skipped: its output is there)")
+                                                : QString()));
 }
 
 void ConsoleReporter::progress(qint64 value, qint64 maximum)
@@ -91,9 +95,15 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
             QLatin1Char('\n');
         break;
     }
-    text += QStringLiteral("%1 written, %2 failed").arg(report.written).arg(report.failed);
-    if (report.unchecked > 0)
-        text += QStringLiteral(", %1 left out").arg(report.unchecked);
+    text += QStringLiteral("%1 written").arg(report.written);
+    if (report.skipped > 0)
+        text += QStringLiteral(", %1 skipped (output already there)").arg(report.skipped);
+    text += QStringLiteral(", %1 failed").arg(report.failed);
+    const int leftOut = report.unchecked - m_otherShardPhotos;
+    if (leftOut > 0)
+        text += QStringLiteral(", %1 left out").arg(leftOut);
+    if (m_otherShardPhotos > 0)
+        text += QStringLiteral(", %1 for other shards").arg(m_otherShardPhotos);
     text += QStringLiteral(".\n");
     if (!report.pdfError.isEmpty())
         text += QStringLiteral("The combined PDF could not be written: %1\n").arg(report.pdfError);

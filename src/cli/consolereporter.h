@@ -14,6 +14,8 @@ class ConsoleReporter {
 public:
     ConsoleReporter(const ImageList &list, bool quiet, bool terminal);
 
+    // Photos of the list that other shards work on, left out of the summary.
+    void setOtherShardPhotos(int photos) { m_otherShardPhotos = photos; }
     void photoRecorded(int row);
     void progress(qint64 value, qint64 maximum);
     // A message from elsewhere (a warning), printed on a line of its own.
@@ -31,5 +33,6 @@ private:
     qint64 m_value = 0;
     qint64 m_maximum = 0;
     int m_failed = 0;
+    int m_otherShardPhotos = 0;
     bool m_barShown = false;
 };

@@ -9,6 +9,7 @@
 #include "consolereporter.h"
 #include "document/settingslibrary.h"
 #include "interruptwatcher.h"
+#include "jsonreport.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -79,9 +80,14 @@ int main(int argc, char **argv)
     if (!prepareBatch(command, setup, &error))
         return usageError(error);
 
+    JsonReport jsonReport;
+    if (!command.report.isEmpty() && !jsonReport.open(command.report, &error))
+        return usageError(error);
+
     BatchRunner runner;
     runner.setMaxInFlight(command.jobs);
     PipelineSession session(runner, command.exifTool);
+    session.setSkipExisting(command.skipExisting);
     if (!command.exifTool.isEmpty() && !session.exifToolAvailable())
         return usageError(
             QStringLiteral("%1 is not an ExifTool program that can be run.").arg(command.exifTool));
@@ -93,7 +99,12 @@ int main(int argc, char **argv)
     });
 
     ConsoleReporter reporter(setup.list, command.quiet, isatty(STDERR_FILENO) == 1);
+    reporter.setOtherShardPhotos(setup.otherShardPhotos);
     g_reporter = &reporter;
+    QObject::connect(&runner, &BatchRunner::photoFinished, &app,
+                     [&](int row, const PhotoOutcome &outcome) {
+                         jsonReport.photoFinished(setup.list.at(row).ImagePath, row + 1, outcome);
+                     });
     QObject::connect(&runner, &BatchRunner::progress, &app,
                      [&](qint64 value, qint64 maximum) { reporter.progress(value, maximum); });
     QObject::connect(&runner, &BatchRunner::entryFinished, &app,
@@ -119,7 +130,7 @@ int main(int argc, char **argv)
         if (report.outcome == RunReport::Outcome::Cancelled)
             exitCode = kExitInterrupted;
         else if (report.outcome == RunReport::Outcome::Stopped || !report.ProcessResult ||
-                 !report.pdfError.isEmpty())
+                 !report.pdfError.isEmpty() || jsonReport.writeFailed())
             exitCode = kExitFailures;
         QCoreApplication::exit(exitCode);
     });

@@ -1,0 +1,54 @@
+#include "jsonreport.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
+
+bool JsonReport::open(const QString &path, QString *error)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        *error = QStringLiteral("Cannot write the report %1: %2").arg(path, m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QByteArray JsonReport::line(const QString &source, qint64 position, const PhotoOutcome &outcome)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("source"), source);
+    object.insert(QStringLiteral("position"), position);
+    object.insert(QStringLiteral("output"), outcome.outputPath.isEmpty()
+                                                ? QJsonValue(QJsonValue::Null)
+                                                : QJsonValue(outcome.outputPath));
+    const QString status = !outcome.success ? QStringLiteral("failed")
+                           : outcome.skipped ? QStringLiteral("skipped")
+                                             : QStringLiteral("written");
+    object.insert(QStringLiteral("status"), status);
+    QString error;
+    if (!outcome.success)
+        error = outcome.errorMessage.isEmpty() ? QStringLiteral("Watermarking failed.")
+                                               : outcome.errorMessage;
+    object.insert(QStringLiteral("error"),
+                  error.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(error));
+    // Milliseconds are all an orchestrator can use; more digits are noise.
+    object.insert(QStringLiteral("seconds"), std::round(outcome.seconds * 1000) / 1000);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+void JsonReport::photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome)
+{
+    if (!m_file.isOpen())
+        return;
+    const QByteArray text = line(source, position, outcome) + '\n';
+    // One write per line, so a reader never sees half an object from us.
+    if ((m_file.write(text) != text.size() || !m_file.flush()) && !m_warned) {
+        m_warned = true;
+        qWarning().noquote() << "The report" << m_file.fileName()
+                             << "cannot be written:" << m_file.errorString();
+    }
+}
