@@ -14,6 +14,7 @@ PACKAGES="
   fonts-liberation2 fonts-dejavu-core fontconfig
   zbar-tools tesseract-ocr tesseract-ocr-eng poppler-utils xvfb xauth xdotool
   imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs hyperfine
+  parallel
 "
 
 SUDO=""
