@@ -6,8 +6,8 @@
 #include "batch/imagelist.h"
 #include "batch/pipelinesession.h"
 #include "cli/batchcommand.h"
+#include "cli/shard.h"
 #include "document/watermarkdocument.h"
-#include "shard.h"
 
 #include <QString>
 

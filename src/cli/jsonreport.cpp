@@ -25,7 +25,7 @@ QByteArray JsonReport::line(const QString &source, qint64 position, const PhotoO
     object.insert(QStringLiteral("output"), outcome.outputPath.isEmpty()
                                                 ? QJsonValue(QJsonValue::Null)
                                                 : QJsonValue(outcome.outputPath));
-    const QString status = !outcome.success ? QStringLiteral("failed")
+    const QString status = !outcome.success  ? QStringLiteral("failed")
                            : outcome.skipped ? QStringLiteral("skipped")
                                              : QStringLiteral("written");
     object.insert(QStringLiteral("status"), status);

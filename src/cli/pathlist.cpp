@@ -41,17 +41,18 @@ bool readPathList(const QString &listFile, bool nulSeparated, QStringList *paths
     } else {
         file.setFileName(listFile);
         if (!QFileInfo(listFile).isFile() || !file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("Cannot read the photo list %1: %2")
-                         .arg(listFile, QFileInfo(listFile).isDir()
-                                            ? QStringLiteral("it is a folder")
-                                            : file.errorString());
+            *error =
+                QStringLiteral("Cannot read the photo list %1: %2")
+                    .arg(listFile, QFileInfo(listFile).isDir() ? QStringLiteral("it is a folder")
+                                                               : file.errorString());
             return false;
         }
         baseFolder = QFileInfo(listFile).absolutePath();
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Cannot read the photo list %1: %2").arg(listFile, file.errorString());
+        *error =
+            QStringLiteral("Cannot read the photo list %1: %2").arg(listFile, file.errorString());
         return false;
     }
     *paths = parsePathList(bytes, nulSeparated, baseFolder);

@@ -27,10 +27,11 @@ ShardParse checked(int index, int count, const QString &origin)
                           .arg(origin)
                           .arg(kMaxShards));
     if (index < 1 || index > count)
-        return refuse(QStringLiteral("%1: shard %2 of %3 does not exist; shards count from 1 to %3.")
-                          .arg(origin)
-                          .arg(index)
-                          .arg(count));
+        return refuse(
+            QStringLiteral("%1: shard %2 of %3 does not exist; shards count from 1 to %3.")
+                .arg(origin)
+                .arg(index)
+                .arg(count));
     return ShardParse{Shard{index, count}, QString()};
 }
 
@@ -91,12 +92,13 @@ ShardParse fromSlurm(std::optional<int> count, const EnvironmentLookup &environm
         if (!max)
             return refuse(error);
         if (*max - first + 1 != *count)
-            return refuse(QStringLiteral("--shard env: the job array runs tasks %1 to %2 but has %3 "
-                                         "tasks; use a plain range such as --array=0-%4.")
-                              .arg(first)
-                              .arg(*max)
-                              .arg(*count)
-                              .arg(*count - 1));
+            return refuse(
+                QStringLiteral("--shard env: the job array runs tasks %1 to %2 but has %3 "
+                               "tasks; use a plain range such as --array=0-%4.")
+                    .arg(first)
+                    .arg(*max)
+                    .arg(*count)
+                    .arg(*count - 1));
     }
     if (*id < first)
         return refuse(QStringLiteral("--shard env: SLURM_ARRAY_TASK_ID %1 lies below "
@@ -133,8 +135,10 @@ ShardParse parseShard(const QString &text, std::optional<int> count,
                                      "count itself."));
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+)\\s*/\\s*(\\d+)\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
-    const std::optional<int> index = match.hasMatch() ? wholeNumber(match.captured(1)) : std::nullopt;
-    const std::optional<int> total = match.hasMatch() ? wholeNumber(match.captured(2)) : std::nullopt;
+    const std::optional<int> index =
+        match.hasMatch() ? wholeNumber(match.captured(1)) : std::nullopt;
+    const std::optional<int> total =
+        match.hasMatch() ? wholeNumber(match.captured(2)) : std::nullopt;
     if (!index || !total)
         return refuse(QStringLiteral("Bad --shard \"%1\"; use K/N (the K-th of N shards, from "
                                      "1/N to N/N) or env.")
