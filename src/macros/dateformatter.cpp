@@ -6,6 +6,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 #include <unordered_map>
 
@@ -34,9 +35,11 @@ QString IcuLocaleName()
 // build than to use, so each thread keeps the few it has used.
 class FormatterCache {
 public:
-    icu::DateFormat *Get(const QString &localeName, const QString &pattern, bool shortStyle)
+    icu::DateFormat *Get(const QString &localeName, const QString &pattern, bool shortStyle,
+                         bool wallClock)
     {
-        const QString key = localeName + (shortStyle ? u'S' : u'P') + pattern;
+        const QString key =
+            localeName + (shortStyle ? u'S' : u'P') + (wallClock ? u'W' : u'L') + pattern;
         auto it = formatters_.find(key);
         if (it != formatters_.end())
             return it->second.get();
@@ -52,6 +55,10 @@ public:
             if (U_FAILURE(status))
                 formatter.reset();
         }
+        // A wall-clock reading is kept as UTC and printed as UTC, so that no
+        // zone rule of this machine shifts or drops it.
+        if (formatter && wallClock)
+            formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"UTC")));
         icu::DateFormat *raw = formatter.get();
         formatters_.emplace(key, std::move(formatter));
         return raw;
@@ -66,7 +73,8 @@ QString Format(const QDateTime &date, const QString &pattern, bool shortStyle)
     if (!date.isValid())
         return QString();
     thread_local FormatterCache cache;
-    icu::DateFormat *formatter = cache.Get(IcuLocaleName(), pattern, shortStyle);
+    const bool wallClock = date.timeSpec() == Qt::UTC;
+    icu::DateFormat *formatter = cache.Get(IcuLocaleName(), pattern, shortStyle, wallClock);
     if (!formatter)
         return QString();
     icu::UnicodeString result;
@@ -92,11 +100,17 @@ QString FormatDateWithPattern(const QDateTime &date, const QString &pattern)
 
 std::optional<QDateTime> ParseExifDateTime(const QString &text)
 {
-    const QDateTime date =
-        QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-    if (!date.isValid())
+    // An EXIF date-time is a camera's wall-clock reading with no zone: read in
+    // the local zone, the hour a daylight-saving change skips would not exist.
+    const QString trimmed = text.trimmed();
+    const qsizetype space = trimmed.indexOf(u' ');
+    if (space < 0)
         return std::nullopt;
-    return date;
+    const QDate day = QDate::fromString(trimmed.left(space), QStringLiteral("yyyy:MM:dd"));
+    const QTime time = QTime::fromString(trimmed.mid(space + 1), QStringLiteral("HH:mm:ss"));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(day, time, Qt::UTC);
 }
 
 std::optional<QDateTime> ParseIptcDate(const QString &text)
@@ -104,5 +118,5 @@ std::optional<QDateTime> ParseIptcDate(const QString &text)
     const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
     if (!date.isValid())
         return std::nullopt;
-    return date.startOfDay();
+    return date.startOfDay(Qt::UTC);
 }

@@ -98,19 +98,37 @@ double LeadingReal(const QString &text)
     return ok ? value : 0.0;
 }
 
-QString ExposureFraction(const QString &text)
+QString ExposureTimeText(const QString &text)
 {
     const double seconds = LeadingReal(text);
-    // Zero, negative or non-finite times have no fraction ("1/inf"), and
-    // exposures longer than a second would all collapse to "1/1": those keep
-    // their plain number of seconds.
-    if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > 1.0)
+    // Zero, negative or non-finite times have no reading ("1/inf"): they keep
+    // their text.
+    if (!std::isfinite(seconds) || seconds <= 0.0)
         return text;
+    // Short exposures read as fractions of a second. From a quarter second up
+    // a fraction 1/n would be wrong (0.8 s is not 1/2), so those print as
+    // decimal seconds with at most one decimal, as cameras show them.
+    if (seconds > 0.25) {
+        QString decimal = QString::number(seconds, 'f', 1);
+        if (decimal.endsWith(QLatin1String(".0")))
+            decimal.chop(2);
+        return decimal;
+    }
     // The single-precision step absorbs the error of the stored rational, so
     // that 1/60 s gives 60 and not 61.
     const float quotient = static_cast<float>(1.0 / seconds);
     const double denominator = std::ceil(static_cast<double>(quotient));
     return QStringLiteral("1/") + QString::asprintf("%.0f", denominator);
+}
+
+// Reals print in their shortest form, but a whole number prints all of its
+// digits (1000000, not 1e+06) as long as a double holds it exactly enough to
+// be read as a whole number at all.
+QString RealText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(value, 'f', 0);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -141,7 +159,7 @@ std::optional<QString> GetStringValue(const QVariant &value, const QString &key)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return RealText(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
@@ -165,6 +183,6 @@ QString GetExifValue(const QString &text, const QString &key)
     if (HasExifNamedValues(key))
         return ExifNamedValue(key, LeadingInteger(text)).value_or(text);
     if (key == QLatin1String("ExposureTime"))
-        return ExposureFraction(text);
+        return ExposureTimeText(text);
     return text;
 }

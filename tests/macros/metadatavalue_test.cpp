@@ -24,9 +24,19 @@ TEST(GetExifValueTest, NamesEnumeratedValues)
 {
     ExpectShown(
         {NamedCase{"Flash", "16", "Flash did not fire, compulsory flash mode"},
-         NamedCase{"Flash", "24", "reserved"}, NamedCase{"Flash", "0", "Flash did not fire"},
-         NamedCase{"LightSource", "255", "Other"}, NamedCase{"LightSource", "30", "Reserved"},
-         NamedCase{"LightSource", "10", "Reserved"}, NamedCase{"LightSource", "21", "D65"},
+         NamedCase{"Flash", "0", "Flash did not fire"},
+         // Values of the EXIF standard beyond the first few, common in camera files.
+         NamedCase{"Flash", "24", "Auto, Did not fire"}, NamedCase{"Flash", "25", "Auto, Fired"},
+         NamedCase{"Flash", "31", "Auto, Fired, Return detected"},
+         NamedCase{"Flash", "65", "Fired, Red-eye reduction"},
+         NamedCase{"Flash", "89", "Auto, Fired, Red-eye reduction"},
+         NamedCase{"Flash", "32", "No flash function"}, NamedCase{"Flash", "2", "reserved"},
+         NamedCase{"Flash", "96", "reserved"}, NamedCase{"LightSource", "255", "Other"},
+         NamedCase{"LightSource", "30", "Reserved"}, NamedCase{"LightSource", "6", "Reserved"},
+         NamedCase{"LightSource", "4", "Flash"}, NamedCase{"LightSource", "9", "Fine Weather"},
+         NamedCase{"LightSource", "10", "Cloudy"}, NamedCase{"LightSource", "11", "Shade"},
+         NamedCase{"LightSource", "12", "Daylight Fluorescent"},
+         NamedCase{"LightSource", "23", "D50"}, NamedCase{"LightSource", "21", "D65"},
          // Text that does not begin with a digit reads as 0.
          NamedCase{"LightSource", "abc", "unknown"},
          // A negative number is compared as unsigned and so never listed.
@@ -45,15 +55,18 @@ TEST(GetExifValueTest, NamesEnumeratedValues)
          NamedCase{"flash", "0", "0"}, NamedCase{"Flash", "", ""}});
 }
 
-TEST(GetExifValueTest, WritesExposureTimesAsFractions)
+TEST(GetExifValueTest, WritesExposureTimesAsCamerasShowThem)
 {
     ExpectShown({NamedCase{"ExposureTime", "0.008", "1/125"},
                  // 59.9999988 becomes 60 in single precision before rounding up.
                  NamedCase{"ExposureTime", "0.016666667", "1/60"},
-                 NamedCase{"ExposureTime", "0.0166", "1/61"}, NamedCase{"ExposureTime", "1", "1/1"},
-                 NamedCase{"ExposureTime", "0.8", "1/2"},
-                 // Long exposures keep their seconds instead of all reading "1/1".
-                 NamedCase{"ExposureTime", "2", "2"}, NamedCase{"ExposureTime", "30", "30"},
+                 NamedCase{"ExposureTime", "0.0166", "1/61"},
+                 NamedCase{"ExposureTime", "0.25", "1/4"},
+                 // From a quarter second up a fraction would be wrong: decimal seconds.
+                 NamedCase{"ExposureTime", "0.3", "0.3"}, NamedCase{"ExposureTime", "0.4", "0.4"},
+                 NamedCase{"ExposureTime", "0.8", "0.8"}, NamedCase{"ExposureTime", "1", "1"},
+                 NamedCase{"ExposureTime", "1.3333333", "1.3"}, NamedCase{"ExposureTime", "2", "2"},
+                 NamedCase{"ExposureTime", "30", "30"},
                  // Nothing sensible to divide by: the text stays.
                  NamedCase{"ExposureTime", "0", "0"}, NamedCase{"ExposureTime", "fast", "fast"},
                  NamedCase{"ExposureTime", "-0.5", "-0.5"}});
@@ -72,6 +85,10 @@ TEST(GetStringValueTest, WritesValuesAsText)
     EXPECT_EQ(GetStringValue(QVariantList{}, key), QString());
     EXPECT_EQ(GetStringValue(2.8, key), QStringLiteral("2.8"));
     EXPECT_EQ(GetStringValue(0.008, key), QStringLiteral("0.008"));
+    // Whole reals print every digit, as exiftool prints them.
+    EXPECT_EQ(GetStringValue(1e6, key), QStringLiteral("1000000"));
+    EXPECT_EQ(GetStringValue(-2.5e7, key), QStringLiteral("-25000000"));
+    EXPECT_EQ(GetStringValue(1234567.5, key), QStringLiteral("1234567.5"));
     EXPECT_EQ(GetStringValue(qlonglong(-3), key), QStringLiteral("-3"));
     EXPECT_EQ(GetStringValue(true, key), QStringLiteral("1"));
     // "Version" is matched case-sensitively.
