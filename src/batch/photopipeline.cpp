@@ -115,8 +115,8 @@ std::optional<ProcessResult> planOutput(const PhotoJob &job, const QSize &source
     MacroContext &context = plan->context;
     context.photoPath = job.sourcePath;
     context.pixelSize = source;
-    context.pointSize =
-        QSizeF(source.width() * 72.0 / plan->dpi, source.height() * 72.0 / plan->dpi);
+    // No size in points: the DPI macros read each axis's resolution from the
+    // file, as the preview does, so both print the same values.
     context.listIndex = job.listIndex;
     context.listCount = job.listCount;
     context.batchRunning = true;

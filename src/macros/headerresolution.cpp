@@ -16,11 +16,9 @@ std::optional<QSizeF> Valid(double x, double y)
     return QSizeF(x, y);
 }
 
-// Metric densities are stored as whole numbers, so 72 dpi comes back as 72.009
-// (2835 per metre); the nearest whole dpi is what was meant.
-std::optional<QSizeF> WholeDpi(double x, double y)
+std::optional<QSizeF> Metric(double x, double y, DensityUnit unit)
 {
-    return Valid(std::round(x), std::round(y));
+    return Valid(DotsPerInch(x, unit), DotsPerInch(y, unit));
 }
 
 std::optional<QSizeF> JfifResolution(QIODevice &device)
@@ -37,7 +35,7 @@ std::optional<QSizeF> JfifResolution(QIODevice &device)
     if (units == 1)
         return Valid(x, y);
     if (units == 2)
-        return WholeDpi(x * kCentimetresPerInch, y * kCentimetresPerInch);
+        return Metric(x, y, DensityUnit::Centimetre);
     return std::nullopt; // 0: only an aspect ratio
 }
 
@@ -63,8 +61,8 @@ std::optional<QSizeF> PngResolution(QIODevice &device)
             const QByteArray data = device.read(9);
             if (data.size() == 9 && data.at(8) == 1) {
                 const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
-                result = WholeDpi(qFromBigEndian<quint32>(bytes) * kInchesPerMetre,
-                                  qFromBigEndian<quint32>(bytes + 4) * kInchesPerMetre);
+                result = Metric(qFromBigEndian<quint32>(bytes), qFromBigEndian<quint32>(bytes + 4),
+                                DensityUnit::Metre);
             }
             break;
         }
@@ -83,11 +81,21 @@ std::optional<QSizeF> BmpResolution(QIODevice &device)
     const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
     if (qFromLittleEndian<quint32>(bytes + 14) < 40)
         return std::nullopt;
-    return WholeDpi(qFromLittleEndian<qint32>(bytes + 38) * kInchesPerMetre,
-                    qFromLittleEndian<qint32>(bytes + 42) * kInchesPerMetre);
+    return Metric(qFromLittleEndian<qint32>(bytes + 38), qFromLittleEndian<qint32>(bytes + 42),
+                  DensityUnit::Metre);
 }
 
 } // namespace
+
+double DotsPerInch(double density, DensityUnit unit)
+{
+    if (unit == DensityUnit::Inch)
+        return density;
+    const double dpi =
+        unit == DensityUnit::Centimetre ? density * kCentimetresPerInch : density * kInchesPerMetre;
+    const double whole = std::round(dpi);
+    return std::abs(dpi - whole) < 0.05 ? whole : dpi;
+}
 
 std::optional<QSizeF> HeaderResolution(QIODevice &device)
 {

@@ -298,6 +298,21 @@ QVariant IptcValue(const Exiv2::Value &value)
     }
 }
 
+// IPTC macros use the IPTC dataset names the catalogue offers; where exiv2
+// names a dataset otherwise, this table gives the macro's name for it.
+QString IptcKeyName(const std::string &exiv2Name)
+{
+    static const std::pair<const char *, const char *> renamed[] = {
+        {"DigitizationDate", "DigitalCreationDate"},
+        {"DigitizationTime", "DigitalCreationTime"},
+    };
+    for (const auto &[exiv2, macro] : renamed) {
+        if (exiv2Name == exiv2)
+            return QString::fromLatin1(macro);
+    }
+    return QString::fromStdString(exiv2Name);
+}
+
 QVariantMap IptcTree(const Exiv2::IptcData &iptc)
 {
     constexpr uint16_t kCharacterSet = 90; // envelope record: encoding, not content
@@ -310,7 +325,7 @@ QVariantMap IptcTree(const Exiv2::IptcData &iptc)
                 continue;
             if (record == Exiv2::IptcDataSets::envelope && datum.tag() == kCharacterSet)
                 continue;
-            const QString name = QString::fromStdString(datum.tagName());
+            const QString name = IptcKeyName(datum.tagName());
             if (name.startsWith(QLatin1String("0x")))
                 continue;
             const QVariant value = IptcValue(datum.value());
@@ -350,14 +365,9 @@ std::optional<QSizeF> ExifResolution(const Exiv2::ExifData &exif)
     const long unit = unitIt != exif.end() && unitIt->count() > 0 ? unitIt->toLong(0) : 2;
     if (unit == 2)
         return QSizeF(*x, y);
-    if (unit == 3) {
-        // Centimetre values are rounded on storage; 118.11 per cm is 300 dpi.
-        auto inches = [](double perCm) {
-            const double dpi = perCm * 2.54;
-            return std::abs(dpi - std::round(dpi)) < 0.05 ? std::round(dpi) : dpi;
-        };
-        return QSizeF(inches(*x), inches(y));
-    }
+    if (unit == 3)
+        return QSizeF(DotsPerInch(*x, DensityUnit::Centimetre),
+                      DotsPerInch(y, DensityUnit::Centimetre));
     return std::nullopt;
 }
 

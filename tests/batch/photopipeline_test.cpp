@@ -1,12 +1,14 @@
 #include "batch/exiftooltransfer.h"
 #include "batch/photopipeline.h"
 #include "batchtestsupport.h"
+#include "rendering/renderingtestsupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +219,32 @@ TEST_F(PhotoPipelineTest, KeepsDirectoryStructure)
     ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
     EXPECT_EQ(result.outputPath, out + QStringLiteral("/a/c/Nikon_D70.jpg"));
     EXPECT_TRUE(QFile::exists(result.outputPath));
+}
+
+TEST_F(PhotoPipelineTest, ResolutionMacrosReadEachAxis)
+{
+    // A photo stating 300 dpi across and 150 dpi down.
+    QImage photo(160, 90, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    photo.setDotsPerMeterX(int(std::lround(300 / 0.0254)));
+    photo.setDotsPerMeterY(int(std::lround(150 / 0.0254)));
+    const QString source = dir.filePath(QStringLiteral("dense.jpg"));
+    ASSERT_TRUE(photo.save(source, "JPEG", 95));
+
+    // jpg goes the streamed way, png the photo-at-a-time way: both must draw
+    // the text the macros stand for.
+    for (const char *format : {"jpg", "png"}) {
+        QByteArray drawn[2];
+        const char *texts[] = {"<<PHOTODPIX>>/<<PHOTODPIY>>", "300/150"};
+        for (int i = 0; i < 2; ++i) {
+            PhotoJob job = jobFor(source, QString::fromLatin1(format));
+            job.watermarks = {RenderingTest::textWatermark(QString::fromLatin1(texts[i]), 30)};
+            const ProcessResult result = processPhoto(job);
+            ASSERT_TRUE(result.success) << format << ": " << result.errorMessage.toStdString();
+            drawn[i] = digest(result.outputPath);
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << format;
+    }
 }
 
 } // namespace

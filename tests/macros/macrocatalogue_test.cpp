@@ -1,7 +1,11 @@
 #include "macrofixtures.h"
 #include "macros/macrocatalogue.h"
+#include "macros/macroexpansion.h"
+#include "macros/photometadatacache.h"
 
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +122,36 @@ TEST(MacroCatalogueTest, DateValuedKeys)
               QStringLiteral("DateTimeOriginal"));
     EXPECT_EQ(MacroKeyFromToken(QStringLiteral("<<IPTC:DateCreated>>")),
               QStringLiteral("DateCreated"));
+}
+
+TEST(MacroCatalogueTest, OffersIptcDatesUnderTheirIptcNames)
+{
+    if (!HasTool("exiftool"))
+        GTEST_SKIP() << "exiftool is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = CopyMacroFixture(dir, "canon_40d.jpg", QStringLiteral("digital.jpg"));
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("exiftool"),
+                          {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                           QStringLiteral("-IPTC:DigitalCreationDate=2019:03:31"),
+                           QStringLiteral("-IPTC:DigitalCreationTime=02:30:00+01:00"), photo}),
+        0);
+    PhotoMetadataCache::Instance().Clear();
+    MacroCatalogue catalogue;
+    catalogue.AddPhotoMetadata(photo);
+    const int row = RowOf(catalogue, "<<IPTC:DigitalCreationDate>>");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(catalogue.ActionForRow(row), MacroInsertAction::OpenDateFormatBuilder);
+    EXPECT_GE(RowOf(catalogue, "<<IPTC:DigitalCreationTime>>"), 0);
+    EXPECT_EQ(RowOf(catalogue, "<<IPTC:DigitizationDate>>"), -1);
+
+    MacroContext context;
+    context.photoPath = photo;
+    EXPECT_EQ(ParseMacros(QStringLiteral("<<IPTC:DigitalCreationDate>>|"
+                                         "<<IPTC:DigitalCreationDate[Y-M-D]>>"),
+                          context),
+              QStringLiteral("20190331|2019-03-31"));
 }
 
 } // namespace

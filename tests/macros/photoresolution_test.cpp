@@ -1,7 +1,9 @@
 #include "macrofixtures.h"
+#include "macros/macroexpansion.h"
 #include "macros/photometadatacache.h"
 #include "macros/photoresolution.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -76,6 +78,50 @@ TEST(PhotoResolutionTest, HonoursTheExifUnit)
     PhotoMetadataCache::Instance().Clear();
     EXPECT_EQ(PhotoResolution(path), QSizeF(300.0, 150.0));
     EXPECT_EQ(PhotoResolution(tiff), QSizeF(200.0, 100.0));
+}
+
+// A JPEG whose JFIF header states `density` dots per centimetre both ways.
+QString WriteJfifPerCentimetre(const QTemporaryDir &dir, const char *name, int density)
+{
+    const QString path = WriteImage(dir, name, "JPEG", 72);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadWrite))
+        return QString();
+    QByteArray bytes = file.readAll();
+    if (bytes.mid(6, 5) != QByteArray("JFIF\0", 5))
+        return QString();
+    bytes[13] = 2; // units: dots per centimetre
+    bytes[14] = bytes[16] = char(density >> 8);
+    bytes[15] = bytes[17] = char(density & 0xFF);
+    file.seek(0);
+    file.write(bytes);
+    return path;
+}
+
+TEST(PhotoResolutionTest, EverySourceRoundsTheSameDensityAlike)
+{
+    if (!HasTool("exiftool"))
+        GTEST_SKIP() << "exiftool is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exif = CopyMacroFixture(dir, "canon_40d.jpg", QStringLiteral("exif28.jpg"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
+                                {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                 QStringLiteral("-IFD0:XResolution=28"),
+                                 QStringLiteral("-IFD0:YResolution=28"),
+                                 QStringLiteral("-IFD0:ResolutionUnit=cm"), exif}),
+              0);
+    // 28 per centimetre is 71.12 dpi, which the macros round up.
+    const QString sources[] = {exif, WriteJfifPerCentimetre(dir, "jfif28.jpg", 28)};
+    for (const QString &path : sources) {
+        ASSERT_FALSE(path.isEmpty());
+        PhotoMetadataCache::Instance().Clear();
+        MacroContext context;
+        context.photoPath = path;
+        EXPECT_EQ(ParseMacros(QStringLiteral("<<PHOTODPIX>> <<PHOTODPIY>>"), context),
+                  QStringLiteral("72 72"))
+            << qPrintable(path);
+    }
 }
 
 } // namespace
