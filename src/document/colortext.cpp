@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,6 +32,23 @@ float hexPair(const QString &digits, qsizetype at)
     if (high < 0 || low < 0)
         return 0.0f;
     return float(high * 16 + low) / 255.0f;
+}
+
+// A component of 0 to 1 in its shortest decimal form with at most six
+// significant digits ("1", "0", "0.501961"), never in exponent form.
+QString componentText(double value)
+{
+    if (!(value > 0.0))
+        return QStringLiteral("0");
+    const int decimals = std::max(0, 5 - int(std::floor(std::log10(value))));
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
 }
 
 } // namespace
@@ -92,7 +110,7 @@ QString writeColorText(const QColor &color)
     if (!color.isValid())
         return QString();
     const QColor rgb = color.toRgb();
-    return QStringLiteral("NSCalibratedRGBColorSpace ") + formatFloat(rgb.redF()) +
-           QLatin1Char(' ') + formatFloat(rgb.greenF()) + QLatin1Char(' ') +
-           formatFloat(rgb.blueF()) + QLatin1Char(' ') + formatFloat(rgb.alphaF());
+    return QStringLiteral("NSCalibratedRGBColorSpace ") + componentText(rgb.redF()) +
+           QLatin1Char(' ') + componentText(rgb.greenF()) + QLatin1Char(' ') +
+           componentText(rgb.blueF()) + QLatin1Char(' ') + componentText(rgb.alphaF());
 }

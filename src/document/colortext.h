@@ -21,5 +21,7 @@ QColor colorWithCSS(const QString &text);
 // calibrated colour text, otherwise hexadecimal. `fromHex` tells which.
 QColor readColorText(const QString &text, bool *fromHex = nullptr);
 
-// The calibrated colour text with "%f" components; empty for an invalid colour.
+// The calibrated colour text, each component in its shortest form with at most
+// six significant digits ("... 1 0 0 1" for opaque red); empty for an invalid
+// colour.
 QString writeColorText(const QColor &color);

@@ -79,14 +79,24 @@ TEST(ColorText, ReaderTellsWhichFormItRead)
 
 TEST(ColorText, WriterUsesCalibratedTextAndRoundTrips)
 {
-    EXPECT_EQ(writeColorText(QColor::fromRgbF(1, 0, 0, 1)),
-              QStringLiteral("NSCalibratedRGBColorSpace 1.000000 0.000000 0.000000 1.000000"));
-    EXPECT_EQ(writeColorText(QColor()), QString());
-    // Colours given in other models are converted to RGB components.
-    EXPECT_EQ(writeColorText(QColor::fromHsvF(0, 1, 1)),
-              QStringLiteral("NSCalibratedRGBColorSpace 1.000000 0.000000 0.000000 1.000000"));
+    // Each component in its shortest form, at most six significant digits.
+    const std::pair<QColor, const char *> rows[] = {
+        {QColor::fromRgbF(1, 0, 0, 1), "NSCalibratedRGBColorSpace 1 0 0 1"},
+        // Colours given in other models are converted to RGB components.
+        {QColor::fromHsvF(0, 1, 1), "NSCalibratedRGBColorSpace 1 0 0 1"},
+        {QColor(128, 0, 255, 0), "NSCalibratedRGBColorSpace 0.501961 0 1 0"},
+        // The smallest component a colour holds, never in exponent form.
+        {QColor::fromRgba64(1, 0, 0, 65535), "NSCalibratedRGBColorSpace 0.000015259 0 0 1"},
+        {QColor(), ""},
+    };
+    for (const auto &[colour, text] : rows)
+        EXPECT_EQ(writeColorText(colour).toStdString(), text) << text;
     const QColor odd = QColor::fromRgbF(0.123f, 0.5f, 0.987f, 0.25f);
     const QColor back = readColorText(writeColorText(odd));
     EXPECT_EQ(back, odd);
     EXPECT_EQ(writeColorText(back), writeColorText(odd));
+    for (int level = 0; level < 256; ++level) {
+        const QColor grey(level, level, level, 255 - level);
+        EXPECT_EQ(readColorText(writeColorText(grey)).rgba(), grey.rgba()) << level;
+    }
 }

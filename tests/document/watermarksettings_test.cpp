@@ -162,8 +162,8 @@ TEST(WatermarkSettings, WriterOutputIsExact)
     document.watermarks = {text, shape};
     document.selectedFilter = 2;
 
-    const char *white = "NSCalibratedRGBColorSpace 1.000000 1.000000 1.000000 1.000000";
-    const char *black = "NSCalibratedRGBColorSpace 0.000000 0.000000 0.000000 1.000000";
+    const char *white = "NSCalibratedRGBColorSpace 1 1 1 1";
+    const char *black = "NSCalibratedRGBColorSpace 0 0 0 1";
     const char *common = "<Position>1</Position><PaddingTop>0</PaddingTop>"
                          "<PaddingRight>0</PaddingRight><PaddingBottom>0</PaddingBottom>"
                          "<PaddingLeft>0</PaddingLeft><CustomPositionLeft>0</CustomPositionLeft>"
