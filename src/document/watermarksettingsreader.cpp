@@ -107,7 +107,14 @@ const QHash<QString, FieldReader> &fieldReaders()
         r[QStringLiteral("ResizeWidth")] = floatField(&Watermark::ResizeWidth);
         r[QStringLiteral("Width")] = floatField(&Watermark::Width);
         r[QStringLiteral("Height")] = floatField(&Watermark::Height);
-        r[QStringLiteral("ShadowColor")] = colorField(&Watermark::ShadowColor);
+        r[QStringLiteral("ShadowColor")] = [](Watermark &w, const QString &v, const ReadContext &) {
+            // A QR code's background was once written as an empty colour for
+            // "Transparent"; read as a colour it would turn the square black.
+            if (w.Type == WatermarkTypeQRCode && v.trimmed().isEmpty())
+                w.ShadowColor = QColor(Qt::transparent);
+            else
+                w.ShadowColor = readColorText(v);
+        };
         r[QStringLiteral("Color")] = colorField(&Watermark::TextColor);
         r[QStringLiteral("SolidColor")] = colorField(&Watermark::SolidColor);
         r[QStringLiteral("FirstColor")] = colorField(&Watermark::FirstColor);

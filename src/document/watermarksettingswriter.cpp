@@ -86,7 +86,9 @@ void writeQRCodeBlock(Writer &x, const Watermark &w)
     x.element("Text", w.Text.value_or(QString()));
     x.real("ResizeWidth", w.ResizeWidth);
     x.integer("ResizeFormat", w.ResizeFormat);
-    x.color("ShadowColor", w.ShadowColor);
+    // No background is written as a colour with alpha 0, which every reader
+    // takes for transparent, never as an empty colour.
+    x.color("ShadowColor", w.ShadowColor.isValid() ? w.ShadowColor : QColor(Qt::transparent));
 }
 
 void writeImageBlock(Writer &x, const Watermark &w)

@@ -63,8 +63,7 @@ void WatermarkController::AddFilter(int32_t number)
 {
     if (number == 0)
         return;
-    if (hasCurrentPhoto())
-        MakeFilterImage(number);
+    MakeFilterImage(number);
     m_selectedFilter = number;
     m_addFilterElement = true;
     emit listChanged();
@@ -72,6 +71,8 @@ void WatermarkController::AddFilter(int32_t number)
 
 void WatermarkController::MakeFilterImage(int32_t number)
 {
+    // Kept without a photo too: saving asks whether the filter is on.
+    m_photoFilter = number;
     if (m_photo.isNull())
         return;
     qDebug().noquote()

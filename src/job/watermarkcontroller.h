@@ -40,6 +40,9 @@ public:
     int32_t SelectedFilter() const { return m_selectedFilter; }
     void setSelectedFilter(int32_t filter) { m_selectedFilter = filter; }
     bool AddFilterElement() const { return m_addFilterElement; }
+    // The filter the preview and the batch apply: 0 while the filter row is
+    // switched off, though the row still names SelectedFilter.
+    int32_t AppliedFilter() const { return m_photoFilter; }
     void setAddFilterElement(bool shown) { m_addFilterElement = shown; }
     const std::optional<CopyRightMetaData> &Metadata() const { return m_metadata; }
     void setMetadata(const std::optional<CopyRightMetaData> &metadata) { m_metadata = metadata; }

@@ -10,8 +10,10 @@ WatermarkDocument documentFromController(const WatermarkController &controller)
     WatermarkDocument document;
     document.watermarks = controller.WatermarkList();
     document.effect = controller.GetEffect();
-    // The filter counts only while the list shows its row.
-    document.selectedFilter = controller.AddFilterElement() ? controller.SelectedFilter() : 0;
+    // The filter counts only while the list shows its row and the row is on.
+    document.selectedFilter = controller.AddFilterElement() && controller.AppliedFilter() != 0
+                                  ? controller.SelectedFilter()
+                                  : 0;
     document.metadata = controller.Metadata().has_value();
     return document;
 }

@@ -84,7 +84,7 @@ void QrSection::commit()
     const bool pixels = m_unit->currentData().toInt() == kPixels;
     m_w.ResizeFormat = pixels ? 1 : 0;
     m_w.ResizeWidth = pixels ? float(m_size->value()) : float(m_size->value()) / 100.0f;
-    m_w.ShadowColor =
-        m_background->currentData().toInt() == 1 ? QColor::fromRgbF(1, 1, 1, 1) : QColor();
+    m_w.ShadowColor = m_background->currentData().toInt() == 1 ? QColor::fromRgbF(1, 1, 1, 1)
+                                                               : QColor(Qt::transparent);
     emit changed();
 }

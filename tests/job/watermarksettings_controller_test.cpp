@@ -65,8 +65,7 @@ TEST_F(ControllerSettingsTest, LoadingTwiceDoublesTheList)
 TEST_F(ControllerSettingsTest, EmptyListWithoutEffectSavesNothing)
 {
     WatermarkController controller;
-    controller.setSelectedFilter(3);
-    controller.setAddFilterElement(true);
+    controller.AddFilter(3);
     controller.setMetadata(CopyRightMetaData());
     SaveWatermarkSettings(controller, QStringLiteral("Nothing"));
     EXPECT_FALSE(library->exists(QStringLiteral("Nothing")));
@@ -174,4 +173,32 @@ TEST_F(ControllerSettingsTest, LoadedEffectReachesTheLaidOutPhoto)
     applyDocument(controller, document, nullptr);
     EXPECT_FLOAT_EQ(controller.ActualWIdth(), 120);
     EXPECT_FLOAT_EQ(controller.ActualHeight(), 90);
+}
+
+TEST_F(ControllerSettingsTest, SwitchedOffFilterIsSavedAsNone)
+{
+    for (const bool withPhoto : {false, true}) {
+        WatermarkController controller;
+        if (withPhoto) {
+            QImage photo(60, 40, QImage::Format_ARGB32_Premultiplied);
+            photo.fill(Qt::gray);
+            ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, MacroContext()));
+        }
+        controller.ReflectWatermark(text(QStringLiteral("kept")), true);
+        controller.AddFilter(4);
+        EXPECT_EQ(documentFromController(controller).selectedFilter, 4) << withPhoto;
+
+        // Unticking the filter row leaves the row naming filter 4, switched off.
+        controller.MakeFilterImage(0);
+        EXPECT_EQ(controller.SelectedFilter(), 4);
+        EXPECT_EQ(documentFromController(controller).selectedFilter, 0) << withPhoto;
+        SaveWatermarkSettings(controller, QStringLiteral("Off"));
+        WatermarkController reloaded;
+        ASSERT_TRUE(LoadWatermarkSetting(reloaded, QStringLiteral("Off")).has_value());
+        EXPECT_FALSE(reloaded.AddFilterElement()) << withPhoto;
+        EXPECT_EQ(reloaded.SelectedFilter(), 0) << withPhoto;
+
+        controller.MakeFilterImage(controller.SelectedFilter());
+        EXPECT_EQ(documentFromController(controller).selectedFilter, 4) << withPhoto;
+    }
 }

@@ -1,4 +1,6 @@
 #include "document/watermark.h"
+#include "document/watermarksettingsreader.h"
+#include "document/watermarksettingswriter.h"
 #include "rendering/compositor.h"
 #include "rendering/qrcodeimage.h"
 
@@ -151,4 +153,59 @@ TEST(QRCodeImage, OutputPhotoScansBackToTheText)
                   c.expected.isEmpty() ? c.text : c.expected)
             << c.photoWidth << (c.white ? " white" : " transparent");
     }
+}
+
+// "Transparent" as the editor sets it, kept through a settings file: written
+// now, and as files written earlier hold it (an empty colour).
+TEST(QRCodeImage, TransparentBackgroundSurvivesTheSettingsFile)
+{
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    Watermark qr = Watermark::newQRCodeWatermark();
+    qr.Text = QStringLiteral("Orlisk photo 0042");
+    qr.Position = PositionCenter;
+    qr.ShadowColor = QColor(Qt::transparent);
+    WatermarkDocument saved;
+    saved.watermarks = {qr};
+    const QByteArray written = writeWatermarkSettings(saved);
+    EXPECT_TRUE(written.contains("<ShadowColor>NSCalibratedRGBColorSpace 0 0 0 0</ShadowColor>"));
+    QByteArray earlier = written;
+    earlier.replace("<ShadowColor>NSCalibratedRGBColorSpace 0 0 0 0</ShadowColor>",
+                    "<ShadowColor></ShadowColor>");
+
+    for (const QByteArray &file : {written, earlier}) {
+        const std::optional<WatermarkDocument> read = readWatermarkSettings(file);
+        ASSERT_TRUE(read && read->watermarks.size() == 1);
+        EXPECT_EQ(read->watermarks.front().ShadowColor.alpha(), 0);
+
+        QImage photo(640, 426, QImage::Format_RGB32);
+        const QRgb light = qRgb(225, 222, 215);
+        photo.fill(light);
+        MacroContext context;
+        context.pixelSize = photo.size();
+        const QImage out =
+            renderWatermarkedPhoto(photo, 0, std::nullopt, read->watermarks, context);
+        // The quiet zone around the centred symbol shows the photo.
+        const QPoint centre(out.width() / 2, out.height() / 2);
+        const int half = int(0.2 * out.width()) / 2;
+        EXPECT_EQ(out.pixel(centre.x() - half + 2, centre.y() - half + 2), light);
+        EXPECT_EQ(out.pixel(centre.x() + half - 3, centre.y() + half - 3), light);
+        const QString path = dir.filePath(QStringLiteral("qr.png"));
+        ASSERT_TRUE(out.save(path));
+        QProcess scan;
+        scan.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), path});
+        ASSERT_TRUE(scan.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), qr.Text);
+    }
+
+    // Any other kind still reads an empty colour as the readers always have.
+    const auto text = readWatermarkSettings(
+        "<WatermarkList><Watermark Type=\"1\"><Text>a</Text><ShadowColor></ShadowColor>"
+        "</Watermark></WatermarkList>");
+    ASSERT_TRUE(text && text->watermarks.size() == 1);
+    EXPECT_EQ(text->watermarks.front().ShadowColor, QColor(Qt::black));
 }
