@@ -187,11 +187,11 @@ void BatchRunner::CancelProcessingAction()
         return;
     if (m_state != State::Paused)
         m_run.CanceledProcessing = true;
-    m_run.NextImageNumberForProcessing = 0;
     m_run.PauseProcessing = false;
     m_run.PauseProcess = false;
     m_run.WatermarkInProgress = false;
     endRun(RunReport::Outcome::Cancelled);
+    m_run.NextImageNumberForProcessing = 0;
 }
 
 void BatchRunner::answerPrompt(bool goOn)
@@ -201,9 +201,9 @@ void BatchRunner::answerPrompt(bool goOn)
     m_run.PauseProcess = false;
     if (!goOn) {
         m_run.StopWatermark = true;
-        m_run.NextImageNumberForProcessing = 0;
         m_run.WatermarkInProgress = false;
         endRun(RunReport::Outcome::Stopped);
+        m_run.NextImageNumberForProcessing = 0;
         return;
     }
     m_promptAnsweredAt = m_run.NextImageNumberForProcessing;
@@ -419,13 +419,10 @@ void BatchRunner::onPhotoDone(uint64_t generation, int index, bool skipped,
     Slot &slot = m_slots[index];
     slot.phase = skipped ? Slot::Phase::Skipped : Slot::Phase::Done;
     if (m_state == State::Finishing) {
-        // After a cancel the photos that were still being worked on show how
-        // they went; after "No" to the prompt they count as never visited.
-        if (!skipped && m_endOutcome == RunReport::Outcome::Cancelled)
-            applyToEntry(index, outcome);
-        else if (!skipped && outcome.success && !outcome.outputPath.isEmpty() &&
-                 outcome.pdfPage.isNull())
-            qWarning().noquote() << "Written before the run was stopped:" << outcome.outputPath;
+        // After a cancel or "No" to the prompt, the photos that were still
+        // being worked on show how they went: a file they wrote is there.
+        if (!skipped)
+            recordAfterEnd(index, outcome);
         if (m_inFlight == 0)
             launchEnd();
         return;
@@ -433,6 +430,24 @@ void BatchRunner::onPhotoDone(uint64_t generation, int index, bool skipped,
     slot.outcome = outcome;
     slot.pageBytes = pageBytes;
     pump();
+}
+
+void BatchRunner::recordAfterEnd(int index, const PhotoOutcome &outcome)
+{
+    // The combined PDF of a run that did not complete is discarded: its
+    // pages were never written anywhere.
+    if (outcome.success && !outcome.pdfPage.isNull())
+        return;
+    applyToEntry(index, outcome);
+    if (outcome.success) {
+        ++m_report.written;
+        qWarning().noquote() << "Written before the run was stopped:" << outcome.outputPath;
+        if (!m_run.outputoptions.KeepDirectoryStructure)
+            m_run.OutPutImageList.append(outcome.outputPath);
+    } else {
+        m_run.ProcessResult = false;
+        ++m_report.failed;
+    }
 }
 
 void BatchRunner::queuePdfPage(const QImage &page, int64_t heldBytes)
@@ -466,13 +481,15 @@ void BatchRunner::endRun(RunReport::Outcome outcome)
         m_abandon->store(true);
         m_budget->abort();
     }
-    // Photos ahead of the prompt may have been written while it waited.
-    if (outcome == RunReport::Outcome::Stopped) {
-        for (const Slot &slot : std::as_const(m_slots)) {
-            if (slot.phase == Slot::Phase::Done && slot.outcome.success &&
-                slot.outcome.pdfPage.isNull())
-                qWarning().noquote()
-                    << "Written before the run was stopped:" << slot.outcome.outputPath;
+    // Photos ahead of the one waiting to be recorded (the prompt's, or the
+    // next in order) may already be done: their entries tell what became of
+    // them.
+    const int firstUnrecorded = int(m_run.NextImageNumberForProcessing);
+    for (int index = firstUnrecorded; index < m_slots.size(); ++index) {
+        Slot &slot = m_slots[index];
+        if (slot.checked && slot.phase == Slot::Phase::Done) {
+            recordAfterEnd(index, slot.outcome);
+            slot.outcome = PhotoOutcome();
         }
     }
     if (m_inFlight == 0)

@@ -125,6 +125,9 @@ private:
     bool promptExpectedFor(int candidate) const;
     void onPhotoDone(uint64_t generation, int index, bool skipped, const PhotoOutcome &outcome,
                      int64_t pageBytes);
+    // A photo done after the run was stopped or cancelled, or done but not
+    // yet recorded when it was: its entry and the report say how it went.
+    void recordAfterEnd(int index, const PhotoOutcome &outcome);
     void queuePdfPage(const QImage &page, int64_t heldBytes);
     void endRun(RunReport::Outcome outcome);
     void launchEnd();

@@ -233,33 +233,64 @@ TEST(BatchRunner, PromptsBeforeThePhotoThatFollowsThreeFailures)
     }
 }
 
-TEST(BatchRunner, NoToThePromptStopsWithoutVisitingTheRest)
+TEST(BatchRunner, NoToThePromptStartsNothingMoreAndRecordsThePhotosInFlight)
 {
-    for (int inFlight : {1, 8}) {
-        ScriptedWork script("FFFSSS");
+    struct Case {
+        int inFlight;
+        bool combinedPdf;
+    };
+    for (const Case c : {Case{1, false}, Case{4, false}, Case{4, true}}) {
+        // The failures are slow, so the photo after them is done before the
+        // prompt comes up.
+        ScriptedWork script("FFFSSSSSSS");
+        script.delayMs = [](int index) { return index < 3 ? 40 : 1; };
         ImageList list = script.list();
         BatchRunner runner;
-        runner.setMaxInFlight(inFlight);
+        runner.setMaxInFlight(c.inFlight);
         runner.setPhotoWork(script.work());
         bool discarded = false;
         RunHooks hooks;
+        hooks.addPdfPage = [](const QImage &, QString *) { return true; };
         hooks.discardPdf = [&] { discarded = true; };
         runner.setHooks(hooks);
+        script.pdfPages = c.combinedPdf;
+        int callsAtPrompt = -1;
         QObject::connect(&runner, &BatchRunner::promptRequested, [&] {
-            QTimer::singleShot(0, &runner, [&runner] { runner.answerPrompt(false); });
+            callsAtPrompt = script.totalCalls();
+            // Nothing starts while the question is up.
+            QTimer::singleShot(50, &runner, [&] {
+                EXPECT_EQ(script.totalCalls(), callsAtPrompt);
+                runner.answerPrompt(false);
+            });
         });
         OutputOptions options = plainOptions();
-        options.OutputFormat = QStringLiteral("pdf");
-        options.CombineToSinglePDF = true;
+        if (c.combinedPdf) {
+            options.OutputFormat = QStringLiteral("pdf");
+            options.CombineToSinglePDF = true;
+        }
         ASSERT_TRUE(runner.ProcessImaging(&list, options));
         const RunReport report = waitForFinish(runner);
         EXPECT_EQ(report.outcome, RunReport::Outcome::Stopped);
-        EXPECT_TRUE(discarded);
-        for (int i = 3; i < 6; ++i)
-            EXPECT_EQ(list.at(i).StsImage, ImageStatus::NotProcessed) << i;
-        if (inFlight == 1) {
+        EXPECT_EQ(discarded, c.combinedPdf);
+        if (c.inFlight == 1)
             EXPECT_EQ(script.totalCalls(), 3);
+        else
+            EXPECT_GT(script.totalCalls(), 3); // photos were in flight at the prompt
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(list.at(i).StsImage, ImageStatus::Failed) << i;
+        // Each photo that was in flight says what became of it, and so does
+        // the report; a page of the discarded PDF was written nowhere.
+        QStringList outputs;
+        for (int i = 3; i < 10; ++i) {
+            const bool written = script.calls(i) > 0 && !c.combinedPdf;
+            EXPECT_EQ(list.at(i).StsImage,
+                      written ? ImageStatus::Written : ImageStatus::NotProcessed)
+                << i;
+            if (written)
+                outputs.append(QStringLiteral("/out/%1.jpg").arg(i));
         }
+        EXPECT_EQ(report.written, outputs.size());
+        EXPECT_EQ(report.OutPutImageList, outputs);
         EXPECT_EQ(runner.runState().NextImageNumberForProcessing, 0);
         EXPECT_TRUE(runner.runState().StopWatermark);
         EXPECT_FALSE(runner.runState().WatermarkInProgress);
