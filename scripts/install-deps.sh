@@ -12,7 +12,8 @@ PACKAGES="
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libimage-exiftool-perl
   fonts-liberation2 fonts-dejavu-core fontconfig
-  zbar-tools tesseract-ocr tesseract-ocr-eng poppler-utils xvfb xauth xdotool
+  libxcb1-dev
+  zbar-tools tesseract-ocr tesseract-ocr-eng poppler-utils xvfb xauth xdotool openbox wmctrl
   imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs hyperfine
   parallel
 "

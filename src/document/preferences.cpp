@@ -106,3 +106,23 @@ void Preferences::sync()
 {
     settings.sync();
 }
+
+QByteArray Preferences::mainWindowGeometry() const
+{
+    return settings.value(MainWindowGeometryKey).toByteArray();
+}
+
+void Preferences::setMainWindowGeometry(const QByteArray &geometry)
+{
+    settings.setValue(MainWindowGeometryKey, geometry);
+}
+
+QByteArray Preferences::mainWindowPanes() const
+{
+    return settings.value(MainWindowPanesKey).toByteArray();
+}
+
+void Preferences::setMainWindowPanes(const QByteArray &panes)
+{
+    settings.setValue(MainWindowPanesKey, panes);
+}

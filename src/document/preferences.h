@@ -19,6 +19,9 @@ public:
     static inline const QString LastOutDirectoryDataKey = QStringLiteral("LastOutDirectoryData");
     static inline const QString LastAutoNumberKey = QStringLiteral("LastAutoNumber");
     static inline const QString LastDateFormatKey = QStringLiteral("LastDateFormat");
+    // The desktop window's own: where it was and how its panes were divided.
+    static inline const QString MainWindowGeometryKey = QStringLiteral("MainWindowGeometry");
+    static inline const QString MainWindowPanesKey = QStringLiteral("MainWindowPanes");
 
     Preferences();
 
@@ -45,6 +48,11 @@ public:
     void setLastAutoNumber(int64_t number);
     std::optional<QString> lastDateFormat() const;
     void setLastDateFormat(const QString &format);
+
+    QByteArray mainWindowGeometry() const;
+    void setMainWindowGeometry(const QByteArray &geometry);
+    QByteArray mainWindowPanes() const;
+    void setMainWindowPanes(const QByteArray &panes);
 
     // Writes pending changes to disk now.
     void sync();

@@ -70,6 +70,14 @@ QString SettingsLibrary::nameError(const QString &name)
     return QString();
 }
 
+QString SettingsLibrary::userNameError(const QString &name)
+{
+    if (name == lastWatermarkName())
+        return QStringLiteral("\"Last Watermark\" is the setting each run saves for itself. "
+                              "Please choose another name.");
+    return nameError(name);
+}
+
 QString SettingsLibrary::filePath(const QString &name) const
 {
     return folder + name + extension;

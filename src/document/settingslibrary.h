@@ -24,6 +24,10 @@ public:
     // for the name prompt. Names become file names unchanged, so a name must
     // not leave the settings folder.
     static QString nameError(const QString &name);
+    // nameError, and the name every run saves its own watermarks under,
+    // which would replace a user's setting of that name at the next run.
+    static QString userNameError(const QString &name);
+    static QString lastWatermarkName() { return QStringLiteral("Last Watermark"); }
 
     // The settings folder, the name and ".ors".
     QString filePath(const QString &name) const;

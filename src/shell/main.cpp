@@ -21,6 +21,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(ORLISK_VERSION));
     try {
         MainWindow window;
+        QObject::connect(&window, &MainWindow::closed, &app, &QApplication::quit,
+                         Qt::QueuedConnection);
         QTimer::singleShot(0, &window, [&window] {
             Startup::run(window);
             // Photos and folders named on the command line ("Open with" from a

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "blockedclosefilter.h"
+#include "document/preferences.h"
 #include "fullscreenview.h"
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
@@ -14,7 +16,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDataStream>
+#include <QDialog>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,9 +28,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,19 +121,19 @@ MainWindow::MainWindow(QWidget *parent)
     buildActions();
     buildMenus();
 
-    auto *lists = new QSplitter(Qt::Vertical);
-    lists->addWidget(buildImagePanel());
-    lists->addWidget(buildWatermarkPanel());
-    auto *main = new QSplitter(Qt::Horizontal);
-    main->addWidget(lists);
-    main->addWidget(m_preview);
-    main->setStretchFactor(0, 0);
-    main->setStretchFactor(1, 1);
-    main->setSizes({460, 900});
+    m_lists = new QSplitter(Qt::Vertical);
+    m_lists->addWidget(buildImagePanel());
+    m_lists->addWidget(buildWatermarkPanel());
+    m_panes = new QSplitter(Qt::Horizontal);
+    m_panes->addWidget(m_lists);
+    m_panes->addWidget(m_preview);
+    m_panes->setStretchFactor(0, 0);
+    m_panes->setStretchFactor(1, 1);
+    m_panes->setSizes({420, 900});
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
-    layout->addWidget(main, 1);
+    layout->addWidget(m_panes, 1);
     layout->addWidget(buildProcessingBar());
     setCentralWidget(central);
     m_dropOutline = new DropOutline(central);
@@ -148,8 +155,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(removeWatermark, &QShortcut::activated, m_commands,
             &WatermarkCommands::RemoveSelectedWatermarks);
     connect(m_run, &RunController::runningChanged, this, &MainWindow::setRunning);
-    resize(1400, 900);
     EnableDisableWatermarkControls();
+    m_blockedClose =
+        std::make_unique<BlockedCloseFilter>(this, [this] { closeOverModalWindows(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -357,12 +365,87 @@ void MainWindow::setDropOutline(bool shown)
     m_dropOutline->setVisible(shown);
 }
 
+namespace {
+
+// Ends the modal runs above the main window, innermost first. A dialog is
+// rejected, so a question counts as answered with its cancelling choice.
+void closeModalWindows(QWidget *mainWindow)
+{
+    QWidget *last = nullptr;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (modal == mainWindow || modal == last)
+            break; // it refused to close
+        last = modal;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+} // namespace
+
+void MainWindow::closeOverModalWindows()
+{
+    closeModalWindows(this);
+    // The modal runs end once control is back in their loops.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    closeModalWindows(this);
+    if (!m_settings->confirmQuit()) {
+        event->ignore();
+        return;
+    }
     m_run->stopForQuit();
+    Preferences preferences;
+    preferences.setMainWindowGeometry(saveGeometry());
+    QByteArray panes;
+    QDataStream stream(&panes, QIODevice::WriteOnly);
+    stream << m_panes->saveState() << m_lists->saveState();
+    preferences.setMainWindowPanes(panes);
+    preferences.sync();
     event->accept();
     // Closing the main window ends the application, whatever else is open.
-    QApplication::quit();
+    emit closed();
+}
+
+QRect MainWindow::fittedFrame(const QRect &available)
+{
+    const QSize wanted(1400, 900);
+    const QSize size = wanted.boundedTo(available.size());
+    QRect frame(QPoint(), size);
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+void MainWindow::placeOnScreen()
+{
+    Preferences preferences;
+    QDataStream panes(preferences.mainWindowPanes());
+    QByteArray outerPanes;
+    QByteArray listPanes;
+    panes >> outerPanes >> listPanes;
+    if (panes.status() == QDataStream::Ok) {
+        m_panes->restoreState(outerPanes);
+        m_lists->restoreState(listPanes);
+    }
+    // Qt moves restored geometry onto a screen that still exists.
+    if (restoreGeometry(preferences.mainWindowGeometry()))
+        return;
+    QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+    const QRect available = target->availableGeometry();
+    // The frame is not known before the window is shown: leave room for a
+    // title bar and thin edges.
+    const QMargins frame(4, 30, 4, 4);
+    const QRect outer = fittedFrame(available);
+    const QRect client = outer.marginsRemoved(frame);
+    resize(client.size());
+    move(outer.topLeft());
 }
 
 void MainWindow::ShowFullScreenImage()

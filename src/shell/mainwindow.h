@@ -3,12 +3,15 @@
 // the menus and the toolbar that drive them.
 
 #include <QMainWindow>
+#include <memory>
 
+class BlockedCloseFilter;
 class ImageListController;
 class PreviewArea;
 class QAction;
 class QLabel;
 class QProgressBar;
+class QSplitter;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -34,6 +37,20 @@ public:
     void EnableDisableWatermarkControls();
     void setRunning(bool running);
     void ShowTips();
+    // What the close button does while a modal window is open: the modal
+    // windows close (editors keep what was edited), then this window closes
+    // as it would without them.
+    void closeOverModalWindows();
+    // Where the window opens: where it was last time when that is still on a
+    // screen, otherwise as large as the screen it opens on allows, centred.
+    void placeOnScreen();
+    // The size and place for a window on a screen whose usable area is
+    // `available`, frame included.
+    static QRect fittedFrame(const QRect &available);
+
+signals:
+    // The window closed for good: the application quits.
+    void closed();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -60,6 +77,9 @@ private:
     PreviewArea *m_preview = nullptr;
     RunController *m_run = nullptr;
     QWidget *m_dropOutline = nullptr;
+    QSplitter *m_lists = nullptr;
+    QSplitter *m_panes = nullptr;
+    std::unique_ptr<BlockedCloseFilter> m_blockedClose;
 
     QAction *m_addPhotos = nullptr;
     QAction *m_addFolder = nullptr;

@@ -84,7 +84,7 @@ bool RunController::startRun(const OutputOptions &options)
     const WatermarkDocument document = documentFromController(*m_watermarks);
     m_session->setSaveLastWatermark([document] {
         QString reason;
-        if (!SettingsLibrary::user().save(QStringLiteral("Last Watermark"), document, &reason))
+        if (!SettingsLibrary::user().save(SettingsLibrary::lastWatermarkName(), document, &reason))
             qWarning().noquote() << "\"Last Watermark\" was not saved:" << reason;
     });
     WatermarkSetup setup;

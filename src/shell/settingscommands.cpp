@@ -8,7 +8,12 @@
 #include "job/watermarksettings.h"
 #include "savedsettingsdialog.h"
 
+#include "document/watermarksettingswriter.h"
+
+#include <QCheckBox>
 #include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 SettingsCommands::SettingsCommands(WatermarkController *watermarks, ImageListController *images,
                                    QWidget *window)
@@ -18,19 +23,24 @@ SettingsCommands::SettingsCommands(WatermarkController *watermarks, ImageListCon
 
 void SettingsCommands::SaveSettings()
 {
+    saveUnderName();
+}
+
+std::optional<QString> SettingsCommands::saveUnderName()
+{
     const WatermarkDocument document = documentFromController(*m_watermarks);
     if (!document.hasContentToSave())
-        return;
+        return std::nullopt;
     QString name;
     for (;;) {
         bool ok = false;
         name = QInputDialog::getText(m_window, tr("Save Settings"), tr("Setting name:"),
                                      QLineEdit::Normal, name, &ok);
         if (!ok)
-            return;
+            return std::nullopt;
         if (name.isEmpty())
             continue;
-        const QString problem = SettingsLibrary::nameError(name);
+        const QString problem = SettingsLibrary::userNameError(name);
         if (problem.isEmpty())
             break;
         Alerts::warn(m_window, tr("Save Settings"), problem);
@@ -40,10 +50,60 @@ void SettingsCommands::SaveSettings()
     if (library.exists(name) &&
         !Alerts::askOkCancel(m_window, QStringLiteral("A Setting with the same name Exists."),
                              QStringLiteral("Do You want to OverWrite it?")))
-        return;
-    if (!library.save(name, document, &error))
+        return std::nullopt;
+    if (!library.save(name, document, &error)) {
         Alerts::warn(m_window, tr("Save Settings"),
                      tr("The setting could not be saved: %1").arg(error));
+        return std::nullopt;
+    }
+    markSaved();
+    return name;
+}
+
+QByteArray SettingsCommands::currentSettingsBytes() const
+{
+    const WatermarkDocument document = documentFromController(*m_watermarks);
+    // A list with nothing to save is as good as saved.
+    return document.hasContentToSave() ? writeWatermarkSettings(document) : QByteArray();
+}
+
+bool SettingsCommands::hasUnsavedChanges() const
+{
+    return currentSettingsBytes() != m_savedBytes;
+}
+
+void SettingsCommands::markSaved()
+{
+    m_savedBytes = currentSettingsBytes();
+}
+
+bool SettingsCommands::confirmQuit()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Unsaved Watermarks"),
+                    tr("Do you want to save the watermark setting before quitting?"),
+                    QMessageBox::NoButton, m_window);
+    box.setInformativeText(tr("The watermarks have changes that are not saved under a name. "
+                              "If you don't save them, they are lost."));
+    QPushButton *save = box.addButton(tr("Save..."), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(tr("Don't Save"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    auto *restore = new QCheckBox(tr("Load this setting at the next start"));
+    box.setCheckBox(restore);
+    box.exec();
+    if (box.clickedButton() == discard)
+        return true;
+    if (box.clickedButton() != save)
+        return false;
+    const std::optional<QString> name = saveUnderName();
+    if (!name)
+        return false;
+    if (restore->isChecked())
+        SettingsLibrary::setAutoload(*name);
+    return true;
 }
 
 void SettingsCommands::OpenWatermarkSettingsList()
@@ -66,6 +126,7 @@ void SettingsCommands::load(const QString &name)
     // list applies it to the next photo it lays out.
     if (document->selectedFilter != 0 && !m_watermarks->hasCurrentPhoto())
         m_images->setSelectedFilter(document->selectedFilter);
+    markSaved();
 }
 
 void SettingsCommands::loadAutoload()

@@ -3,7 +3,9 @@
 // the saved-settings window (load, delete, autoload), and importing and
 // exporting settings files.
 
+#include <QByteArray>
 #include <QObject>
+#include <optional>
 
 class ImageListController;
 class QWidget;
@@ -15,6 +17,17 @@ public:
     SettingsCommands(WatermarkController *watermarks, ImageListController *images, QWidget *window);
 
     void SaveSettings();
+    // Asks for a name and saves the current setting under it. The name, or
+    // nothing when the user gave up or the file could not be written.
+    std::optional<QString> saveUnderName();
+    // True when the watermark list, effect, filter or copyright flag differ
+    // from what was last saved or loaded under a name.
+    bool hasUnsavedChanges() const;
+    // The current state counts as saved from now on.
+    void markSaved();
+    // Before quitting: with unsaved changes, asks Save / Don't Save / Cancel.
+    // False when the quit is to be called off.
+    bool confirmQuit();
     void OpenWatermarkSettingsList();
     void ImportWatermarks();
     void ExportWatermarks();
@@ -28,8 +41,10 @@ public:
 
 private:
     void ImportExportWatermarks(int mode);
+    QByteArray currentSettingsBytes() const;
 
     WatermarkController *m_watermarks;
     ImageListController *m_images;
     QWidget *m_window;
+    QByteArray m_savedBytes; // the settings file of the state last saved or loaded
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -79,10 +80,15 @@ ShapeSection::ShapeSection(Watermark &watermark, QWidget *parent)
     sizeRow->addWidget(m_height);
     sizeRow->addWidget(m_heightUnit);
     sizeRow->addStretch();
-    auto *fillRow = new QHBoxLayout;
-    fillRow->addWidget(m_fill);
-    fillRow->addWidget(m_solid);
-    fillRow->addWidget(m_gradientRow, 1);
+    // The gradient's controls take a line of their own under the fill kind,
+    // so choosing a gradient does not make the editor wider.
+    auto *fillKind = new QHBoxLayout;
+    fillKind->addWidget(m_fill);
+    fillKind->addWidget(m_solid);
+    fillKind->addStretch();
+    auto *fillRow = new QVBoxLayout;
+    fillRow->addLayout(fillKind);
+    fillRow->addWidget(m_gradientRow);
 
     auto *form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);

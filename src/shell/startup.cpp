@@ -7,8 +7,6 @@
 #include "settingscommands.h"
 
 #include <QDebug>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace Startup {
 
@@ -25,11 +23,7 @@ void run(MainWindow &window)
     MyGlobalInstance::SetFirstRunInfo();
     window.EnableDisableWatermarkControls();
 
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
+    window.placeOnScreen();
     window.show();
     window.raise();
     window.activateWindow();
@@ -38,6 +32,8 @@ void run(MainWindow &window)
         window.ShowTips();
     Preferences().sync();
     window.settingsCommands()->loadAutoload();
+    // What was there at start-up is not a change to ask about at quit.
+    window.settingsCommands()->markSaved();
 }
 
 } // namespace Startup

@@ -3,31 +3,24 @@
 #include "alerts.h"
 #include "copyrighteditor.h"
 #include "document/copyrightfile.h"
+#include "editorplacement.h"
 #include "effectseditor.h"
 #include "filterwindow.h"
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
 #include "job/watermarksettings.h"
+#include "previewarea.h"
 #include "watermarkeditor.h"
 #include "watermarktablemodel.h"
 
-#include <QGuiApplication>
 #include <QItemSelectionModel>
-#include <QScreen>
 #include <QTableView>
 
 namespace {
 
-// Editors open in the top-right corner of the screen, clear of the preview's
-// centre where the photo is.
-void placeAtTopRight(QDialog &dialog)
+void placeBesidePreview(QDialog &dialog, QWidget *window)
 {
-    QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    dialog.adjustSize();
-    const QRect area = screen->availableGeometry();
-    dialog.move(area.right() - dialog.frameGeometry().width() + 1, area.top());
+    EditorPlacement::manage(&dialog, window->findChild<PreviewArea *>());
 }
 
 } // namespace
@@ -85,6 +78,7 @@ void WatermarkCommands::openFilterWindowWith(int32_t selected)
     if (!m_watermarks->hasCurrentPhoto())
         return;
     FilterWindow window(selected, m_images->currentPhoto(), m_watermarks, m_window);
+    placeBesidePreview(window, m_window);
     window.exec();
     // Closing without choosing keeps the filter the list names and applies;
     // a chosen one was applied when its tile was clicked.
@@ -97,7 +91,7 @@ void WatermarkCommands::OpenEffectsSettings()
 {
     PhotoEffects effect = m_watermarks->GetEffect().value_or(PhotoEffects());
     EffectsEditor editor(effect, m_watermarks, m_window);
-    placeAtTopRight(editor);
+    placeBesidePreview(editor, m_window);
     editor.exec();
     m_watermarks->setEffect(editor.effect());
     m_watermarks->relayoutCurrentPhoto();
@@ -114,7 +108,7 @@ void WatermarkCommands::OpenMetadataWindow(bool enable)
     const std::optional<CopyRightMetaData> stored =
         path.isEmpty() ? std::nullopt : loadCopyrightFile(path, m_watermarks->Metadata());
     CopyrightEditor editor(stored, m_window);
-    placeAtTopRight(editor);
+    placeBesidePreview(editor, m_window);
     editor.exec();
     std::optional<CopyRightMetaData> record = editor.Metadata();
     if (!record)
@@ -132,7 +126,7 @@ void WatermarkCommands::openEditor(Watermark &watermark)
 {
     WatermarkEditor editor(watermark, m_watermarks, m_images->selectedPath(),
                            m_images->currentPhoto().width(), m_window);
-    placeAtTopRight(editor);
+    placeBesidePreview(editor, m_window);
     editor.exec();
 }
 

@@ -123,9 +123,12 @@ TEST_F(SettingsLibraryTest, NamesThatWouldLeaveTheFolderAreRejected)
     struct Row {
         QString name;
         bool accepted;
+        bool userMayChoose = accepted;
     };
     const Row rows[] = {
-        {QStringLiteral("Last Watermark"), true},
+        // The run's own setting: saved by every run, never chosen by the user.
+        {QStringLiteral("Last Watermark"), true, false},
+        {QStringLiteral("last watermark"), true},
         {QStringLiteral("été…"), true},
         {QStringLiteral(".hidden"), true},
         {QString(), false},
@@ -137,6 +140,8 @@ TEST_F(SettingsLibraryTest, NamesThatWouldLeaveTheFolderAreRejected)
     };
     for (const Row &row : rows) {
         EXPECT_EQ(SettingsLibrary::nameError(row.name).isEmpty(), row.accepted)
+            << row.name.toStdString();
+        EXPECT_EQ(SettingsLibrary::userNameError(row.name).isEmpty(), row.userMayChoose)
             << row.name.toStdString();
         EXPECT_EQ(library->save(row.name, oneText(QStringLiteral("t"))), row.accepted)
             << row.name.toStdString();

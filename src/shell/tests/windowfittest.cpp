@@ -1,0 +1,142 @@
+#include "copyrighteditor.h"
+#include "document/watermark.h"
+#include "editorplacement.h"
+#include "effectseditor.h"
+#include "filterwindow.h"
+#include "job/watermarkcontroller.h"
+#include "watermarkeditor.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QRect kLaptop(0, 0, 1366, 768);
+// What a window manager adds around a window: a title bar and thin edges.
+const QSize kFrameExtra(8, 32);
+
+} // namespace
+
+TEST(EditorPlacement, OpensBesideThePreviewWhenThereIsRoomAndStaysOnTheScreen)
+{
+    struct Case {
+        const char *what;
+        QSize frame;
+        QRect preview;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room on the left of the preview", {400, 500}, {460, 60, 900, 640}, {60, 60, 400, 500}},
+        {"room only on the right", {400, 500}, {100, 60, 700, 640}, {800, 60, 400, 500}},
+        {"no room beside it: top right of the screen",
+         {500, 500},
+         {300, 60, 900, 640},
+         {866, 0, 500, 500}},
+        {"taller than the space under the preview's top",
+         {400, 700},
+         {460, 200, 900, 540},
+         {60, 68, 400, 700}},
+        {"no preview", {400, 300}, {}, {966, 0, 400, 300}},
+    };
+    for (const Case &c : cases) {
+        const QRect placed = EditorPlacement::place(c.frame, kLaptop, c.preview);
+        EXPECT_EQ(placed, c.expected) << c.what;
+        EXPECT_TRUE(kLaptop.contains(placed)) << c.what;
+    }
+}
+
+TEST(EditorPlacement, AGrownEditorMovesBackOntoItsScreen)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+
+    QDialog editor;
+    auto *content = new QWidget;
+    content->setFixedSize(200, 150);
+    auto *layout = new QVBoxLayout(&editor);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    EditorPlacement::manage(&editor, nullptr);
+    editor.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(editor.frameGeometry())) << "placed on the screen";
+
+    // At the right edge the editor grows, as the shape editor does when a
+    // gradient is chosen.
+    editor.move(area.right() - editor.frameGeometry().width() + 1, area.top());
+    content->setFixedSize(area.width() / 2, 150);
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(editor.frameGeometry()))
+        << editor.frameGeometry().x() << "," << editor.frameGeometry().width();
+}
+
+// Every editor, with the content that makes it largest, fits a 1366 x 768
+// screen with its frame.
+TEST(EditorPlacement, EveryEditorFitsALaptopScreen)
+{
+    WatermarkController controller;
+    QImage photo(1000, 500, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    MacroContext context;
+    context.pixelSize = photo.size();
+    ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("A long line of watermark text, to see that the field does not "
+                               "stretch the editor");
+    Watermark logo = Watermark::newImageWatermark();
+    Watermark gradient = Watermark::newShapeWatermark();
+    gradient.SolidBackground = false;
+    gradient.GradeintType = 5;
+    Watermark qr = Watermark::newQRCodeWatermark();
+    qr.Text = QStringLiteral("https://example.com/a/rather/long/address/for/a/code");
+    PhotoEffects effect;
+    effect.EnableShadow = true;
+
+    struct Editor {
+        const char *what;
+        std::function<std::unique_ptr<QDialog>()> make;
+    };
+    const Editor editors[] = {
+        {"text",
+         [&] {
+             controller.resetCurrentWatermarkIndex();
+             return std::make_unique<WatermarkEditor>(text, &controller, QString(), 1000);
+         }},
+        {"image",
+         [&] {
+             controller.resetCurrentWatermarkIndex();
+             return std::make_unique<WatermarkEditor>(logo, &controller, QString(), 1000);
+         }},
+        {"shape with a gradient",
+         [&] {
+             controller.resetCurrentWatermarkIndex();
+             return std::make_unique<WatermarkEditor>(gradient, &controller, QString(), 1000);
+         }},
+        {"QR code",
+         [&] {
+             controller.resetCurrentWatermarkIndex();
+             return std::make_unique<WatermarkEditor>(qr, &controller, QString(), 1000);
+         }},
+        {"border and shadow",
+         [&] { return std::make_unique<EffectsEditor>(effect, &controller, nullptr); }},
+        {"copyright", [&] { return std::make_unique<CopyrightEditor>(std::nullopt, nullptr); }},
+        {"filters", [&] { return std::make_unique<FilterWindow>(0, photo, &controller, nullptr); }},
+    };
+    for (const Editor &e : editors) {
+        std::unique_ptr<QDialog> dialog = e.make();
+        dialog->show();
+        QApplication::processEvents();
+        const QSize frame = dialog->size() + kFrameExtra;
+        EXPECT_LE(frame.width(), kLaptop.width()) << e.what;
+        EXPECT_LE(frame.height(), kLaptop.height()) << e.what;
+        dialog->hide();
+    }
+}
