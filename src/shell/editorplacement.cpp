@@ -41,7 +41,8 @@ namespace {
 // Follows one editor's show and resize events.
 class Keeper : public QObject {
 public:
-    Keeper(QWidget *editor, QWidget *preview) : QObject(editor), m_editor(editor), m_preview(preview)
+    Keeper(QWidget *editor, QWidget *preview)
+        : QObject(editor), m_editor(editor), m_preview(preview)
     {
         editor->installEventFilter(this);
     }

@@ -1,6 +1,6 @@
 #include "document/settingslibrary.h"
-#include "mainwindow.h"
 #include "job/watermarkcontroller.h"
+#include "mainwindow.h"
 #include "settingscommands.h"
 
 #include <QAbstractButton>
@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
