@@ -148,16 +148,11 @@ TEST_F(LargeBatch, ShardsRunByGnuParallelGiveTheFilesOfOneRun)
         GTEST_SKIP() << "GNU Parallel is not installed";
     const QStringList names = makePhotos(7);
     writeFile(in + QStringLiteral("/photos.txt"), names.join(QLatin1Char('\n')).toUtf8() + '\n');
-    const QStringList common = {QStringLiteral("-s"),
-                                numberingSetting(),
-                                QStringLiteral("--files-from"),
-                                in + QStringLiteral("/photos.txt"),
-                                QStringLiteral("--rename"),
-                                QStringLiteral("n-[###]"),
-                                QStringLiteral("-f"),
-                                QStringLiteral("png"),
-                                QStringLiteral("-j"),
-                                QStringLiteral("1")};
+    const QStringList common = {QStringLiteral("-s"),           numberingSetting(),
+                                QStringLiteral("--files-from"), in + QStringLiteral("/photos.txt"),
+                                QStringLiteral("--rename"),     QStringLiteral("n-[###]"),
+                                QStringLiteral("-f"),           QStringLiteral("png"),
+                                QStringLiteral("-j"),           QStringLiteral("1")};
     const QString single = dir.path() + QStringLiteral("/single");
     const ProgramRun one = run(QStringList{QStringLiteral("-o"), single} + common);
     ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
@@ -171,8 +166,9 @@ TEST_F(LargeBatch, ShardsRunByGnuParallelGiveTheFilesOfOneRun)
                                        QStringLiteral("{}/3"), QStringLiteral("--report"),
                                        dir.path() + QStringLiteral("/report-{}.jsonl"),
                                        QStringLiteral("-o"), sharded} +
-                           common + QStringList{QStringLiteral(":::"), QStringLiteral("1"),
-                                                QStringLiteral("2"), QStringLiteral("3")});
+                               common +
+                               QStringList{QStringLiteral(":::"), QStringLiteral("1"),
+                                           QStringLiteral("2"), QStringLiteral("3")});
     ASSERT_TRUE(shards.waitForFinished(120000));
     ASSERT_EQ(shards.exitCode(), 0) << shards.readAllStandardError().toStdString();
 
@@ -215,18 +211,24 @@ TEST_F(LargeBatch, ListsByLineByNulAndOnStandardInput)
     };
     const Case cases[] = {
         // Relative paths are taken from the list's folder, in list order.
-        {"lines", "b.jpg\n\na b.jpg\n", false, false,
+        {"lines",
+         "b.jpg\n\na b.jpg\n",
+         false,
+         false,
          {QStringLiteral("1-b.png"), QStringLiteral("2-a b.png")}},
-        {"nul", QByteArray("sub/odd\nname.jpg\0b.jpg\0", 23), true, false,
+        {"nul",
+         QByteArray("sub/odd\nname.jpg\0b.jpg\0", 23),
+         true,
+         false,
          {QStringLiteral("1-odd\nname.png"), QStringLiteral("2-b.png")}},
         // From standard input they are taken from the working folder.
         {"stdin", "a b.jpg\nsub/odd\nname.jpg\n", false, true, {QStringLiteral("1-a b.png")}},
     };
     for (const Case &c : cases) {
         const QString out = dir.path() + QStringLiteral("/out-") + QLatin1String(c.label);
-        QStringList arguments = {QStringLiteral("-o"),       out,
-                                 QStringLiteral("-f"),       QStringLiteral("png"),
-                                 QStringLiteral("--rename"), QStringLiteral("[#]-[O]"),
+        QStringList arguments = {QStringLiteral("-o"),          out,
+                                 QStringLiteral("-f"),          QStringLiteral("png"),
+                                 QStringLiteral("--rename"),    QStringLiteral("[#]-[O]"),
                                  QStringLiteral("--files-from")};
         if (c.standardInput) {
             arguments << QStringLiteral("-");
@@ -237,8 +239,7 @@ TEST_F(LargeBatch, ListsByLineByNulAndOnStandardInput)
         }
         if (c.nul)
             arguments << QStringLiteral("--null");
-        const ProgramRun result =
-            run(arguments, c.standardInput ? c.list : QByteArray(), {}, in);
+        const ProgramRun result = run(arguments, c.standardInput ? c.list : QByteArray(), {}, in);
         QStringList outputs = QDir(out).entryList(QDir::Files);
         if (c.standardInput) {
             // "sub/odd" and "name.jpg" are two lines naming missing photos:
@@ -305,11 +306,19 @@ TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
         writeFile(in + QStringLiteral("/photos.txt"), names.join(QLatin1Char('\n')).toUtf8());
     const QString out = dir.path() + QStringLiteral("/out");
     const QString report = dir.path() + QStringLiteral("/report.jsonl");
-    const QStringList arguments = {
-        QStringLiteral("-o"),       out,  QStringLiteral("-f"),       QStringLiteral("png"),
-        QStringLiteral("--rename"), QStringLiteral("n-[###]"), QStringLiteral("--files-from"),
-        list,                       QStringLiteral("-j"),      QStringLiteral("2"),
-        QStringLiteral("--report"), report, QStringLiteral("--skip-existing")};
+    const QStringList arguments = {QStringLiteral("-o"),
+                                   out,
+                                   QStringLiteral("-f"),
+                                   QStringLiteral("png"),
+                                   QStringLiteral("--rename"),
+                                   QStringLiteral("n-[###]"),
+                                   QStringLiteral("--files-from"),
+                                   list,
+                                   QStringLiteral("-j"),
+                                   QStringLiteral("2"),
+                                   QStringLiteral("--report"),
+                                   report,
+                                   QStringLiteral("--skip-existing")};
 
     QProcess first;
     first.start(program, arguments);
@@ -349,8 +358,8 @@ TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
     // Every file decodes whole with a second decoder.
     QProcess check;
     check.setWorkingDirectory(out);
-    check.start(identify, QStringList{QStringLiteral("-regard-warnings"),
-                                      QStringLiteral("-format"), QStringLiteral("%f %wx%h\\n")} +
+    check.start(identify, QStringList{QStringLiteral("-regard-warnings"), QStringLiteral("-format"),
+                                      QStringLiteral("%f %wx%h\\n")} +
                               outputNames(kPhotos));
     ASSERT_TRUE(check.waitForFinished(120000));
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
@@ -384,9 +393,9 @@ TEST_F(LargeBatch, SkipExistingNeverTakesAPhotoOfTheListForItsOutput)
     const QByteArray bytes = source.readAll();
     source.close();
     // a.png is now both an input and, unrenamed, its own output.
-    const ProgramRun result = run({QStringLiteral("-o"), in, QStringLiteral("--skip-existing"),
-                                   QStringLiteral("--report"), dir.path() + QStringLiteral("/r"),
-                                   photo});
+    const ProgramRun result =
+        run({QStringLiteral("-o"), in, QStringLiteral("--skip-existing"),
+             QStringLiteral("--report"), dir.path() + QStringLiteral("/r"), photo});
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QStringLiteral("would replace a photo of the list")))
         << result.err.toStdString();

@@ -31,7 +31,8 @@ TEST(PathList, SplitsAtTheSeparatorAndResolvesRelativePaths)
         // Spaces are part of the name.
         {" lead.jpg\ntrail.jpg \n", false, utf8({"/lists/ lead.jpg", "/lists/trail.jpg "})},
         // NUL lists carry names with newlines.
-        {QByteArray("odd\nname.jpg\0/x/y.jpg\0", 21), true, utf8({"/lists/odd\nname.jpg", "/x/y.jpg"})},
+        {QByteArray("odd\nname.jpg\0/x/y.jpg\0", 21), true,
+         utf8({"/lists/odd\nname.jpg", "/x/y.jpg"})},
         // A newline list never splits at a NUL, a NUL list never at a newline.
         {"a.jpg\nb.jpg", true, utf8({"/lists/a.jpg\nb.jpg"})},
         {QByteArray("caf\xc3\xa9.jpg\n"), false, utf8({"/lists/caf\xc3\xa9.jpg"})},
@@ -49,7 +50,8 @@ TEST(PathList, AListThatCannotBeReadIsRefused)
     QStringList paths;
     QString error;
     EXPECT_FALSE(readPathList(dir.path() + QStringLiteral("/none.txt"), false, &paths, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("Cannot read the photo list"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Cannot read the photo list")))
+        << error.toStdString();
     EXPECT_FALSE(readPathList(dir.path(), false, &paths, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("it is a folder"))) << error.toStdString();
 }

@@ -44,23 +44,45 @@ TEST(Shard, SlicesAreGivenByTextOrByTheClustersVariables)
         // Kubernetes counts its indexes from 0 and does not tell the count.
         {"env", 4, {{k8s, QStringLiteral("0")}}, 1, 4, ""},
         {"env", 4, {{k8s, QStringLiteral("3")}}, 4, 4, ""},
-        {"env", {}, {{k8s, QStringLiteral("2")}, {QStringLiteral("ORLISK_SHARD_COUNT"), QStringLiteral("5")}}, 3, 5, ""},
+        {"env",
+         {},
+         {{k8s, QStringLiteral("2")}, {QStringLiteral("ORLISK_SHARD_COUNT"), QStringLiteral("5")}},
+         3,
+         5,
+         ""},
         {"env", {}, {{k8s, QStringLiteral("2")}}, 0, 0, "--shard-count"},
         {"env", 4, {{k8s, QStringLiteral("4")}}, 0, 0, "shard 5 of 4 does not exist"},
         {"env", 4, {{k8s, QStringLiteral("one")}}, 0, 0, "JOB_COMPLETION_INDEX is \"one\""},
         // Slurm arrays may start at 1; a step or a list would lose photos.
         {"env", {}, {{taskId, QStringLiteral("0")}, {taskCount, QStringLiteral("2")}}, 1, 2, ""},
-        {"env", {}, {{taskId, QStringLiteral("8")}, {taskCount, QStringLiteral("8")}, {taskMin, QStringLiteral("1")}, {taskMax, QStringLiteral("8")}}, 8, 8, ""},
+        {"env",
+         {},
+         {{taskId, QStringLiteral("8")},
+          {taskCount, QStringLiteral("8")},
+          {taskMin, QStringLiteral("1")},
+          {taskMax, QStringLiteral("8")}},
+         8,
+         8,
+         ""},
         {"env", 2, {{taskId, QStringLiteral("1")}, {taskCount, QStringLiteral("8")}}, 2, 2, ""},
-        {"env", {}, {{taskId, QStringLiteral("4")}, {taskCount, QStringLiteral("4")}, {taskMin, QStringLiteral("0")}, {taskMax, QStringLiteral("12")}}, 0, 0, "plain range"},
+        {"env",
+         {},
+         {{taskId, QStringLiteral("4")},
+          {taskCount, QStringLiteral("4")},
+          {taskMin, QStringLiteral("0")},
+          {taskMax, QStringLiteral("12")}},
+         0,
+         0,
+         "plain range"},
         {"env", {}, {{taskId, QStringLiteral("1")}}, 0, 0, "SLURM_ARRAY_TASK_COUNT is not set"},
         {"env", {}, {}, 0, 0, "neither JOB_COMPLETION_INDEX nor SLURM_ARRAY_TASK_ID"},
     };
     for (const Case &c : cases) {
         const ShardParse parsed =
             parseShard(QString::fromUtf8(c.text), c.count, environmentOf(c.environment));
-        const std::string label = std::string(c.text) + " " +
-                                  QStringList(c.environment.values()).join(QLatin1Char(',')).toStdString();
+        const std::string label =
+            std::string(c.text) + " " +
+            QStringList(c.environment.values()).join(QLatin1Char(',')).toStdString();
         if (c.index == 0) {
             EXPECT_FALSE(parsed.shard) << label;
             EXPECT_TRUE(parsed.error.contains(QLatin1String(c.error)))
