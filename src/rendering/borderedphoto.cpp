@@ -54,7 +54,11 @@ BorderedPhoto::BorderedPhoto(const QImage &photo, int64_t left, int64_t top, int
 {
 }
 
-BorderedPhoto::BorderedPhoto(const QImage &photo) : BorderedPhoto(photo, 0, 0, 0, 0, QColor()) {}
+// Nothing lies under a photo without a border: its transparent pixels stay so.
+BorderedPhoto::BorderedPhoto(const QImage &photo)
+    : BorderedPhoto(photo, 0, 0, 0, 0, QColor(Qt::transparent))
+{
+}
 
 bool BorderedPhoto::isOpaque() const
 {

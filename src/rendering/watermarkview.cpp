@@ -23,6 +23,10 @@ void WatermarkView::drawContent(QPainter &painter, const QPointF &origin, double
     // not handed to the painter at all.
     const QRectF canvas(0, 0, painter.device()->width(), canvasHeight);
     if (tiling) {
+        // Paddings wider than the photo leave an area of negative size. It is
+        // tested before intersecting, which would normalise it into a band.
+        if (!(frame.width() > 0) || !(frame.height() > 0))
+            return;
         const QRectF area =
             PhotoCoordinates::toPainterRect(QRectF(origin, frame.size()), canvasHeight);
         if (area.intersects(canvas))

@@ -104,6 +104,33 @@ TEST(Compositor, TilesStayAnchoredWhenTheAreaStartsBelowThePhoto)
     }
 }
 
+TEST(Compositor, TilingAreasOfNegativeSizeDrawNothing)
+{
+    QTemporaryDir dir;
+    const Watermark logo = logoWatermark(dir, solidImage(10, 10, Qt::black));
+    const QImage photo = solidImage(1000, 400, Qt::white);
+    struct {
+        bool horizontal, vertical;
+        int32_t left, right, top, bottom;
+    } cases[] = {
+        {true, true, 600, 600, 0, 0},   // 200 pixels too wide
+        {true, false, 700, 500, 0, 0},  // a row
+        {false, true, 0, 0, 300, 250},  // a column, 150 pixels too high
+        {true, true, 0, 0, 1000, -100}, // too high though the bottom is below the photo
+    };
+    for (const auto &c : cases) {
+        Watermark w = logo;
+        w.HorizontalTiling = c.horizontal;
+        w.VerticalTiling = c.vertical;
+        w.PaddingLeft = c.left;
+        w.PaddingRight = c.right;
+        w.PaddingTop = c.top;
+        w.PaddingBottom = c.bottom;
+        EXPECT_TRUE(changedBounds(photo, composite(photo, {w})).isEmpty())
+            << c.left << " " << c.right << " " << c.top << " " << c.bottom;
+    }
+}
+
 TEST(Compositor, HostileNumbersDrawNothingAndDoNotCrash)
 {
     QTemporaryDir dir;

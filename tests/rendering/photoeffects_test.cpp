@@ -202,6 +202,26 @@ TEST(PhotoEffects, TransparentPhotoShowsTheBorderColour)
     EXPECT_EQ(out.pixel(7, 7), qRgb(255, 0, 0));
 }
 
+TEST(PhotoEffects, ShadowWithoutBorderKeepsThePhotosTransparency)
+{
+    // A half-transparent photo with a hard shadow 20 pixels below it.
+    QImage base(40, 30, QImage::Format_ARGB32);
+    base.fill(qRgba(255, 0, 0, 128));
+    const PhotoEffects e = effect(0, 270, 0, 20);
+    QRectF imageRect;
+    const QImage out =
+        imagewithEffects(base, e, &imageRect, nullptr, true).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(out.size(), QSize(40, 50));
+    ASSERT_EQ(imageRect, QRectF(0, 20, 40, 30));
+    // Where no shadow falls the photo keeps its own alpha, and it is not
+    // darkened by an opaque black canvas under it.
+    EXPECT_EQ(qAlpha(at(out, 5, 45)), 128);
+    EXPECT_EQ(qRed(at(out, 5, 45)), 255);
+    // The shadow of a half-transparent photo is half as dark.
+    EXPECT_EQ(qAlpha(at(out, 5, 5)), 128);
+    EXPECT_EQ(qRed(at(out, 5, 5)), 0);
+}
+
 TEST(PhotoEffects, UnallocatableSizesFailCleanly)
 {
     EXPECT_TRUE(ImagewithBorderEffect(photo(10, 10), effect(INT64_MAX, 0, 0, 0)).isNull());
