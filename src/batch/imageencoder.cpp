@@ -3,6 +3,7 @@
 #include "batch/gifencoder.h"
 #include "batch/jpegcodec.h"
 #include "batch/pdfencoder.h"
+#include "rendering/rowbands.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -29,6 +30,32 @@ QImage withResolution(QImage image, double dpi)
         result.setDotsPerMeterY(dotsPerMeterForDpi(dpi));
     }
     return result;
+}
+
+// JPEG and BMP keep no alpha: a transparent margin, such as the canvas around
+// a drop shadow, would come out black. Those pixels are laid on white paper,
+// where a shadow falls; opaque pixels stay exactly as they are.
+QImage flattenedOntoWhite(QImage image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage flat = image.format() == QImage::Format_ARGB32_Premultiplied
+                      ? std::move(image)
+                      : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (flat.isNull() || flat.bits() == nullptr)
+        return QImage();
+    forEachRowBand(flat.height(), flat.width(), [&flat](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(flat.scanLine(y));
+            for (int x = 0; x < flat.width(); ++x) {
+                const QRgb p = line[x];
+                const int paper = 255 - qAlpha(p);
+                line[x] = qRgb(qRed(p) + paper, qGreen(p) + paper, qBlue(p) + paper);
+            }
+        }
+    });
+    flat.reinterpretAsFormat(QImage::Format_RGB32);
+    return flat;
 }
 
 QByteArray qtFormat(const QString &extension)
@@ -58,13 +85,20 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
     const QString ext = extension.toLower();
     if (ext == QStringLiteral("pdf"))
         return encodePdfPage(image, device, error);
-    const QImage output = withResolution(std::move(image), dpi);
+    QImage output = withResolution(std::move(image), dpi);
     if (ext == QStringLiteral("gif"))
         return encodeGif(output, device, error);
     const QByteArray format = qtFormat(ext);
     if (format.isEmpty()) {
         *error = QStringLiteral("Watermarking failed.");
         return false;
+    }
+    if (format == "jpeg" || format == "bmp") {
+        output = flattenedOntoWhite(std::move(output));
+        if (output.isNull()) {
+            *error = QStringLiteral("Watermarking failed.");
+            return false;
+        }
     }
     if (format == "jpeg" && canEncodeJpegDirect(output))
         return encodeJpegDirect(output, quality, device, error);

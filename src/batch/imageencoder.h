@@ -14,7 +14,9 @@ class QIODevice;
 bool isSupportedOutputFormat(const QString &extension);
 
 // Encodes `image` with `dpi` recorded as its resolution (PDF: a page of
-// width x height points). `quality` is the JPEG quality in percent. An image
+// width x height points). `quality` is the JPEG quality in percent. JPEG and
+// BMP have no alpha: their transparent pixels are laid on white first; PNG,
+// TIFF, GIF (one transparent index) and PDF keep the transparency. An image
 // moved in unshared is encoded without a copy.
 bool encodeImage(QImage image, const QString &extension, int quality, double dpi, QIODevice *device,
                  QString *error);

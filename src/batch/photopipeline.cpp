@@ -233,8 +233,10 @@ ProcessResult process(const PhotoJob &job)
     decoded.image = QImage();
     if (rendered.isNull())
         return failure(kFailed);
+    const QSize output =
+        renderedOutputSize(job.options, plan.context.pixelSize, plan.target, rendered.size());
     QImage scaled =
-        rendered.size() == plan.target ? std::move(rendered) : resizedImage(rendered, plan.target);
+        rendered.size() == output ? std::move(rendered) : resizedImage(rendered, output);
     rendered = QImage();
     if (scaled.isNull())
         return failure(kFailed);

@@ -139,6 +139,13 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(tr("Output folder:"), folderRow);
     form->addRow(tr("Format:"), formatRow);
+    // Shadows and transparent photos leave see-through margins; say where they go.
+    auto *transparency = new QLabel(tr("PNG, TIFF, GIF and PDF keep transparency; "
+                                       "JPEG and BMP show transparent areas on white."));
+    transparency->setObjectName(QStringLiteral("transparencyNote"));
+    transparency->setWordWrap(true);
+    m_format->setToolTip(transparency->text());
+    form->addRow(QString(), transparency);
     form->addRow(QString(), m_keepStructure);
     form->addRow(tr("Names:"), renameRow);
     form->addRow(tr("Metadata:"), m_metadata);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
@@ -118,11 +119,27 @@ QByteArray qtEncode(QImage image, int quality, double dpi)
     return buffer.data();
 }
 
+// `image` drawn on white paper, as a format without alpha shows it.
+QImage onWhite(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage paper(image.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    paper.setDotsPerMeterX(image.dotsPerMeterX());
+    paper.setDotsPerMeterY(image.dotsPerMeterY());
+    paper.setColorSpace(image.colorSpace());
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return paper;
+}
+
 TEST(JpegCodec, EncodesTheBytesQtWrites)
 {
     QImage tagged = grainyImage(64, 48);
     tagged.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    // Translucent pixels: the stored channels go out as they are, alpha dropped.
+    // Translucent pixels: laid on white first, as a drawing on white paper.
     QImage translucent = grainyImage(40, 30).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < translucent.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(translucent.scanLine(y));
@@ -157,7 +174,7 @@ TEST(JpegCodec, EncodesTheBytesQtWrites)
                 QString error;
                 ASSERT_TRUE(
                     encodeImage(entry.image, QStringLiteral("jpg"), quality, dpi, &buffer, &error));
-                EXPECT_TRUE(buffer.data() == qtEncode(entry.image, quality, dpi));
+                EXPECT_TRUE(buffer.data() == qtEncode(onWhite(entry.image), quality, dpi));
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -244,6 +245,133 @@ TEST_F(PhotoPipelineTest, ResolutionMacrosReadEachAxis)
             drawn[i] = digest(result.outputPath);
         }
         EXPECT_EQ(drawn[0], drawn[1]) << format;
+    }
+}
+
+PhotoEffects shadowOnly(int64_t direction, int64_t distance)
+{
+    PhotoEffects effect;
+    effect.TopThickness = effect.LeftThickness = effect.RightThickness = effect.BottomThickness = 0;
+    effect.EnableShadow = true;
+    effect.Direction = direction;
+    effect.Distance = distance;
+    effect.BlurRadius = 0;
+    return effect;
+}
+
+// The bounding box of the clearly red pixels of `image`.
+QRect redBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+TEST_F(PhotoPipelineTest, BordersAndShadowsNeverDistortThePhoto)
+{
+    // A white photo with a red 100 x 100 square in its middle.
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    for (int y = 190; y < 290; ++y)
+        for (int x = 270; x < 370; ++x)
+            photo.setPixel(x, y, qRgb(255, 0, 0));
+    const QString source = dir.filePath(QStringLiteral("square.png"));
+    ASSERT_TRUE(photo.save(source));
+
+    PhotoEffects sides; // a border on the left and right only
+    sides.TopThickness = sides.BottomThickness = 0;
+    sides.LeftThickness = sides.RightThickness = 40;
+    sides.EnableShadow = false;
+    PhotoEffects framed = shadowOnly(315, 30);
+    framed.TopThickness = framed.LeftThickness = framed.RightThickness = framed.BottomThickness =
+        12;
+    const struct {
+        const char *name;
+        PhotoEffects effect;
+        QSize canvas;
+    } cases[] = {
+        {"right shadow", shadowOnly(360, 40), {680, 480}},
+        {"side border", sides, {720, 480}},
+        {"border and shadow", framed, {679, 519}},
+    };
+    for (const auto &c : cases) {
+        // Resizing off: the canvas grows, the photo's pixels stay as they are.
+        PhotoJob job = jobFor(source, QStringLiteral("png"));
+        job.effect = c.effect;
+        ProcessResult result = processPhoto(job);
+        ASSERT_TRUE(result.success) << c.name << ": " << result.errorMessage.toStdString();
+        const QImage full(result.outputPath);
+        EXPECT_EQ(full.size(), c.canvas) << c.name;
+        EXPECT_EQ(redBounds(full).size(), QSize(100, 100)) << c.name;
+
+        // Resizing on: one factor, the whole canvas inside the asked size.
+        job.options.ResizeImage = true;
+        job.options.ResizeType = ResizeLongerSide;
+        job.options.LongestsideSize = 320;
+        job.options.AspectRatio = true;
+        result = processPhoto(job);
+        ASSERT_TRUE(result.success) << c.name << ": " << result.errorMessage.toStdString();
+        const QImage small(result.outputPath);
+        EXPECT_LE(small.width(), 320) << c.name;
+        EXPECT_LE(small.height(), 240) << c.name;
+        EXPECT_TRUE(small.width() == 320 || small.height() == 240) << c.name;
+        EXPECT_LE(
+            std::abs(small.height() - double(c.canvas.height()) * small.width() / c.canvas.width()),
+            1.0)
+            << c.name;
+        const QRect square = redBounds(small);
+        EXPECT_LE(std::abs(square.width() - square.height()), 1) << c.name;
+    }
+}
+
+TEST_F(PhotoPipelineTest, ShadowMarginsAreWhiteInFormatsWithoutAlpha)
+{
+    QImage photo(160, 120, QImage::Format_RGB32);
+    photo.fill(qRgb(128, 128, 128));
+    const QString source = dir.filePath(QStringLiteral("grey.png"));
+    ASSERT_TRUE(photo.save(source));
+    // Down and to the right: the top-right and bottom-left corners get no shadow.
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    for (const char *format : {"jpg", "bmp", "png", "tif"}) {
+        PhotoJob job = jobFor(source, QString::fromLatin1(format));
+        job.effect = shadowOnly(315, 20);
+        const ProcessResult result = processPhoto(job);
+        ASSERT_TRUE(result.success) << format << ": " << result.errorMessage.toStdString();
+        const QImage out(result.outputPath);
+        ASSERT_GT(out.width(), 160) << format;
+        ASSERT_GT(out.height(), 120) << format;
+        const int right = out.width() - 1, bottom = out.height() - 1;
+        const bool keepsAlpha = QLatin1String(format) == QLatin1String("png") ||
+                                QLatin1String(format) == QLatin1String("tif");
+        for (const QPoint corner : {QPoint(right, 0), QPoint(0, bottom)}) {
+            const QRgb p = out.pixel(corner);
+            if (keepsAlpha) {
+                EXPECT_EQ(qAlpha(p), 0) << format;
+            } else {
+                EXPECT_GE(qRed(p), 250) << format;
+                EXPECT_GE(qGreen(p), 250) << format;
+                EXPECT_GE(qBlue(p), 250) << format;
+            }
+        }
+        // The shadow itself stays dark and the photo keeps its grey.
+        EXPECT_LT(qRed(out.pixel(right - 2, bottom - 2)), 30) << format;
+        EXPECT_NEAR(qRed(out.pixel(80, 60)), 128, 3) << format;
+        if (!keepsAlpha && QFile::exists(convert)) {
+            // A second decoder reads the same white margin.
+            QProcess probe;
+            probe.start(convert, {result.outputPath, QStringLiteral("-format"),
+                                  QStringLiteral("%[fx:int(255*r)]"), QStringLiteral("-crop"),
+                                  QStringLiteral("1x1+%1+0").arg(right), QStringLiteral("info:")});
+            ASSERT_TRUE(probe.waitForFinished(60000));
+            EXPECT_GE(QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toInt(), 250)
+                << format;
+        }
     }
 }
 
