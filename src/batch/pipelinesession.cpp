@@ -6,6 +6,7 @@
 #include "batch/outputnaming.h"
 #include "batch/photojob.h"
 #include "batch/photopipeline.h"
+#include "batch/plannedoutputs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,22 +26,13 @@ bool takesMetadata(const QString &outputPath)
 QVector<int> samePathPredecessors(const ImageList &list, const OutputOptions &options,
                                   const QDate &today)
 {
+    const QVector<QString> files = plannedOutputFiles(list, options, today);
     QVector<int> predecessors(list.size(), -1);
-    InputOutputDictionary mapped = list.registry();
-    const bool keepFolders = options.KeepDirectoryStructure && !options.CombineToSinglePDF;
-    if (keepFolders)
-        mapped.mapToOutput(options.OutputPath);
     QHash<QString, int> lastRowFor;
-    for (int row = 0; row < list.size(); ++row) {
-        const Image &entry = list.at(row);
-        if (!entry.ApplyWatermark)
+    for (int row = 0; row < files.size(); ++row) {
+        const QString &file = files.at(row);
+        if (file.isEmpty())
             continue;
-        const QString folder = keepFolders
-                                   ? mapped.outputFolder(ImageList::parentFolderOf(entry.ImagePath))
-                                   : options.OutputPath;
-        const QString file = QDir::cleanPath(folder + QLatin1Char('/') +
-                                             outputBaseName(options, entry.ImagePath, row, today) +
-                                             outputExtension(options, entry.ImagePath));
         const auto earlier = lastRowFor.constFind(file);
         if (earlier != lastRowFor.constEnd())
             predecessors[row] = earlier.value();

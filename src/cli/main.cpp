@@ -4,6 +4,7 @@
 #include "batch/batchrunner.h"
 #include "batch/photobuffers.h"
 #include "batch/pipelinesession.h"
+#include "batch/plannedoutputs.h"
 #include "batchsetup.h"
 #include "cli/batchcommand.h"
 #include "consolereporter.h"
@@ -11,6 +12,8 @@
 #include "interruptwatcher.h"
 #include "jsonreport.h"
 
+#include <QDate>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -98,6 +101,16 @@ int main(int argc, char **argv)
             qWarning().noquote() << "\"Last Watermark\" was not saved:" << reason;
     });
 
+    if (!command.skipExisting) {
+        const QStringList existing =
+            existingOutputFiles(setup.list, setup.options, QDate::currentDate());
+        if (!existing.isEmpty())
+            std::fprintf(stderr,
+                         "orlisk-batch: warning: %lld existing file(s) in the output folder "
+                         "will be replaced, the first: %s\n",
+                         static_cast<long long>(existing.size()),
+                         QDir::toNativeSeparators(existing.first()).toLocal8Bit().constData());
+    }
     ConsoleReporter reporter(setup.list, command.quiet, isatty(STDERR_FILENO) == 1);
     reporter.setOtherShardPhotos(setup.otherShardPhotos);
     g_reporter = &reporter;

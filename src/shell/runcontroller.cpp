@@ -3,6 +3,7 @@
 #include "alerts.h"
 #include "batch/batchrunner.h"
 #include "batch/pipelinesession.h"
+#include "batch/plannedoutputs.h"
 #include "document/settingslibrary.h"
 #include "imagelistcontroller.h"
 #include "imagetablemodel.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
@@ -72,7 +74,7 @@ void RunController::StartWatermarking()
     if (!m_options)
         m_options = new OutputOptionsDialog(m_window);
     const auto options = m_options->runFor(m_watermarks->Metadata().has_value());
-    if (options)
+    if (options && confirmReplacing(*options))
         startRun(*options);
 }
 
@@ -103,6 +105,32 @@ bool RunController::startRun(const OutputOptions &options)
         return false;
     }
     return true;
+}
+
+bool RunController::confirmReplacing(const OutputOptions &options)
+{
+    const QStringList existing =
+        existingOutputFiles(m_images->list(), options, QDate::currentDate());
+    if (existing.isEmpty())
+        return true;
+    QStringList shown;
+    for (const QString &path : existing.mid(0, 5))
+        shown.append(QFileInfo(path).fileName());
+    if (existing.size() > shown.size())
+        shown.append(tr("and %1 more").arg(existing.size() - shown.size()));
+    const QString message = existing.size() == 1
+                                ? tr("1 file in the output folder would be replaced by this run.")
+                                : tr("%1 files in the output folder would be replaced by this run.")
+                                      .arg(existing.size());
+    QMessageBox box(QMessageBox::Warning, tr("Replace Files"), message, QMessageBox::NoButton,
+                    m_window);
+    box.setInformativeText(shown.join(QLatin1Char('\n')));
+    QPushButton *replace = box.addButton(tr("Replace"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 void RunController::PauseOrResumeProcessingAction()

@@ -32,6 +32,9 @@ public:
     void StartWatermarking();
     // Starts a run with options that passed the start checks.
     bool startRun(const OutputOptions &options);
+    // When the run would write over files already in the output folder, says
+    // how many and asks once whether to replace them. True to go on.
+    bool confirmReplacing(const OutputOptions &options);
     void PauseOrResumeProcessingAction();
     void CancelProcessingAction();
     // The window is closing: a run in progress stops after its photos in flight.

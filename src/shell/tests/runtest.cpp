@@ -105,3 +105,48 @@ TEST(RunController, ARunWritesTheCheckedPhotosAndRecordsEachOutcome)
     // The run kept the watermark list as "Last Watermark".
     EXPECT_TRUE(SettingsLibrary::user().exists(QStringLiteral("Last Watermark")));
 }
+
+TEST(RunController, ReplacingFilesInTheOutputFolderIsAskedOnce)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString photo =
+        QDir(QStringLiteral(ORLISK_PHOTOS_DIR)).filePath(QStringLiteral("DSCN0010.jpg"));
+    const QString earlier = QDir(out).filePath(QStringLiteral("DSCN0010.png"));
+
+    QWidget window;
+    auto *table = new QTableView(&window);
+    WatermarkController watermarks;
+    ImageListController images(&watermarks, table, &window);
+    RunController run(&watermarks, &images, &window);
+    images.addPaths({photo});
+    OutputOptions options;
+    options.OutputPath = out;
+    options.OutputFormat = QStringLiteral("png");
+
+    EXPECT_TRUE(run.confirmReplacing(options)) << "nothing to replace: no question";
+
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const QString &answer : {QStringLiteral("Cancel"), QStringLiteral("Replace")}) {
+        QStringList asked;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked.append(box->text() + QLatin1Char('|') + box->informativeText());
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        timer.start(10);
+        EXPECT_EQ(run.confirmReplacing(options), answer == QStringLiteral("Replace"));
+        EXPECT_EQ(asked, QStringList{QStringLiteral("1 file in the output folder would be "
+                                                    "replaced by this run.|DSCN0010.png")});
+    }
+}
