@@ -88,12 +88,6 @@ void BatchRunner::setState(State state)
     emit stateChanged(state);
 }
 
-bool BatchRunner::combinesPdf() const
-{
-    return m_run.outputoptions.CombineToSinglePDF &&
-           m_run.outputoptions.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-}
-
 bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
 {
     if (m_state != State::Idle || !list || !m_work)
@@ -117,7 +111,7 @@ bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
 
     // Folders are mapped once per run; a resume keeps the mapping, since the
     // list cannot change while the run is paused.
-    const bool mapFolders = options.KeepDirectoryStructure && !combinesPdf();
+    const bool mapFolders = options.KeepDirectoryStructure && !options.combinesIntoOnePdf();
     if (mapFolders)
         m_run.OutPutImageList = list->registry().mapToOutput(options.OutputPath);
 
@@ -499,7 +493,7 @@ void BatchRunner::endRun(RunReport::Outcome outcome)
 void BatchRunner::launchEnd()
 {
     const bool completed = m_endOutcome == RunReport::Outcome::Completed;
-    const bool combined = combinesPdf();
+    const bool combined = m_run.outputoptions.combinesIntoOnePdf();
     const uint64_t generation = m_generation;
     RunHooks hooks = m_hooks;
     m_endPool.start([this, completed, combined, generation, hooks] {
@@ -538,7 +532,8 @@ void BatchRunner::onEndDone(const QString &pdfPath, const QString &pdfError)
     if (!report.pdfError.isEmpty())
         qWarning().noquote() << "exception =" << report.pdfError;
     report.OutPutImageList = m_run.OutPutImageList;
-    report.openInsteadOfReveal = combinesPdf() && report.OutPutImageList.size() == 1;
+    report.openInsteadOfReveal =
+        m_run.outputoptions.combinesIntoOnePdf() && report.OutPutImageList.size() == 1;
     m_run.WatermarkInProgress = false;
     m_slots.clear();
     m_list = nullptr;

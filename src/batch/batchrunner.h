@@ -133,7 +133,6 @@ private:
     void launchEnd();
     void onEndDone(const QString &pdfPath, const QString &pdfError);
     void applyToEntry(int index, const PhotoOutcome &outcome);
-    bool combinesPdf() const;
 
     PhotoWork m_work;
     RunHooks m_hooks;

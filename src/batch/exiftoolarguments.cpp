@@ -106,6 +106,13 @@ QStringList copyrightAssignments(const CopyRightMetaData &c)
     return a;
 }
 
+bool formatTakesMetadata(const QString &format)
+{
+    const QString ext = format.toLower();
+    return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
+           ext == QLatin1String("tif") || ext == QLatin1String("tiff");
+}
+
 QStringList exifToolArguments(const QString &destination, const QString &source, int64_t choice,
                               double resolution, const std::optional<CopyRightMetaData> &copyright,
                               const ExifToolOutput &output)

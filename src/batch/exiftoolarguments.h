@@ -18,6 +18,10 @@ struct ExifToolOutput {
     bool tiff = false; // a TIFF keeps its resolution in IFD0, a JPEG in JFIF
 };
 
+// Whether an output of `format` (an extension without its dot, any case)
+// receives the metadata copy: JPEG and TIFF files do.
+bool formatTakesMetadata(const QString &format);
+
 // `choice` is ExifDataToInclude; `resolution` the source's DPI for both axes.
 // `copyright` is written only when present and Enabled.
 QStringList exifToolArguments(const QString &destination, const QString &source, int64_t choice,

@@ -1,6 +1,6 @@
 #pragma once
 // What the per-photo pipeline needs to turn one photo of the image list into
-// one output file, and what it reports back. A job is a plain value: the run
+// one output file (it reports back a PhotoOutcome, photowork.h). A job is a plain value: the run
 // driver fills one per checked photo and may hand jobs to several threads.
 
 #include "document/copyrightmetadata.h"
@@ -9,7 +9,6 @@
 #include "document/watermark.h"
 
 #include <QDate>
-#include <QImage>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -41,21 +40,6 @@ struct PhotoJob {
     bool skipExisting = false;
     // Where JPEG and TIFF outputs are queued for the metadata copy; none: no copy.
     ExifToolTransfer *exifTool = nullptr;
-};
-
-struct ProcessResult {
-    bool success = false;
-    QString errorMessage; // empty on success
-    // The written file (or, with CombineToSinglePDF, the path the page stands for).
-    QString outputPath;
-    // With CombineToSinglePDF and "pdf": the rendered, scaled page. Nothing is
-    // written for the photo; the driver appends the pages in list order to a
-    // CombinedPdfWriter.
-    QImage pdfPage;
-    bool metadataQueued = false;  // handed to ExifTool
-    bool metadataSkipped = false; // should have had metadata, but ExifTool is missing
-    bool streamed = false;        // decoded beside its drawing and encoding (streamedjpeg.h)
-    bool skipped = false;         // with skipExisting: the output existed; nothing was done
 };
 
 // Canonical forms of `paths` for PhotoJob::listPaths; paths that do not exist

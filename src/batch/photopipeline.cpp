@@ -55,16 +55,9 @@ bool replacesListPhoto(const PhotoJob &job, const QString &filePath)
     return job.listPaths && job.listPaths->contains(output.canonicalFilePath());
 }
 
-bool takesMetadata(const QString &extension)
+PhotoOutcome failure(const QString &text)
 {
-    const QString ext = extension.mid(1).toLower();
-    return ext == QStringLiteral("jpg") || ext == QStringLiteral("jpeg") ||
-           ext == QStringLiteral("tif") || ext == QStringLiteral("tiff");
-}
-
-ProcessResult failure(const QString &text)
-{
-    ProcessResult result;
+    PhotoOutcome result;
     result.errorMessage = text.isEmpty() ? kFailed : text;
     return result;
 }
@@ -81,13 +74,13 @@ struct OutputPlan {
 };
 
 // The plan for `job`'s photo at `source` pixels, or the failure that stops it.
-std::optional<ProcessResult> planOutput(const PhotoJob &job, const QSize &source, OutputPlan *plan)
+std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source, OutputPlan *plan)
 {
     const OutputOptions &options = job.options;
     plan->dpi = sourceResolution(job.sourcePath);
     plan->ext = outputExtension(options, job.sourcePath);
     plan->format = plan->ext.mid(1).toLower();
-    plan->combinedPage = plan->format == QStringLiteral("pdf") && options.CombineToSinglePDF;
+    plan->combinedPage = options.combinesIntoOnePdf();
     if (!plan->combinedPage && !isSupportedOutputFormat(plan->format))
         return failure(kFailed);
     plan->target = outputTargetSize(options, source);
@@ -124,17 +117,18 @@ std::optional<ProcessResult> planOutput(const PhotoJob &job, const QSize &source
 }
 
 // A written output: queues its metadata copy.
-ProcessResult written(const PhotoJob &job, const OutputPlan &plan)
+PhotoOutcome written(const PhotoJob &job, const OutputPlan &plan)
 {
-    ProcessResult result;
+    PhotoOutcome result;
     result.outputPath = plan.location.outputPath;
     result.success = true;
-    if (job.exifTool && takesMetadata(plan.ext) && !job.exifTool->isAvailable()) {
+    if (!job.exifTool || !formatTakesMetadata(plan.format))
+        return result;
+    if (!job.exifTool->isAvailable()) {
         result.metadataSkipped = true;
-    } else if (job.exifTool && takesMetadata(plan.ext)) {
+    } else {
         const QString sourceArgument =
             job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
-        result.metadataSkipped = sourceArgument.isEmpty();
         if (!sourceArgument.isEmpty()) {
             const QString destination = QFileInfo(plan.location.filePath).absoluteFilePath();
             ExifToolOutput output;
@@ -156,7 +150,7 @@ int jpegQuality(const PhotoJob &job)
 // The photo decoded, drawn on and encoded at once, when nothing else is asked
 // of it (see streamedjpeg.h). No result: the photo takes the usual path,
 // which also reports whatever stopped this one.
-std::optional<ProcessResult> processStreamed(const PhotoJob &job)
+std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
 {
     QSize stored;
     if (!mayStreamPhotos(job) || !canStreamJpeg(job.sourcePath, &stored))
@@ -176,13 +170,13 @@ std::optional<ProcessResult> processStreamed(const PhotoJob &job)
     QString error;
     switch (writeStreamedJpeg(streamed, &error)) {
     case StreamOutcome::Written: {
-        ProcessResult result = written(job, plan);
-        result.streamed = true;
+        PhotoOutcome result = written(job, plan);
+        result.threads = kStreamedPhotoThreads;
         return result;
     }
     case StreamOutcome::Failed: {
-        ProcessResult result = failure(error);
-        result.streamed = true;
+        PhotoOutcome result = failure(error);
+        result.threads = kStreamedPhotoThreads;
         return result;
     }
     case StreamOutcome::Declined:
@@ -194,36 +188,36 @@ std::optional<ProcessResult> processStreamed(const PhotoJob &job)
 // With skipExisting: the photo whose output is already there, complete,
 // is done. An output that would replace a photo of the list is no earlier
 // result but a source; the usual path refuses it with its own error.
-std::optional<ProcessResult> keptOutput(const PhotoJob &job)
+std::optional<PhotoOutcome> keptOutput(const PhotoJob &job)
 {
-    const QString ext = outputExtension(job.options, job.sourcePath);
-    if (ext.mid(1).toLower() == QStringLiteral("pdf") && job.options.CombineToSinglePDF)
+    if (job.options.combinesIntoOnePdf())
         return std::nullopt;
+    const QString ext = outputExtension(job.options, job.sourcePath);
     const QString name = outputBaseName(job.options, job.sourcePath, job.listIndex, job.today);
     const OutputLocation location = outputLocation(job.options, job.mappedFolder, name, ext);
     if (!location.error.isEmpty() || !QFileInfo(location.filePath).isFile() ||
         replacesListPhoto(job, location.filePath))
         return std::nullopt;
-    ProcessResult result;
+    PhotoOutcome result;
     result.success = true;
     result.skipped = true;
     result.outputPath = location.outputPath;
     return result;
 }
 
-ProcessResult process(const PhotoJob &job)
+PhotoOutcome process(const PhotoJob &job)
 {
     if (job.skipExisting) {
-        if (std::optional<ProcessResult> kept = keptOutput(job))
+        if (std::optional<PhotoOutcome> kept = keptOutput(job))
             return *kept;
     }
-    if (std::optional<ProcessResult> streamed = processStreamed(job))
+    if (std::optional<PhotoOutcome> streamed = processStreamed(job))
         return *streamed;
     DecodedPhoto decoded = decodePhoto(job.sourcePath);
     if (decoded.image.isNull())
         return failure(decoded.error);
     OutputPlan plan;
-    if (std::optional<ProcessResult> failed = planOutput(job, decoded.image.size(), &plan))
+    if (std::optional<PhotoOutcome> failed = planOutput(job, decoded.image.size(), &plan))
         return *failed;
 
     // Each stage's input is handed on or dropped as soon as the next exists,
@@ -242,7 +236,7 @@ ProcessResult process(const PhotoJob &job)
         return failure(kFailed);
 
     if (plan.combinedPage) {
-        ProcessResult result;
+        PhotoOutcome result;
         result.outputPath = plan.location.outputPath;
         result.pdfPage = scaled;
         result.success = true;
@@ -277,7 +271,7 @@ bool mayStreamPhotos(const PhotoJob &job)
     return !job.effect && !job.options.ResizeImage && jpegOutput;
 }
 
-ProcessResult processPhoto(const PhotoJob &job)
+PhotoOutcome processPhoto(const PhotoJob &job)
 {
     const CoreShare::Busy busy;
     try {

@@ -4,8 +4,9 @@
 // for different photos may run at the same time on any threads.
 
 #include "batch/photojob.h"
+#include "batch/photowork.h"
 
-ProcessResult processPhoto(const PhotoJob &job);
+PhotoOutcome processPhoto(const PhotoJob &job);
 
 // Whether photos of `job` may be decoded on one thread while another draws
 // and encodes (streamedjpeg.h): JPEG photos that need nothing but their

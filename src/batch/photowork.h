@@ -27,6 +27,7 @@ struct PhotoOutcome {
     QString outputPath;   // the file written, or the file a combined PDF page stands for
     // A page of the run's combined PDF; the driver adds the pages in list order.
     QImage pdfPage;
+    bool metadataQueued = false; // the metadata copy was handed to ExifTool
     // The output should have received metadata but ExifTool was not found.
     bool metadataSkipped = false;
     // With success: the output existed already and was left as it was.

@@ -14,13 +14,6 @@
 
 namespace {
 
-bool takesMetadata(const QString &outputPath)
-{
-    const QString ext = QFileInfo(outputPath).suffix().toLower();
-    return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
-           ext == QLatin1String("tif") || ext == QLatin1String("tiff");
-}
-
 // For each row, the earlier checked row whose output goes to the same file,
 // or -1. Works out the names without touching the file system.
 QVector<int> samePathPredecessors(const ImageList &list, const OutputOptions &options,
@@ -51,7 +44,7 @@ void warmUpExifTool(ExifToolTransfer &exifTool, const ImageList &list, const Pho
     int transfers = 0;
     for (const Image &entry : list.entries()) {
         if (!entry.ApplyWatermark ||
-            !takesMetadata(QLatin1String("output") + outputExtension(job.options, entry.ImagePath)))
+            !formatTakesMetadata(outputExtension(job.options, entry.ImagePath).mid(1)))
             continue;
         if (first.isEmpty())
             first = entry.ImagePath;
@@ -109,43 +102,29 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     job->listPaths = std::make_shared<const QSet<QString>>(canonicalPhotoPaths(paths));
     std::shared_ptr<ExifToolTransfer> exifTool = m_exifTool;
     job->exifTool = exifTool.get();
-    const bool exifToolMissing = !exifTool->isAvailable();
 
-    const bool combined =
-        options.CombineToSinglePDF &&
-        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    const bool combined = options.combinesIntoOnePdf();
     m_runner.setThreadsPerPhoto(mayStreamPhotos(*job) ? kStreamedPhotoThreads : 1.0);
     if (!combined) {
         m_runner.setOutputPredecessors(samePathPredecessors(*list, options, job->today));
         warmUpExifTool(*exifTool, *list, *job);
     }
 
-    m_runner.setPhotoWork(
-        [job, exifTool, exifToolMissing](const PhotoRequest &request) -> PhotoOutcome {
-            // The earlier photo's metadata copy must not land on this photo's file.
-            if (request.replacesEarlierOutput)
-                exifTool->waitForAll();
-            PhotoJob photo = *job;
-            // The file this photo replaces was written by this run, not an
-            // earlier one, so it is not a reason to skip.
-            if (request.replacesEarlierOutput)
-                photo.skipExisting = false;
-            photo.sourcePath = request.sourcePath;
-            photo.listIndex = request.listIndex;
-            photo.listCount = request.listCount;
-            photo.mappedFolder = request.mappedFolder;
-            const ProcessResult result = processPhoto(photo);
-            PhotoOutcome outcome;
-            outcome.success = result.success;
-            outcome.errorMessage = result.errorMessage;
-            outcome.outputPath = result.outputPath;
-            outcome.pdfPage = result.pdfPage;
-            outcome.skipped = result.skipped;
-            outcome.threads = result.streamed ? kStreamedPhotoThreads : 1.0;
-            outcome.metadataSkipped = result.success && exifToolMissing &&
-                                      result.pdfPage.isNull() && takesMetadata(result.outputPath);
-            return outcome;
-        });
+    m_runner.setPhotoWork([job, exifTool](const PhotoRequest &request) -> PhotoOutcome {
+        // The earlier photo's metadata copy must not land on this photo's file.
+        if (request.replacesEarlierOutput)
+            exifTool->waitForAll();
+        PhotoJob photo = *job;
+        // The file this photo replaces was written by this run, not an
+        // earlier one, so it is not a reason to skip.
+        if (request.replacesEarlierOutput)
+            photo.skipExisting = false;
+        photo.sourcePath = request.sourcePath;
+        photo.listIndex = request.listIndex;
+        photo.listCount = request.listCount;
+        photo.mappedFolder = request.mappedFolder;
+        return processPhoto(photo);
+    });
 
     RunHooks hooks;
     hooks.saveLastWatermark = m_saveLastWatermark;

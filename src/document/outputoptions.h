@@ -37,6 +37,14 @@ struct OutputOptions {
     int64_t LongestsideSize = 0;
     int64_t ExifDataToInclude = ExifIncludeAll;
 
+    // The photos of the run become the pages of one PDF instead of files of
+    // their own.
+    bool combinesIntoOnePdf() const
+    {
+        return CombineToSinglePDF &&
+               OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    }
+
     bool operator==(const OutputOptions &o) const
     {
         return OutputPath == o.OutputPath && OutputFormat == o.OutputFormat &&

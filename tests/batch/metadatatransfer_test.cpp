@@ -28,9 +28,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
 
-    ProcessResult write(const QString &source, int64_t choice,
-                        const std::optional<CopyRightMetaData> &copyright,
-                        const QString &format = QStringLiteral("jpg"), int resizePercent = 0)
+    PhotoOutcome write(const QString &source, int64_t choice,
+                       const std::optional<CopyRightMetaData> &copyright,
+                       const QString &format = QStringLiteral("jpg"), int resizePercent = 0)
     {
         PhotoJob job;
         if (resizePercent > 0) {
@@ -46,7 +46,7 @@ protected:
         job.options.ExifDataToInclude = choice;
         job.copyright = copyright;
         job.exifTool = &transfer;
-        const ProcessResult result = processPhoto(job);
+        const PhotoOutcome result = processPhoto(job);
         transfer.waitForAll();
         return result;
     }
@@ -107,7 +107,7 @@ class MetadataChoiceTest : public MetadataTransferTest,
 TEST_P(MetadataChoiceTest, CopiesWhatTheChoiceSays)
 {
     const ChoiceCase &c = GetParam();
-    const ProcessResult result = write(photoFixture("DSCN0010.jpg"), c.choice, enabledRecord());
+    const PhotoOutcome result = write(photoFixture("DSCN0010.jpg"), c.choice, enabledRecord());
     ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
     ASSERT_TRUE(result.metadataQueued);
     EXPECT_EQ(transfer.failureCount(), 0);
@@ -157,7 +157,7 @@ TEST_F(MetadataTransferTest, Utf8IptcArrivesWholeAndTheFullNoticeStaysInExifAndX
     ASSERT_GT(notice.size(), 128);
     for (int64_t choice : {ExifIncludeAll, ExifCopyrightOnly, ExifExcludeGeolocation}) {
         SCOPED_TRACE(choice);
-        const ProcessResult result = write(source, choice, record);
+        const PhotoOutcome result = write(source, choice, record);
         ASSERT_TRUE(result.success);
         const QString out = result.outputPath;
         EXPECT_EQ(rawTag(out, "IPTC:By-line"), QByteArray("山田太郎"));
@@ -180,7 +180,7 @@ TEST_F(MetadataTransferTest, NoThumbnailOfTheSourceSurvives)
         ASSERT_FALSE(exifTag(photoFixture(name), QStringLiteral("ThumbnailImage")).isEmpty());
         for (int64_t choice : {ExifIncludeAll, ExifExcludeGeolocation}) {
             SCOPED_TRACE(std::string(name) + " choice " + std::to_string(choice));
-            const ProcessResult result = write(photoFixture(name), choice, std::nullopt);
+            const PhotoOutcome result = write(photoFixture(name), choice, std::nullopt);
             ASSERT_TRUE(result.success);
             EXPECT_TRUE(exifTag(result.outputPath, QStringLiteral("ThumbnailImage")).isEmpty());
             EXPECT_TRUE(exifTag(result.outputPath, QStringLiteral("PhotoshopThumbnail")).isEmpty());
@@ -207,7 +207,7 @@ TEST_F(MetadataTransferTest, CameraTagsKeepTheirGroups)
         const QString expected = exifTag(photoFixture(c.photo), QLatin1String(c.tag));
         ASSERT_FALSE(expected.isEmpty()) << c.photo << " " << c.tag;
         for (int64_t choice : {ExifIncludeAll, ExifExcludeGeolocation}) {
-            const ProcessResult result = write(photoFixture(c.photo), choice, enabledRecord());
+            const PhotoOutcome result = write(photoFixture(c.photo), choice, enabledRecord());
             ASSERT_TRUE(result.success);
             EXPECT_EQ(exifTag(result.outputPath, QLatin1String(c.tag)), expected)
                 << c.photo << " " << c.tag << " choice " << choice;
@@ -226,7 +226,7 @@ TEST_F(MetadataTransferTest, ExcludeGeolocationRemovesEveryCoordinate)
          QStringLiteral("-XMP-exif:GPSLatitude=41.2"),
          QStringLiteral("-XMP-exif:GPSLongitude=2.1")});
     ASSERT_FALSE(exifTag(source, QStringLiteral("LocationShownGPSLatitude")).isEmpty());
-    const ProcessResult result = write(source, ExifExcludeGeolocation, enabledRecord());
+    const PhotoOutcome result = write(source, ExifExcludeGeolocation, enabledRecord());
     ASSERT_TRUE(result.success);
     for (const QString &line : allTags(result.outputPath))
         EXPECT_FALSE(line.contains(QStringLiteral("GPS"), Qt::CaseInsensitive)) << qPrintable(line);
@@ -239,8 +239,8 @@ TEST_F(MetadataTransferTest, ExcludeGeolocationRemovesEveryCoordinate)
 TEST_F(MetadataTransferTest, ResizedOutputStatesItsOwnPixelSize)
 {
     // Nikon_D70 carries the pixel size in EXIF and again in XMP.
-    const ProcessResult jpeg = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, std::nullopt,
-                                     QStringLiteral("jpg"), 50);
+    const PhotoOutcome jpeg = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, std::nullopt,
+                                    QStringLiteral("jpg"), 50);
     ASSERT_TRUE(jpeg.success);
     const QString width = exifTag(jpeg.outputPath, QStringLiteral("File:ImageWidth"));
     const QString height = exifTag(jpeg.outputPath, QStringLiteral("File:ImageHeight"));
@@ -258,8 +258,8 @@ TEST_F(MetadataTransferTest, ResizedOutputStatesItsOwnPixelSize)
     EXPECT_TRUE(exifTag(jpeg.outputPath, QStringLiteral("XMP-tiff:ImageWidth")).isEmpty());
 
     // A TIFF states its size in IFD0 alone.
-    const ProcessResult tiff = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, std::nullopt,
-                                     QStringLiteral("tif"), 50);
+    const PhotoOutcome tiff = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, std::nullopt,
+                                    QStringLiteral("tif"), 50);
     ASSERT_TRUE(tiff.success);
     EXPECT_EQ(exifTag(tiff.outputPath, QStringLiteral("IFD0:ImageWidth")), QStringLiteral("50"));
     EXPECT_TRUE(exifTag(tiff.outputPath, QStringLiteral("ExifImageWidth")).isEmpty());
@@ -298,7 +298,7 @@ TEST_F(MetadataTransferTest, ResolutionIsStatedInInches)
         for (int64_t choice : {ExifIncludeAll, ExifCopyrightOnly, ExifExcludeAll}) {
             SCOPED_TRACE(QFileInfo(c.source).fileName().toStdString() + " as " + c.format +
                          " choice " + std::to_string(choice));
-            const ProcessResult result =
+            const PhotoOutcome result =
                 write(c.source, choice, std::nullopt, QLatin1String(c.format));
             ASSERT_TRUE(result.success);
             const QString out = result.outputPath;
@@ -330,7 +330,7 @@ TEST_F(MetadataTransferTest, ResolutionIsStatedInInches)
 
 TEST_F(MetadataTransferTest, OrientedSourceEndsWithOrientationOne)
 {
-    const ProcessResult result =
+    const PhotoOutcome result =
         write(photoFixture("landscape_6.jpg"), ExifIncludeAll, std::nullopt);
     ASSERT_TRUE(result.success);
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Orientation")), QStringLiteral("1"));
@@ -339,8 +339,8 @@ TEST_F(MetadataTransferTest, OrientedSourceEndsWithOrientationOne)
 
 TEST_F(MetadataTransferTest, TiffOutputTakesMetadataAndResolution)
 {
-    const ProcessResult result = write(photoFixture("Nikon_D70.jpg"), ExifCopyrightOnly,
-                                       enabledRecord(), QStringLiteral("tif"));
+    const PhotoOutcome result = write(photoFixture("Nikon_D70.jpg"), ExifCopyrightOnly,
+                                      enabledRecord(), QStringLiteral("tif"));
     ASSERT_TRUE(result.success);
     EXPECT_TRUE(result.metadataQueued);
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Artist")), QStringLiteral("Jane Doe"));
@@ -350,8 +350,8 @@ TEST_F(MetadataTransferTest, TiffOutputTakesMetadataAndResolution)
 TEST_F(MetadataTransferTest, OtherFormatsAreNotHandedToExifTool)
 {
     for (const char *format : {"png", "bmp", "gif", "pdf"}) {
-        const ProcessResult result = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll,
-                                           enabledRecord(), QString::fromUtf8(format));
+        const PhotoOutcome result = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll,
+                                          enabledRecord(), QString::fromUtf8(format));
         ASSERT_TRUE(result.success) << format;
         EXPECT_FALSE(result.metadataQueued) << format;
     }
@@ -361,8 +361,8 @@ TEST_F(MetadataTransferTest, OtherFormatsAreNotHandedToExifTool)
 TEST_F(MetadataTransferTest, EncodersRecordTheSourceResolution)
 {
     for (const char *format : {"png", "bmp", "tif"}) {
-        const ProcessResult result = write(photoFixture("DSCN0010.jpg"), ExifExcludeAll,
-                                           std::nullopt, QString::fromUtf8(format));
+        const PhotoOutcome result = write(photoFixture("DSCN0010.jpg"), ExifExcludeAll,
+                                          std::nullopt, QString::fromUtf8(format));
         ASSERT_TRUE(result.success) << format;
         const bool tiff = QLatin1String(format) == QLatin1String("tif");
         const QString tag = tiff ? QStringLiteral("XResolution")
@@ -390,7 +390,7 @@ TEST_F(MetadataTransferTest, SourceWithoutResolutionRecords72)
     job.options.OutputFormat = QStringLiteral("jpg");
     job.options.ExifDataToInclude = ExifExcludeAll;
     job.exifTool = &transfer;
-    const ProcessResult result = processPhoto(job);
+    const PhotoOutcome result = processPhoto(job);
     transfer.waitForAll();
     ASSERT_TRUE(result.success);
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("JFIF:XResolution")), QStringLiteral("72"));
@@ -414,7 +414,7 @@ TEST_F(MetadataTransferTest, CopyrightTextsArriveByteForByte)
         record.Enabled = true;
         record.Creator = value;
         record.CreatorCity = value;
-        const ProcessResult result = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, record);
+        const PhotoOutcome result = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll, record);
         ASSERT_TRUE(result.success);
         const QString artist =
             runExiftool({QStringLiteral("-b"), QStringLiteral("-EXIF:Artist"), result.outputPath});
@@ -440,7 +440,7 @@ TEST_F(MetadataTransferTest, SourceNamesThatLookLikePatternsAreReadAsNames)
     job.options.OutputPath = dir.filePath(QStringLiteral("out"));
     job.options.OutputFormat = QStringLiteral("jpg");
     job.exifTool = &transfer;
-    const ProcessResult result = processPhoto(job);
+    const PhotoOutcome result = processPhoto(job);
     transfer.waitForAll();
     ASSERT_TRUE(result.success);
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Model")), QStringLiteral("COOLPIX P6000"));
@@ -453,7 +453,7 @@ TEST(MetadataTransferPool, ParallelPhotosShareABoundedPool)
     QTemporaryDir dir;
     ExifToolTransfer transfer(QString(), 2);
     CopyRightMetaData record = enabledRecord();
-    std::vector<ProcessResult> results(8);
+    std::vector<PhotoOutcome> results(8);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&, i] {
@@ -474,7 +474,7 @@ TEST(MetadataTransferPool, ParallelPhotosShareABoundedPool)
         thread.join();
     transfer.waitForAll();
     EXPECT_EQ(transfer.failureCount(), 0);
-    for (const ProcessResult &result : results) {
+    for (const PhotoOutcome &result : results) {
         ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
         EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Artist")), QStringLiteral("Jane Doe"));
         EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Orientation")), QStringLiteral("1"));

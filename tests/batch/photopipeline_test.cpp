@@ -58,7 +58,7 @@ TEST_F(PhotoPipelineTest, WritesEveryFormatWithItsSize)
 {
     for (const char *format : {"jpg", "jpeg", "png", "tif", "tiff", "bmp", "gif", "pdf"}) {
         PhotoJob job = jobFor(photoFixture("Nikon_D70.jpg"), QString::fromUtf8(format));
-        const ProcessResult result = processPhoto(job);
+        const PhotoOutcome result = processPhoto(job);
         ASSERT_TRUE(result.success) << format << ": " << result.errorMessage.toStdString();
         EXPECT_EQ(result.outputPath, out + QStringLiteral("/Nikon_D70.") + QLatin1String(format));
         if (QLatin1String(format) == QLatin1String("pdf"))
@@ -74,7 +74,7 @@ TEST_F(PhotoPipelineTest, SameAsSourceKeepsLowerCaseExtension)
 {
     const QString source = copyIn("Nikon_D70.jpg", QStringLiteral("X.JPEG"));
     PhotoJob job = jobFor(source, QStringLiteral("Same as source image"));
-    const ProcessResult result = processPhoto(job);
+    const PhotoOutcome result = processPhoto(job);
     ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
     EXPECT_EQ(result.outputPath, out + QStringLiteral("/X.jpeg"));
     EXPECT_EQ(QImageReader(result.outputPath).format(), QByteArray("jpeg"));
@@ -89,7 +89,7 @@ TEST_F(PhotoPipelineTest, ResizesAndRenames)
     job.options.ResizeImage = true;
     job.options.ResizeType = ResizeLongerSide;
     job.options.LongestsideSize = 320;
-    const ProcessResult result = processPhoto(job);
+    const PhotoOutcome result = processPhoto(job);
     ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
     EXPECT_EQ(result.outputPath, out + QStringLiteral("/Trip-007.jpg"));
     EXPECT_EQ(QImageReader(result.outputPath).size(), QSize(320, 240));
@@ -98,12 +98,12 @@ TEST_F(PhotoPipelineTest, ResizesAndRenames)
 TEST_F(PhotoPipelineTest, OrientedPhotosComeOutUpright)
 {
     PhotoJob reference = jobFor(photoFixture("landscape_1.jpg"), QStringLiteral("png"));
-    const ProcessResult upright = processPhoto(reference);
+    const PhotoOutcome upright = processPhoto(reference);
     ASSERT_TRUE(upright.success);
     const QImage expected = QImage(upright.outputPath).convertToFormat(QImage::Format_RGB32);
     for (const char *name : {"landscape_6.jpg", "portrait_8.jpg"}) {
         PhotoJob job = jobFor(photoFixture(name), QStringLiteral("png"));
-        const ProcessResult result = processPhoto(job);
+        const PhotoOutcome result = processPhoto(job);
         ASSERT_TRUE(result.success) << name;
         const QImage image = QImage(result.outputPath).convertToFormat(QImage::Format_RGB32);
         if (QLatin1String(name).startsWith(QLatin1String("landscape"))) {
@@ -128,7 +128,7 @@ TEST_F(PhotoPipelineTest, DamagedPhotoFailsWithItsMessage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\xff\xd8\xff\xe0 not really a photo");
     file.close();
-    const ProcessResult result = processPhoto(jobFor(broken));
+    const PhotoOutcome result = processPhoto(jobFor(broken));
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.errorMessage,
               QStringLiteral("Image may be damaged or use a file format not supported by Orlisk."));
@@ -154,7 +154,7 @@ TEST_F(PhotoPipelineTest, OversizedHeaderIsRefusedBeforeDecoding)
     file.write(jpeg);
     file.close();
     ASSERT_EQ(QImageReader(path).size(), QSize(20000, 20000));
-    const ProcessResult result = processPhoto(jobFor(path));
+    const PhotoOutcome result = processPhoto(jobFor(path));
     EXPECT_FALSE(result.success);
     EXPECT_TRUE(result.errorMessage.contains(QStringLiteral("too large")))
         << result.errorMessage.toStdString();
@@ -170,7 +170,7 @@ TEST_F(PhotoPipelineTest, NeverReplacesAPhotoOfTheList)
     PhotoJob same = jobFor(source);
     same.options.OutputPath = dir.path(); // output folder = input folder
     same.listPaths = std::make_shared<QSet<QString>>(canonicalPhotoPaths({source, other}));
-    ProcessResult result = processPhoto(same);
+    PhotoOutcome result = processPhoto(same);
     EXPECT_FALSE(result.success);
     EXPECT_TRUE(result.errorMessage.contains(QStringLiteral("would replace")))
         << result.errorMessage.toStdString();
@@ -192,7 +192,7 @@ TEST_F(PhotoPipelineTest, CombinedPdfReturnsThePageAndWritesNothing)
     job.options.ResizeType = ResizeByPercentage;
     job.options.ResizeWidth = 200;
     job.options.ResizeHeight = 200;
-    const ProcessResult result = processPhoto(job);
+    const PhotoOutcome result = processPhoto(job);
     ASSERT_TRUE(result.success);
     EXPECT_EQ(result.pdfPage.size(), QSize(200, 132));
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -204,7 +204,7 @@ TEST_F(PhotoPipelineTest, MissingExifToolStillWritesThePhoto)
     EXPECT_FALSE(transfer.isAvailable());
     PhotoJob job = jobFor(photoFixture("DSCN0010.jpg"));
     job.exifTool = &transfer;
-    const ProcessResult result = processPhoto(job);
+    const PhotoOutcome result = processPhoto(job);
     EXPECT_TRUE(result.success);
     EXPECT_FALSE(result.metadataQueued);
     EXPECT_TRUE(result.metadataSkipped);
@@ -216,7 +216,7 @@ TEST_F(PhotoPipelineTest, KeepsDirectoryStructure)
     PhotoJob job = jobFor(photoFixture("Nikon_D70.jpg"));
     job.options.KeepDirectoryStructure = true;
     job.mappedFolder = out + QStringLiteral("/a/c");
-    const ProcessResult result = processPhoto(job);
+    const PhotoOutcome result = processPhoto(job);
     ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
     EXPECT_EQ(result.outputPath, out + QStringLiteral("/a/c/Nikon_D70.jpg"));
     EXPECT_TRUE(QFile::exists(result.outputPath));
