@@ -240,7 +240,7 @@ TEST_F(PhotoPipelineTest, ResolutionMacrosReadEachAxis)
         for (int i = 0; i < 2; ++i) {
             PhotoJob job = jobFor(source, QString::fromLatin1(format));
             job.watermarks = {RenderingTest::textWatermark(QString::fromLatin1(texts[i]), 30)};
-            const ProcessResult result = processPhoto(job);
+            const PhotoOutcome result = processPhoto(job);
             ASSERT_TRUE(result.success) << format << ": " << result.errorMessage.toStdString();
             drawn[i] = digest(result.outputPath);
         }
