@@ -304,7 +304,7 @@ TEST_F(PhotoPipelineTest, BordersAndShadowsNeverDistortThePhoto)
         // Resizing off: the canvas grows, the photo's pixels stay as they are.
         PhotoJob job = jobFor(source, QStringLiteral("png"));
         job.effect = c.effect;
-        ProcessResult result = processPhoto(job);
+        PhotoOutcome result = processPhoto(job);
         ASSERT_TRUE(result.success) << c.name << ": " << result.errorMessage.toStdString();
         const QImage full(result.outputPath);
         EXPECT_EQ(full.size(), c.canvas) << c.name;
@@ -341,7 +341,7 @@ TEST_F(PhotoPipelineTest, ShadowMarginsAreWhiteInFormatsWithoutAlpha)
     for (const char *format : {"jpg", "bmp", "png", "tif"}) {
         PhotoJob job = jobFor(source, QString::fromLatin1(format));
         job.effect = shadowOnly(315, 20);
-        const ProcessResult result = processPhoto(job);
+        const PhotoOutcome result = processPhoto(job);
         ASSERT_TRUE(result.success) << format << ": " << result.errorMessage.toStdString();
         const QImage out(result.outputPath);
         ASSERT_GT(out.width(), 160) << format;
