@@ -10,9 +10,10 @@ export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressio
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build check test asan fuzz-smoke format format-check run bench clean
+.PHONY: all deps build check package package-check test asan fuzz-smoke format format-check run bench clean
 
-all: run
+# The default target only builds.
+all: build
 
 deps:
 	./scripts/install-deps.sh
@@ -24,6 +25,15 @@ build:
 # Build and run the test suite, without installing anything.
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, in the build folder.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Builds the package, installs it system-wide with apt, runs the installed
+# programs and lintian. For CI machines (it needs root or sudo).
+package-check: build
+	./scripts/check-package.sh $(BUILD)
 
 asan:
 	cmake -S . -B $(ASAN_BUILD) -DORLISK_WERROR=ON -DORLISK_SANITIZE=ON \
@@ -40,11 +50,13 @@ format:
 format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-# Install, build, and pass every test: the plain build, the sanitizer build,
-# a short fuzzing run and the formatting check.
+# Install, build, and pass every test: the plain build, the Debian package
+# installed and checked, the sanitizer build, a short fuzzing run and the
+# formatting check.
 test: deps
 	-$(MAKE) format-check
 	$(MAKE) check
+	$(MAKE) package-check
 	$(MAKE) asan
 	$(MAKE) fuzz-smoke
 

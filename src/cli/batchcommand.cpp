@@ -101,6 +101,10 @@ void addOptions(QCommandLineParser &parser)
                                         QStringLiteral("show this help")));
     parser.addOption(
         QCommandLineOption(QStringLiteral("version"), QStringLiteral("show the version")));
+    QCommandLineOption listOptions(QStringLiteral("list-options"),
+                                   QStringLiteral("print the options for shell completion"));
+    listOptions.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(listOptions);
     parser.addPositionalArgument(QStringLiteral("PHOTO|FOLDER"),
                                  QStringLiteral("photos and folders to watermark, in this order"),
                                  QStringLiteral("PHOTO|FOLDER..."));
@@ -241,6 +245,10 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
         command.action = BatchCommand::Action::Version;
         return BatchCommandParse{command, QString()};
     }
+    if (parser.isSet(QStringLiteral("list-options"))) {
+        command.action = BatchCommand::Action::ListOptions;
+        return BatchCommandParse{command, QString()};
+    }
 
     command.setting = parser.value(QStringLiteral("setting"));
     command.outputFolder = parser.value(QStringLiteral("output"));
@@ -368,5 +376,22 @@ QString batchCommandHelp()
         "or the report could not be written; 2 for bad usage, unreadable setting,\n"
         "options or list files, or when no photo was found; 130 when interrupted\n"
         "(the photos in flight are finished first).\n");
+    return text;
+}
+
+QString batchCommandOptionList()
+{
+    QList<OptionInfo> options = optionTable();
+    options.append({{QStringLiteral("h"), QStringLiteral("help")}, nullptr, "show this help"});
+    options.append({{QStringLiteral("version")}, nullptr, "show the version"});
+    QString text;
+    for (const OptionInfo &option : options) {
+        QStringList names;
+        for (const QString &name : option.names)
+            names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+        text += names.join(QLatin1Char(' ')) + QLatin1Char('\t') +
+                QString::fromUtf8(option.valueName ? option.valueName : "") + QLatin1Char('\t') +
+                QString::fromUtf8(option.description) + QLatin1Char('\n');
+    }
     return text;
 }

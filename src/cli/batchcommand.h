@@ -10,7 +10,7 @@
 #include <optional>
 
 struct BatchCommand {
-    enum class Action { Run, Help, Version };
+    enum class Action { Run, Help, Version, ListOptions };
     Action action = Action::Run;
 
     QString setting;               // a settings-library name or an .ors file
@@ -61,3 +61,6 @@ struct BatchCommandParse {
 BatchCommandParse parseBatchCommand(const QStringList &arguments);
 // The text of --help.
 QString batchCommandHelp();
+// One line per option, for shell completion: its names ("-s --setting"), a tab,
+// its value name (empty for a flag), a tab and its description.
+QString batchCommandOptionList();

@@ -73,6 +73,10 @@ int main(int argc, char **argv)
         std::fputs(batchCommandHelp().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (command.action == BatchCommand::Action::ListOptions) {
+        std::fputs(batchCommandOptionList().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (command.action == BatchCommand::Action::Version) {
         std::printf("orlisk-batch %s\n", ORLISK_VERSION);
         return 0;

@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
 #include "blockedclosefilter.h"
 #include "document/preferences.h"
+#include "exiftooldialog.h"
 #include "fullscreenview.h"
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
@@ -215,6 +217,8 @@ void MainWindow::buildMenus()
     settings->addSeparator();
     settings->addAction(m_importSettings);
     settings->addAction(m_exportSettings);
+    settings->addSeparator();
+    settings->addAction(tr("ExifTool Program..."), this, [this] { ExifToolDialog(this).exec(); });
 
     QMenu *watermark = menuBar()->addMenu(tr("&Watermark"));
     auto add = [&](const QString &text, const QString &icon, void (WatermarkCommands::*slot)()) {
@@ -465,8 +469,5 @@ void MainWindow::ShowTips()
 
 void MainWindow::OpenAboutWindow()
 {
-    QMessageBox::about(this, tr("About Orlisk"),
-                       tr("<b>Orlisk</b> %1<p>Watermarks photographs in batches: text, logos, "
-                          "shapes and QR codes, with filters, borders and shadows.</p>")
-                           .arg(QStringLiteral(ORLISK_VERSION)));
+    AboutBox::show(this);
 }

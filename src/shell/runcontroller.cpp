@@ -5,6 +5,7 @@
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
 #include "document/settingslibrary.h"
+#include "exiftoolchoice.h"
 #include "imagelistcontroller.h"
 #include "imagetablemodel.h"
 #include "job/watermarkcontroller.h"
@@ -27,8 +28,10 @@
 RunController::RunController(WatermarkController *watermarks, ImageListController *images,
                              QWidget *window)
     : QObject(window), m_watermarks(watermarks), m_images(images), m_window(window),
-      m_runner(new BatchRunner(this)), m_session(std::make_unique<PipelineSession>(*m_runner)),
-      m_controls(new QWidget), m_progress(new QProgressBar), m_pause(new QPushButton),
+      m_runner(new BatchRunner(this)),
+      m_session(std::make_unique<PipelineSession>(*m_runner, ExifToolChoice::program())),
+      m_sessionExifTool(ExifToolChoice::program()), m_controls(new QWidget),
+      m_progress(new QProgressBar), m_pause(new QPushButton),
       m_cancel(new QPushButton(tr("Cancel"))), m_status(new QLabel)
 {
     m_runner->setMaxInFlight(0);
@@ -83,6 +86,12 @@ bool RunController::startRun(const OutputOptions &options)
     if (m_running || m_images->list().isEmpty())
         return false;
 
+    // The ExifTool preference may have changed since the last run.
+    const QString exifTool = ExifToolChoice::program();
+    if (exifTool != m_sessionExifTool) {
+        m_session = std::make_unique<PipelineSession>(*m_runner, exifTool);
+        m_sessionExifTool = exifTool;
+    }
     const WatermarkDocument document = documentFromController(*m_watermarks);
     m_session->setSaveLastWatermark([document] {
         QString reason;

@@ -54,6 +54,7 @@ private:
     QWidget *m_window;
     BatchRunner *m_runner;
     std::unique_ptr<PipelineSession> m_session;
+    QString m_sessionExifTool; // the program m_session was made for
     OutputOptionsDialog *m_options = nullptr;
     QWidget *m_controls;
     QProgressBar *m_progress;
