@@ -62,7 +62,7 @@ const QList<OptionInfo> &optionTable()
          "K and N from a Kubernetes Indexed Job or a Slurm job array"},
         {{QStringLiteral("shard-count")},
          "N",
-         "with --shard env on Kubernetes: the number of shards (or ORLISK_SHARD_COUNT)"},
+         "with --shard env: the number of shards of the whole job (or ORLISK_SHARD_COUNT)"},
         {{QStringLiteral("skip-existing")},
          nullptr,
          "keep an output file that already exists and count its photo as skipped"},

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxShards = 1000000;
@@ -72,40 +74,31 @@ ShardParse fromSlurm(std::optional<int> count, const EnvironmentLookup &environm
     const std::optional<int> id = numberVariable(environment, "SLURM_ARRAY_TASK_ID", &error);
     if (!id)
         return refuse(error);
-    // Arrays may start anywhere (--array=1-8); the slice counts from the first task.
-    int first = 0;
-    if (environment("SLURM_ARRAY_TASK_MIN")) {
-        const std::optional<int> min = numberVariable(environment, "SLURM_ARRAY_TASK_MIN", &error);
-        if (!min)
+    if (count)
+        return checked(*id + 1, *count, QStringLiteral("SLURM_ARRAY_TASK_ID"));
+    // Without a count given, the array itself must be the whole job, 0 to
+    // N-1: a resubmitted part of it (--array=5) or a step (--array=0-15:4)
+    // would make a task number name another slice than it should.
+    count = numberVariable(environment, "SLURM_ARRAY_TASK_COUNT", &error);
+    if (!count)
+        return refuse(error);
+    for (const auto &[name, expected] :
+         {std::pair<const char *, int>{"SLURM_ARRAY_TASK_MIN", 0},
+          std::pair<const char *, int>{"SLURM_ARRAY_TASK_MAX", *count - 1}}) {
+        if (!environment(name))
+            continue;
+        const std::optional<int> value = numberVariable(environment, name, &error);
+        if (!value)
             return refuse(error);
-        first = *min;
+        if (*value != expected)
+            return refuse(QStringLiteral("--shard env: the job array is not 0 to %1 (%2 is %3); "
+                                         "number its tasks from 0, or give --shard-count N, "
+                                         "the number of shards of the whole job.")
+                              .arg(*count - 1)
+                              .arg(QLatin1String(name))
+                              .arg(*value));
     }
-    if (!count) {
-        count = numberVariable(environment, "SLURM_ARRAY_TASK_COUNT", &error);
-        if (!count)
-            return refuse(error);
-    }
-    // With a step or a list of task numbers (--array=0-15:4, --array=1,3,7) the
-    // task numbers are not the slices 1..N; they would leave photos out.
-    if (environment("SLURM_ARRAY_TASK_MAX")) {
-        const std::optional<int> max = numberVariable(environment, "SLURM_ARRAY_TASK_MAX", &error);
-        if (!max)
-            return refuse(error);
-        if (*max - first + 1 != *count)
-            return refuse(
-                QStringLiteral("--shard env: the job array runs tasks %1 to %2 but has %3 "
-                               "tasks; use a plain range such as --array=0-%4.")
-                    .arg(first)
-                    .arg(*max)
-                    .arg(*count)
-                    .arg(*count - 1));
-    }
-    if (*id < first)
-        return refuse(QStringLiteral("--shard env: SLURM_ARRAY_TASK_ID %1 lies below "
-                                     "SLURM_ARRAY_TASK_MIN %2.")
-                          .arg(*id)
-                          .arg(first));
-    return checked(*id - first + 1, *count, QStringLiteral("SLURM_ARRAY_TASK_ID"));
+    return checked(*id + 1, *count, QStringLiteral("SLURM_ARRAY_TASK_ID"));
 }
 
 } // namespace

@@ -31,8 +31,8 @@ using EnvironmentLookup = std::function<std::optional<QString>(const char *name)
 EnvironmentLookup processEnvironment();
 
 // "K/N", or "env" for the slice a cluster's job array gives this process:
-// JOB_COMPLETION_INDEX (counting from 0) with the count from `count` or
-// ORLISK_SHARD_COUNT, else SLURM_ARRAY_TASK_ID with SLURM_ARRAY_TASK_COUNT
-// (`count` overrides it).
+// JOB_COMPLETION_INDEX with the count from `count` or ORLISK_SHARD_COUNT, else
+// SLURM_ARRAY_TASK_ID with the count from `count` or, for an array numbered 0
+// to N-1, SLURM_ARRAY_TASK_COUNT. Both indexes count from 0.
 ShardParse parseShard(const QString &text, std::optional<int> count,
                       const EnvironmentLookup &environment);
