@@ -1,9 +1,8 @@
 #include "macromenu.h"
 
-#include "macros/autonumberbuilder.h"
+#include "autonumberdialog.h"
 #include "macros/dateformatbuilder.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -55,37 +54,8 @@ void MacroMenu::choose(int row)
 
 QString MacroMenu::buildAutoNumber()
 {
-    QDialog dialog(parentWidget());
-    dialog.setWindowTitle(tr("Auto Number"));
-    auto *digits = new QLineEdit(QString::number(AutoNumberBuilder::kInitialDigits));
-    auto *start = new QLineEdit(QString::number(AutoNumberBuilder::kInitialStart));
-    auto *increment = new QLineEdit(QString::number(AutoNumberBuilder::kInitialIncrement));
-    auto *carryOn = new QCheckBox(tr("Continue from the last run"));
-    auto *label = new QLabel;
-    auto token = [&] {
-        return AutoNumberBuilder::GenerateAutoMacro(
-            AutoNumberBuilder::FieldValue(digits->text()),
-            AutoNumberBuilder::FieldValue(start->text()),
-            AutoNumberBuilder::FieldValue(increment->text()));
-    };
-    auto refresh = [&] { label->setText(AutoNumberBuilder::Label(token())); };
-    for (QLineEdit *field : {digits, start, increment})
-        connect(field, &QLineEdit::textChanged, &dialog, refresh);
-    connect(carryOn, &QCheckBox::toggled, &dialog, [&](bool ticked) {
-        start->setText(QString::number(AutoNumberBuilder::ContinueLastNumber(ticked)));
-    });
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *form = new QFormLayout(&dialog);
-    form->addRow(tr("Digits:"), digits);
-    form->addRow(tr("Start at:"), start);
-    form->addRow(tr("Increment:"), increment);
-    form->addRow(carryOn);
-    form->addRow(label);
-    form->addRow(buttons);
-    refresh();
-    return dialog.exec() == QDialog::Accepted ? token() : QString();
+    AutoNumberDialog dialog(parentWidget());
+    return dialog.exec() == QDialog::Accepted ? dialog.token() : QString();
 }
 
 QString MacroMenu::buildDate(const QString &token)

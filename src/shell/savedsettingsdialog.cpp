@@ -18,6 +18,7 @@ const QString kRemoveAutoload = QStringLiteral("Remove Autoload");
 SavedSettingsDialog::SavedSettingsDialog(QWidget *parent)
     : QDialog(parent), m_list(new QListWidget), m_autoload(new QPushButton(kSetAutoload))
 {
+    m_list->setObjectName(QStringLiteral("settings"));
     setWindowTitle(tr("Saved Settings"));
     auto *load = new QPushButton(tr("Load"));
     auto *remove = new QPushButton(tr("Delete"));
@@ -67,7 +68,10 @@ void SavedSettingsDialog::refresh()
     m_list->clear();
     for (const QString &name : m_settingList) {
         auto *item = new QListWidgetItem(name, m_list);
-        QFont font = item->font();
+        // Every row in 13 points, whatever the list's own font; the autoload
+        // row in bold.
+        QFont font = m_list->font();
+        font.setPointSizeF(13);
         font.setBold(name == marked);
         item->setFont(font);
     }

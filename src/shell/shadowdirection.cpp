@@ -87,9 +87,9 @@ ShadowBoxes clickSide(ShadowBoxes b, Side side, bool checked)
             b.left = false;
         break;
     }
-    // After a side click the boxes no longer stand for "all around"; the
-    // direction comes from the sides alone.
-    b.all = false;
+    // "All around" stays checked while any side is; the direction comes from
+    // the sides alone.
+    b.all = b.all && (b.top || b.left || b.bottom || b.right);
     return b;
 }
 

@@ -29,8 +29,8 @@ namespace ShadowDirections {
 ShadowDirection fromBoxes(const ShadowBoxes &boxes);
 // The boxes that show a stored direction.
 ShadowBoxes toBoxes(int64_t direction, bool enabled);
-// A side box was clicked: the opposite side goes off, and "all" goes off
-// unless every side stays checked.
+// A side box was clicked: checking it clears the opposite side, and "all"
+// goes off once no side stays checked.
 enum class Side { Top, Left, Bottom, Right };
 ShadowBoxes clickSide(ShadowBoxes boxes, Side side, bool checked);
 ShadowBoxes clickAll(bool checked);

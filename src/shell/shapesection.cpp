@@ -49,6 +49,8 @@ ShapeSection::ShapeSection(Watermark &watermark, QWidget *parent)
     // The editor has always let polygons have any number of corners; the
     // drawing bounds what it draws.
     m_sides->setRange(0, 100000);
+    m_width->setObjectName(QStringLiteral("shapeWidth"));
+    m_height->setObjectName(QStringLiteral("shapeHeight"));
     m_width->setRange(0, 100000);
     m_height->setRange(0, 100000);
     m_fill->addItem(tr("Solid"), 1);
@@ -121,9 +123,10 @@ void ShapeSection::load()
     m_sides->setValue(int(std::clamp<int64_t>(m_w.Sides, 0, 100000)));
     m_widthUnit->setCurrentIndex(m_w.ResizeWidthByPercent ? 1 : 0);
     m_heightUnit->setCurrentIndex(m_w.ResizeHeightByPercent ? 1 : 0);
-    m_width->setValue(clampField(m_w.ResizeWidthByPercent ? m_w.ResizeWidth * 100.0 : m_w.Width));
-    m_height->setValue(
-        clampField(m_w.ResizeHeightByPercent ? m_w.ResizeHeight * 100.0 : m_w.Height));
+    // The fields show the stored width and height in either unit: in percent
+    // they hold the percentage, which ResizeWidth x 100 may miss by a hair.
+    m_width->setValue(clampField(m_w.Width));
+    m_height->setValue(clampField(m_w.Height));
     m_fill->setCurrentIndex(m_w.SolidBackground ? 0 : 1);
     m_solid->setColor(m_w.SolidColor);
     m_first->setColor(m_w.FirstColor);

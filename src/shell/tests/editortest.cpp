@@ -1,3 +1,4 @@
+#include "autonumberdialog.h"
 #include "document/watermark.h"
 #include "job/watermarkcontroller.h"
 #include "watermarkeditor.h"
@@ -150,4 +151,36 @@ TEST_F(EditorFixture, ANewShapeJoinsTheListAsSoonAsItsEditorOpens)
     WatermarkEditor editor(shape, &controller, QString(), 1000);
     ASSERT_EQ(controller.WatermarkList().size(), 1);
     EXPECT_EQ(controller.WatermarkList().at(0).listTitle(), QStringLiteral("Shape - Rectangle"));
+}
+
+TEST_F(EditorFixture, APercentShapeShowsItsStoredWidth)
+{
+    Watermark shape = Watermark::newShapeWatermark();
+    shape.ResizeWidthByPercent = shape.ResizeHeightByPercent = true;
+    // 0.29 is 28.99999... once multiplied back in single precision.
+    shape.Width = 29.0f;
+    shape.ResizeWidth = 0.29f;
+    shape.Height = 57.9f;
+    shape.ResizeHeight = 0.579f;
+    WatermarkEditor editor(shape, &controller, QString(), 1000);
+    EXPECT_EQ(child<QSpinBox>(editor, "shapeWidth")->value(), 29);
+    EXPECT_EQ(child<QSpinBox>(editor, "shapeHeight")->value(), 57);
+}
+
+TEST(AutoNumberDialog, FieldsBelowOneShowOneAgain)
+{
+    AutoNumberDialog dialog;
+    auto *start = dialog.findChild<QLineEdit *>(QStringLiteral("start"));
+    auto *digits = dialog.findChild<QLineEdit *>(QStringLiteral("digits"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(digits, nullptr);
+    for (const char *typed : {"", "0", "-4", "x"}) {
+        start->setText(QStringLiteral("7"));
+        start->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(start->text(), QStringLiteral("1")) << typed;
+    }
+    start->setText(QStringLiteral("25"));
+    digits->setText(QStringLiteral("0"));
+    EXPECT_EQ(digits->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.token(), QStringLiteral("<<AUTO:25+1>>"));
 }

@@ -1,12 +1,14 @@
 #include "document/settingslibrary.h"
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
+#include "savedsettingsdialog.h"
 #include "settingscommands.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -78,4 +80,27 @@ TEST_F(SettingsFixture, LoadingASettingAppendsItsWatermarks)
     const QString said = alertOf([&] { commands.load(QStringLiteral("No such setting")); });
     EXPECT_TRUE(said.startsWith(QStringLiteral("Setting Load Error|"))) << said.toStdString();
     EXPECT_EQ(watermarks.WatermarkList().size(), 1);
+}
+
+TEST_F(SettingsFixture, SavedSettingsRowsAreThirteenPointsAndTheAutoloadRowBold)
+{
+    WatermarkDocument second;
+    second.watermarks = {Watermark::newShapeWatermark()};
+    ASSERT_TRUE(SettingsLibrary::user().save(QStringLiteral("Second"), second));
+    SettingsLibrary::setAutoload(QStringLiteral("Second"));
+    SavedSettingsDialog dialog;
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("settings"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 2);
+    int bold = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem *item = list->item(row);
+        EXPECT_EQ(item->font().pointSizeF(), 13.0) << item->text().toStdString();
+        EXPECT_EQ(item->font().bold(), item->text() == QLatin1String("Second"))
+            << item->text().toStdString();
+        bold += item->font().bold() ? 1 : 0;
+    }
+    EXPECT_EQ(bold, 1);
+    SettingsLibrary::removeAutoload(QStringLiteral("Second"));
+    SettingsLibrary::user().remove(QStringLiteral("Second"));
 }

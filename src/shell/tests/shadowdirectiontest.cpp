@@ -52,7 +52,24 @@ TEST(ShadowDirections, AllAroundAndBack)
     ShadowBoxes b = ShadowDirections::clickAll(true);
     EXPECT_EQ(ShadowDirections::fromBoxes(b).direction, 0);
     EXPECT_TRUE(ShadowDirections::fromBoxes(b).enabled);
-    b = ShadowDirections::clickSide(b, Side::Left, false);
+    // "All around" stays checked while any side is, whatever the sides give.
+    const struct {
+        Side side;
+        bool allAfter;
+        int64_t direction;
+    } clicks[] = {{Side::Left, true, 45},
+                  {Side::Bottom, true, 45},
+                  {Side::Top, true, 360},
+                  {Side::Right, false, 0}};
+    for (const auto &click : clicks) {
+        b = ShadowDirections::clickSide(b, click.side, false);
+        EXPECT_EQ(b.all, click.allAfter) << int(click.side);
+        EXPECT_EQ(ShadowDirections::fromBoxes(b).direction, click.direction) << int(click.side);
+    }
+    EXPECT_FALSE(ShadowDirections::fromBoxes(b).enabled);
+    // Without "all around" checked, side clicks never check it.
+    b = ShadowDirections::clickSide(ShadowDirections::clickSide({}, Side::Top, true), Side::Left,
+                                    true);
     EXPECT_FALSE(b.all);
     b = ShadowDirections::clickAll(false);
     EXPECT_FALSE(ShadowDirections::fromBoxes(b).enabled);
