@@ -1,5 +1,7 @@
 #include "batch/colormanagement.h"
 
+#include "macros/exiv2setup.h"
+
 #include <QColorSpace>
 #include <QFile>
 #include <QtEndian>
@@ -8,17 +10,9 @@
 #include <lcms2.h>
 
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
-
-void initialiseExiv2Once()
-{
-    // The XMP toolkit must be set up once before several threads read metadata.
-    static std::once_flag once;
-    std::call_once(once, [] { Exiv2::XmpParser::initialize(); });
-}
 
 QByteArray fromDataBuf(const Exiv2::DataBuf &buffer)
 {
@@ -43,7 +37,7 @@ void ignoreLcmsErrors(cmsContext, cmsUInt32Number, const char *) {}
 
 QByteArray embeddedIccProfile(const QString &path)
 {
-    initialiseExiv2Once();
+    initializeExiv2();
     try {
         const QByteArray local = QFile::encodeName(path);
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::string(local.constData()));

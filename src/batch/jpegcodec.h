@@ -18,9 +18,15 @@ class QIODevice;
 
 // The pixels of an 8-bit, three-channel JPEG in Format_RGB32 as stored (no
 // orientation applied), with the resolution and colour space Qt would record.
-// A null image when the file is anything else, carries comments, or decodes
-// with warnings.
-QImage decodeJpegDirect(const QString &path);
+// A null image when the file is anything else, carries comments, or is
+// damaged; then `damage`, when given, gets the decoder's reason for damage
+// and stays empty otherwise. Warnings that change no pixel are logged.
+QImage decodeJpegDirect(const QString &path, QString *damage = nullptr);
+
+// The decoder's reason when the JPEG at `path` cannot be decoded whole: data
+// missing or corrupt, so that pixels would be filled in. Empty for a sound
+// file (or one that cannot be opened).
+QString jpegDamage(const QString &path);
 
 // Decodes a JPEG a few rows at a time, exactly as decodeJpegDirect decodes
 // it whole, for callers that use each row as soon as it exists.
@@ -38,9 +44,11 @@ public:
     // Decodes the next `count` rows, in the 32-bit layout of Format_RGB32;
     // false when the data cannot be decoded.
     bool read(uchar *const *rows, int count);
-    // After the last row: whether the file decoded clean, which is when
-    // decodeJpegDirect gives these pixels.
+    // After the last row: whether the file decoded without damage, which is
+    // when decodeJpegDirect gives these pixels.
     bool finish();
+    // The decoder's reason when the data turned out damaged, else empty.
+    QString damage() const;
     // The resolution the file states, as Qt's reader records it.
     void recordDensity(QImage *image) const;
 

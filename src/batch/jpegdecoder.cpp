@@ -1,15 +1,69 @@
 #include "batch/jpegcodec.h"
 #include "batch/jpegerrors.h"
 
+#include <jerror.h>
+
 #include <QColorSpace>
 #include <QFile>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using namespace jpegdirect;
+
+Q_LOGGING_CATEGORY(lcJpeg, "orlisk.jpeg", QtWarningMsg)
+
+// Warnings about data the decoder could not use: it ran out, or met codes it
+// had to skip, and filled in the pixels they held. Every other warning (bytes
+// between segments, an unknown JFIF revision, odd scan parameters of a
+// baseline file) leaves the pixels as they are.
+bool isDamage(int code)
+{
+    switch (code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void keepDamage(j_common_ptr info)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+    if (errors->damage[0] == 0)
+        info->err->format_message(info, errors->damage);
+}
+
+// Damage is kept for the photo's error text; the rest is logged, never
+// printed.
+void noteMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return; // trace messages
+    ++info->err->num_warnings;
+    if (isDamage(info->err->msg_code)) {
+        keepDamage(info);
+        return;
+    }
+    char text[JMSG_LENGTH_MAX];
+    info->err->format_message(info, text);
+    qCInfo(lcJpeg, "%s", text);
+}
+
+void stopOnError(j_common_ptr info)
+{
+    keepDamage(info);
+    jumpOnError(info);
+}
 
 const char kIccSignature[] = "ICC_PROFILE"; // followed by its NUL
 constexpr unsigned kIccHeader = 14;         // signature, chunk number, chunk count
@@ -69,7 +123,9 @@ boolean refillSource(j_decompress_ptr info)
     auto *src = reinterpret_cast<FileSource *>(info->src);
     const qint64 got = src->file->read(reinterpret_cast<char *>(src->buffer), sizeof src->buffer);
     if (got <= 0) {
-        // A short file still decodes, as in Qt; it is declined afterwards.
+        // A short file decodes on with grey filled in, as the decoders of
+        // other programs do; the warning marks the photo as damaged.
+        WARNMS(info, JWRN_JPEG_EOF);
         src->ranOut = true;
         src->base.next_input_byte = kEndOfImage;
         src->base.bytes_in_buffer = sizeof kEndOfImage;
@@ -102,6 +158,8 @@ struct Decompressor {
     explicit Decompressor(QFile *file)
     {
         info.err = &quietErrors(&errors)->base;
+        errors.base.emit_message = noteMessage;
+        errors.base.error_exit = stopOnError;
         jpeg_create_decompress(&info);
         source.base.init_source = startSource;
         source.base.fill_input_buffer = refillSource;
@@ -186,6 +244,12 @@ bool JpegRowDecoder::read(uchar *const *rows, int count)
         const JDIMENSION done = JDIMENSION(count) - (end - info->output_scanline);
         jpeg_read_scanlines(info, const_cast<JSAMPARRAY>(rows + done), end - info->output_scanline);
     }
+    // The rest of a damaged photo is not worth decoding: it fails whatever
+    // follows.
+    if (m->d.errors.damage[0] != 0) {
+        m->broken = true;
+        return false;
+    }
     return true;
 }
 
@@ -201,9 +265,12 @@ bool JpegRowDecoder::finish()
     if (info->output_scanline < info->output_height)
         return false;
     jpeg_finish_decompress(info);
-    // Qt keeps going past damage with only a warning; what it then shows is
-    // its business, so damaged files go to it.
-    return m->d.errors.base.num_warnings == 0 && !m->d.source.ranOut;
+    return m->d.errors.damage[0] == 0 && !m->d.source.ranOut;
+}
+
+QString JpegRowDecoder::damage() const
+{
+    return QString::fromLocal8Bit(m->d.errors.damage);
 }
 
 void JpegRowDecoder::recordDensity(QImage *image) const
@@ -211,11 +278,16 @@ void JpegRowDecoder::recordDensity(QImage *image) const
     setDensity(image, &m->d.info);
 }
 
-QImage decodeJpegDirect(const QString &path)
+QImage decodeJpegDirect(const QString &path, QString *damage)
 {
     JpegRowDecoder decoder(path);
+    const auto declined = [&decoder, damage] {
+        if (damage)
+            *damage = decoder.damage();
+        return QImage();
+    };
     if (!decoder.start())
-        return {};
+        return declined();
     QImage image(decoder.size(), QImage::Format_RGB32);
     if (image.isNull())
         return {};
@@ -227,11 +299,36 @@ QImage decodeJpegDirect(const QString &path)
         for (int i = 0; i < count; ++i)
             rows[i] = bits + (qsizetype(y) + i) * bytesPerLine;
         if (!decoder.read(rows, count))
-            return {};
+            return declined();
     }
     if (!decoder.finish())
-        return {};
+        return declined();
     decoder.recordDensity(&image);
     image.setColorSpace(decoder.colorSpace());
     return image;
+}
+
+QString jpegDamage(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    auto d = std::make_unique<Decompressor>(&file);
+    j_decompress_ptr info = &d->info;
+    if (setjmp(d->errors.jump) != 0)
+        return QString::fromLocal8Bit(d->errors.damage);
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK)
+        return QString::fromLocal8Bit(d->errors.damage);
+    // Every coefficient is still read at an eighth of the size, which is
+    // what finds the damage, without the cost of the full inverse transform.
+    info->scale_num = 1;
+    info->scale_denom = 8;
+    jpeg_start_decompress(info);
+    std::vector<JSAMPLE> row(size_t(info->output_width) * size_t(info->output_components));
+    JSAMPROW rows[1] = {row.data()};
+    while (info->output_scanline < info->output_height && d->errors.damage[0] == 0)
+        jpeg_read_scanlines(info, rows, 1);
+    if (d->errors.damage[0] == 0)
+        jpeg_finish_decompress(info);
+    return QString::fromLocal8Bit(d->errors.damage);
 }

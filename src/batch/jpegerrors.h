@@ -16,6 +16,9 @@ constexpr J_COLOR_SPACE kRgb32Space =
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    // The decoder's first message about data it could not decode, which made
+    // it fill in pixels or stop; empty while the data is sound.
+    char damage[JMSG_LENGTH_MAX] = {};
 };
 
 inline void jumpOnError(j_common_ptr info)

@@ -5,6 +5,7 @@
 
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QTransform>
 #include <mutex>
 #include <utility>
@@ -14,15 +15,29 @@ namespace {
 const QString kUnreadable =
     QStringLiteral("Image may be damaged or use a file format not supported by Orlisk.");
 
-void raiseAllocationLimitOnce()
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+
+// Qt's JPEG reader prints libjpeg's warnings; a JPEG only reaches it after
+// jpegDamage() has read it through and logged the same warnings itself.
+void quietQtJpegWarnings(QLoggingCategory *category)
 {
-    // Qt's default (128 MB) refuses common camera sizes; our own pixel check
-    // below is what bounds memory. 16-bit formats need 8 bytes a pixel.
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.gui.imageio.jpeg") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
+void setUpDecodingOnce()
+{
     static std::once_flag once;
     std::call_once(once, [] {
+        // Qt's default (128 MB) refuses common camera sizes; our own pixel
+        // check below is what bounds memory. 16-bit formats need 8 bytes a
+        // pixel.
         const int megabytes = int(kMaxPhotoPixels * 8 / (1024 * 1024)) + 64;
         if (QImageReader::allocationLimit() < megabytes)
             QImageReader::setAllocationLimit(megabytes);
+        g_previousFilter = QLoggingCategory::installFilter(quietQtJpegWarnings);
     });
 }
 
@@ -59,7 +74,7 @@ QSize photoPixelSize(const QString &path)
 
 DecodedPhoto decodePhoto(const QString &path)
 {
-    raiseAllocationLimitOnce();
+    setUpDecodingOnce();
     DecodedPhoto result;
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -78,8 +93,16 @@ DecodedPhoto decodePhoto(const QString &path)
     }
 
     QImage image;
-    if (reader.format() == "jpeg")
-        image = oriented(decodeJpegDirect(path), reader.transformation());
+    if (reader.format() == "jpeg") {
+        QString damage;
+        image = oriented(decodeJpegDirect(path, &damage), reader.transformation());
+        if (image.isNull() && damage.isEmpty())
+            damage = jpegDamage(path);
+        if (!damage.isEmpty()) {
+            result.error = damagedPhotoError(damage);
+            return result;
+        }
+    }
     if (image.isNull())
         image = reader.read();
     if (image.isNull()) {
@@ -91,6 +114,11 @@ DecodedPhoto decodePhoto(const QString &path)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     result.image = image;
     return result;
+}
+
+QString damagedPhotoError(const QString &reason)
+{
+    return kUnreadable + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
 bool decodesAsStoredJpeg(const QString &path, QSize *size)

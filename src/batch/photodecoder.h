@@ -19,7 +19,12 @@ struct DecodedPhoto {
 // The upright pixel size that the file's header declares, or an invalid size.
 QSize photoPixelSize(const QString &path);
 
+// Fails, with the decoder's reason, for a photo whose data is damaged: one
+// that runs out or holds codes the decoder would fill in with grey.
 DecodedPhoto decodePhoto(const QString &path);
+
+// The error text of a photo the decoder found damaged, for `reason`.
+QString damagedPhotoError(const QString &reason);
 
 // Whether decodePhoto(path) gives exactly the pixels decodeJpegDirect(path)
 // gives, when that succeeds: a JPEG within the size limit, with no

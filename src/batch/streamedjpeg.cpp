@@ -110,8 +110,14 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
     JpegRowDecoder decoder(job.sourcePath);
     JpegFrame frame;
     frame.size = job.context.pixelSize;
-    if (!(job.dpi > 0) || frame.size.isEmpty() || !decoder.start() || decoder.size() != frame.size)
+    if (!(job.dpi > 0) || frame.size.isEmpty())
         return StreamOutcome::Declined;
+    if (!decoder.start() || decoder.size() != frame.size) {
+        if (decoder.damage().isEmpty())
+            return StreamOutcome::Declined;
+        *error = damagedPhotoError(decoder.damage());
+        return StreamOutcome::Failed;
+    }
     frame.colorSpace = decoder.colorSpace();
     frame.dotsPerMeterX = dotsPerMeterForDpi(job.dpi);
     frame.dotsPerMeterY = frame.dotsPerMeterX;
@@ -160,6 +166,13 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
         decoding.join();
     if (written)
         return StreamOutcome::Written;
+    // Damage fails the photo here as it would on the photo-at-a-time path,
+    // without decoding it a second time.
+    const QString damage = decoder.damage();
+    if (!damage.isEmpty()) {
+        *error = damagedPhotoError(damage);
+        return StreamOutcome::Failed;
+    }
     // A file that could not be written is the one failure of its own; the
     // photo-at-a-time path would meet it too.
     if (declined || writeError.isEmpty())

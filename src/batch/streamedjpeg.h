@@ -34,5 +34,6 @@ enum class StreamOutcome {
 bool canStreamJpeg(const QString &sourcePath, QSize *size);
 
 // Writes the output of `job`. Declines, leaving no file behind, when the
-// photo turns out damaged or not decodable directly.
+// photo turns out not decodable directly; fails, leaving no file behind, with
+// the decoder's reason when its data is damaged.
 StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error);

@@ -1,5 +1,6 @@
 #include "macros/photometadatareader.h"
 
+#include "macros/exiv2setup.h"
 #include "macros/headerresolution.h"
 #include "macros/photoproperties.h"
 
@@ -14,7 +15,6 @@
 #include <QtDebug>
 #include <cmath>
 #include <exiv2/exiv2.hpp>
-#include <mutex>
 #include <optional>
 
 namespace {
@@ -36,16 +36,6 @@ QMutex &Exiv2Mutex()
 {
     static QMutex mutex;
     return mutex;
-}
-
-void InitializeExiv2Once()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Damaged files are expected; exiv2's warnings would only flood the log.
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
-    });
 }
 
 // Text stored in a tag: up to the first NUL, UTF-8 when it is valid UTF-8,
@@ -390,7 +380,7 @@ QVariantMap ReadPhotoProperties(const QString &path)
     // Only regular files: reading a pipe or a device could block for ever.
     if (QFileInfo(path).isFile()) {
         QMutexLocker lock(&Exiv2Mutex());
-        InitializeExiv2Once();
+        initializeExiv2();
         try {
             Exiv2::Image::AutoPtr image =
                 Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());

@@ -78,14 +78,7 @@ TEST(JpegCodec, LeavesOtherFilesToQt)
     QImage image(19, 7, QImage::Format_Grayscale8);
     image.fill(90);
     ASSERT_TRUE(image.save(gray, "jpeg"));
-    const QString truncated = dir.filePath(QStringLiteral("cut.jpg"));
-    QFile source(photoFixture("DSCN0010.jpg"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QFile cut(truncated);
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-    cut.write(source.read(source.size() / 2));
-    cut.close();
-    for (const QString &path : {gray, truncated, photoFixture("Arbitro.tiff")}) {
+    for (const QString &path : {gray, photoFixture("Arbitro.tiff")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_TRUE(decodeJpegDirect(path).isNull());
         EXPECT_TRUE(decodePhoto(path).image == qtDecode(path));

@@ -1,11 +1,19 @@
 #include "batch/colormanagement.h"
 #include "batch/photodecoder.h"
 #include "batchtestsupport.h"
+#include "macros/photometadatareader.h"
 
 #include <QColorSpace>
 #include <QColorTransform>
+#include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +91,136 @@ TEST(PhotoDecoder, HeaderSizeIsUpright)
 {
     EXPECT_EQ(photoPixelSize(photoFixture("landscape_6.jpg")), QSize(600, 450));
     EXPECT_FALSE(photoPixelSize(QStringLiteral("/nonexistent.jpg")).isValid());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// What `work` writes to the process's standard error.
+QByteArray standardErrorOf(const std::function<void()> &work)
+{
+    QTemporaryFile capture;
+    EXPECT_TRUE(capture.open());
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(capture.handle(), STDERR_FILENO);
+    work();
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    capture.seek(0);
+    return capture.readAll();
+}
+
+const char kUnreadable[] = "Image may be damaged or use a file format not supported by Orlisk.";
+
+// A photo whose decoder runs out of data or meets corrupt codes would come
+// out partly grey: it fails, with the decoder's reason.
+TEST(PhotoDecoder, DamagedJpegsFailWithTheDecodersReason)
+{
+    QTemporaryDir dir;
+    const QByteArray camera = fileBytes(photoFixture("DSCN0010.jpg"));
+    ASSERT_EQ(camera.size(), 161713);
+    QByteArray randomBytes = camera;
+    QRandomGenerator random(7);
+    for (qsizetype i = camera.size() / 2; i < camera.size() / 2 + 200; ++i)
+        randomBytes[i] = char(random.bounded(256));
+    // The last frame header is the photo's own; the first is its thumbnail's.
+    QByteArray lying = camera;
+    const qsizetype frame = lying.lastIndexOf(QByteArray("\xff\xc0", 2));
+    for (const qsizetype at : {frame + 5, frame + 7}) {
+        lying[at] = char(14000 >> 8);
+        lying[at + 1] = char(14000 & 0xff);
+    }
+    // One channel: decoded by Qt, so checked on its own first.
+    QImage grey(300, 200, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.setPixel(x, y, uint(random.bounded(256)));
+    const QString greyWhole = dir.filePath(QStringLiteral("grey.jpg"));
+    ASSERT_TRUE(grey.save(greyWhole, "jpeg"));
+    const QByteArray greyBytes = fileBytes(greyWhole);
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"truncated", camera.left(60 * 1024), "Premature end of JPEG file"},
+        {"random bytes", randomBytes, "Corrupt JPEG data"},
+        {"header claims 14000 x 14000", lying, "Corrupt JPEG data"},
+        {"grey, truncated", greyBytes.left(greyBytes.size() / 2), "Premature end of JPEG file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(dir, QStringLiteral("damaged.jpg"), c.bytes);
+        const DecodedPhoto decoded = decodePhoto(path);
+        EXPECT_TRUE(decoded.image.isNull());
+        EXPECT_TRUE(decoded.error.startsWith(QLatin1String(kUnreadable)))
+            << qPrintable(decoded.error);
+        EXPECT_TRUE(decoded.error.contains(QLatin1String(c.reason))) << qPrintable(decoded.error);
+    }
+}
+
+// Bytes between two segments make libjpeg warn, as many camera files do;
+// no pixel changes, so the photo decodes as if they were not there, and the
+// warning goes to the log, not the terminal.
+TEST(PhotoDecoder, WarningsThatChangeNoPixelAreLoggedNotFailed)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orlisk.jpeg.info=true"));
+    QStringList logged;
+    static QStringList *sink = nullptr;
+    sink = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (qstrcmp(context.category, "orlisk.jpeg") == 0)
+                sink->append(text);
+        });
+    QTemporaryDir dir;
+    QImage grey(120, 80, QImage::Format_Grayscale8);
+    grey.fill(77);
+    const QString greyPlain = dir.filePath(QStringLiteral("grey.jpg"));
+    ASSERT_TRUE(grey.save(greyPlain, "jpeg"));
+    for (const QString &plain : {photoFixture("DSCN0010.jpg"), greyPlain}) {
+        SCOPED_TRACE(plain.toStdString());
+        QByteArray bytes = fileBytes(plain);
+        bytes.insert(bytes.lastIndexOf(QByteArray("\xff\xc0", 2)), "\x00\x11\x22", 3);
+        const QString extraneous = writeFile(dir, QStringLiteral("extraneous.jpg"), bytes);
+        logged.clear();
+        DecodedPhoto decoded;
+        const QByteArray printed = standardErrorOf([&] { decoded = decodePhoto(extraneous); });
+        ASSERT_FALSE(decoded.image.isNull()) << qPrintable(decoded.error);
+        EXPECT_TRUE(decoded.image == decodePhoto(plain).image);
+        EXPECT_TRUE(printed.isEmpty()) << printed.constData();
+        ASSERT_FALSE(logged.isEmpty());
+        EXPECT_TRUE(logged.first().contains(QStringLiteral("extraneous bytes")));
+    }
+    qInstallMessageHandler(previous);
+}
+
+// exiv2 reports the broken maker note of a camera file; a successful read
+// prints nothing.
+TEST(PhotoDecoder, DamagedMetadataPrintsNothing)
+{
+    const QString photo = photoFixture("broken-makernote.jpg");
+    const QByteArray printed = standardErrorOf([&] {
+        EXPECT_FALSE(decodePhoto(photo).image.isNull());
+        embeddedIccProfile(photo);
+        ReadPhotoProperties(photo);
+    });
+    EXPECT_TRUE(printed.isEmpty()) << printed.constData();
 }
 
 } // namespace

@@ -135,6 +135,33 @@ TEST_F(PhotoPipelineTest, DamagedPhotoFailsWithItsMessage)
     EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// Streamed (same size) or decoded whole (resized), a truncated photo fails
+// with the decoder's reason and leaves no file.
+TEST_F(PhotoPipelineTest, TruncatedPhotoFailsTheSameOnEveryPath)
+{
+    QFile original(photoFixture("DSCN0010.jpg"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(original.read(60 * 1024));
+    file.close();
+    for (const bool resize : {false, true}) {
+        SCOPED_TRACE(resize ? "resized" : "same size");
+        PhotoJob job = jobFor(cut);
+        job.options.ResizeImage = resize;
+        job.options.ResizeType = 0;
+        job.options.ResizeWidth = 50;
+        job.options.ResizeHeight = 50;
+        const ProcessResult result = processPhoto(job);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.errorMessage,
+                  QStringLiteral("Image may be damaged or use a file format not supported by "
+                                 "Orlisk. (Premature end of JPEG file)"));
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST_F(PhotoPipelineTest, OversizedHeaderIsRefusedBeforeDecoding)
 {
     // A real JPEG whose frame header is patched to declare 20000 x 20000 pixels.

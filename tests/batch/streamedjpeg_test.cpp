@@ -1,6 +1,7 @@
 // A photo decoded, drawn on and encoded band by band must give the very file
 // the photo-at-a-time path writes, whatever its watermarks cross, and must
-// step aside without leaving a file when the photo turns out damaged.
+// fail as that path does, without leaving a file, when the photo turns out
+// damaged.
 
 #include "batch/coreshare.h"
 #include "batch/imageencoder.h"
@@ -157,6 +158,15 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
     const QString tall = grainyJpeg(dir, QStringLiteral("tall.jpg"), 301, 517);
     const QString wide = grainyJpeg(dir, QStringLiteral("wide.jpg"), 640, 131);
     const QString progressive = progressiveJpeg(dir, QStringLiteral("progressive.jpg"), 333, 260);
+    // Bytes between two markers make libjpeg warn, and change no pixel.
+    const QString extraneous = dir.filePath(QStringLiteral("extraneous.jpg"));
+    {
+        QByteArray bytes = fileBytes(wide);
+        bytes.insert(bytes.indexOf(QByteArray("\xff\xc0", 2)), "\x00\x11\x22", 3);
+        QFile file(extraneous);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     const struct {
         const char *name;
         QString photo;
@@ -171,6 +181,7 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
         {"all kinds together", wide, {tiled, scaledLogo, qr, shape, off, shadowed}},
         {"nothing enabled", wide, {off}},
         {"progressive photo", progressive, {placed(shadowed, PositionBottomRight), qr}},
+        {"extraneous bytes before a marker", extraneous, {tiled}},
         {"camera photo",
          photoFixture("Canon_40D.jpg"),
          {placed(shadowed, PositionBottomLeft), tiled}},
@@ -198,7 +209,7 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
     }
 }
 
-TEST(StreamedJpeg, StepsAsideForADamagedPhotoAndLeavesNoFile)
+TEST(StreamedJpeg, FailsADamagedPhotoWithTheDecodersReasonAndLeavesNoFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -219,7 +230,11 @@ TEST(StreamedJpeg, StepsAsideForADamagedPhotoAndLeavesNoFile)
         QString error;
         EXPECT_EQ(writeStreamedJpeg(streamedJob(cut, {textWatermark(QStringLiteral("x"), 20)}, out),
                                     &error),
-                  StreamOutcome::Declined);
+                  StreamOutcome::Failed);
+        // What the photo-at-a-time path says of the same file.
+        EXPECT_EQ(error, decodePhoto(cut).error);
+        EXPECT_TRUE(error.contains(QStringLiteral("Premature end of JPEG file")))
+            << error.toStdString();
         EXPECT_TRUE(outputs.entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
