@@ -153,7 +153,7 @@ TEST_F(PhotoPipelineTest, TruncatedPhotoFailsTheSameOnEveryPath)
         job.options.ResizeType = 0;
         job.options.ResizeWidth = 50;
         job.options.ResizeHeight = 50;
-        const ProcessResult result = processPhoto(job);
+        const PhotoOutcome result = processPhoto(job);
         EXPECT_FALSE(result.success);
         EXPECT_EQ(result.errorMessage,
                   QStringLiteral("Image may be damaged or use a file format not supported by "
