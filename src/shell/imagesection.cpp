@@ -1,5 +1,7 @@
 #include "imagesection.h"
 
+#include "numberfield.h"
+
 #include "colorbutton.h"
 #include "document/filereference.h"
 #include "document/watermark.h"
@@ -85,6 +87,9 @@ ImageSection::ImageSection(Watermark &watermark, int photoWidth, QWidget *parent
     form->addRow(QString(), transparentRow);
     form->addRow(QString(), m_greyscale);
 
+    // The size rules rewrite the fields: they wait until a number is typed.
+    for (QSpinBox *field : {m_percent, m_width, m_height})
+        NumberField::commitOnPause(field);
     connect(m_path, &QLineEdit::editingFinished, this, &ImageSection::pathTyped);
     connect(m_resize, &QCheckBox::toggled, this, [this] { resizeSwitched(false); });
     connect(m_proportional, &QRadioButton::toggled, this, [this] { resizeSwitched(true); });

@@ -4,6 +4,7 @@
 #include "batch/startchecks.h"
 #include "document/filereference.h"
 #include "document/preferences.h"
+#include "numberfield.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,13 +28,6 @@
 namespace {
 
 const char *const kFormats[] = {"Same as source image", "jpg", "png", "tiff", "gif", "bmp", "pdf"};
-
-QLineEdit *numberField()
-{
-    auto *field = new QLineEdit;
-    field->setMaximumWidth(80);
-    return field;
-}
 
 // The number a field starts with, as the fields have always read it: "12.5"
 // and "12 px" are 12, text without leading digits is 0.
@@ -60,8 +54,9 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
       m_keepStructure(new QCheckBox(tr("Keep directory structure"))),
       m_rename(new QCheckBox(tr("Rename"))), m_renameFormat(new QLineEdit),
       m_renameTokens(new QComboBox), m_resize(new QCheckBox(tr("Resize"))),
-      m_mode(new QButtonGroup(this)), m_percentW(numberField()), m_percentH(numberField()),
-      m_absoluteW(numberField()), m_absoluteH(numberField()), m_longestSide(numberField()),
+      m_mode(new QButtonGroup(this)), m_percentW(new NumberField(true)),
+      m_percentH(new NumberField(true)), m_absoluteW(new NumberField(false)),
+      m_absoluteH(new NumberField(false)), m_longestSide(new NumberField(false)),
       m_aspect(new QCheckBox(tr("Preserve aspect ratio"))),
       m_dontEnlarge(new QCheckBox(tr("Don't enlarge small photos"))), m_metadata(new QComboBox),
       m_copyrightWarning(new QLabel(tr("Exclude All also leaves out the copyright fields.")))
@@ -187,10 +182,10 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
         }
         m_renameTokens->setCurrentIndex(0);
     });
-    for (QLineEdit *field : {m_percentW, m_percentH})
-        connect(field, &QLineEdit::textEdited, this, [this, field] { percentEdited(field); });
-    for (QLineEdit *field : {m_absoluteW, m_absoluteH, m_longestSide})
-        connect(field, &QLineEdit::textEdited, this, [this, field] { absoluteEdited(field); });
+    for (NumberField *field : {m_percentW, m_percentH})
+        connect(field, &NumberField::committed, this, [this, field] { percentEdited(field); });
+    for (NumberField *field : {m_absoluteW, m_absoluteH, m_longestSide})
+        connect(field, &NumberField::committed, this, [this, field] { absoluteEdited(field); });
 
     // The last folder chosen, then the stored defaults.
     Preferences preferences;
@@ -304,7 +299,7 @@ void OutputOptionsDialog::combineToggled(bool on)
     m_keepStructure->setEnabled(!on);
 }
 
-void OutputOptionsDialog::percentEdited(QLineEdit *field)
+void OutputOptionsDialog::percentEdited(NumberField *field)
 {
     int64_t value = intValue(field->text());
     if (value < 0)
@@ -316,7 +311,13 @@ void OutputOptionsDialog::percentEdited(QLineEdit *field)
     }
 }
 
-void OutputOptionsDialog::absoluteEdited(QLineEdit *field)
+void OutputOptionsDialog::commitNumberFields()
+{
+    for (NumberField *field : {m_percentW, m_percentH, m_absoluteW, m_absoluteH, m_longestSide})
+        field->commitNow();
+}
+
+void OutputOptionsDialog::absoluteEdited(NumberField *field)
 {
     field->setText(QString::number(intValue(field->text())));
 }
@@ -354,6 +355,7 @@ void OutputOptionsDialog::folderTyped()
 
 void OutputOptionsDialog::StartWatermarking()
 {
+    commitNumberFields();
     folderTyped();
     OutputSettings settings = controls();
     OutputOptions options = settings.toOutputOptions();
@@ -368,6 +370,7 @@ void OutputOptionsDialog::StartWatermarking()
 
 void OutputOptionsDialog::SetasDefault()
 {
+    commitNumberFields();
     folderTyped();
     const QString path = outputSettingsFilePath();
     QString error;

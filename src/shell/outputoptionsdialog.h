@@ -15,6 +15,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class NumberField;
 class QLineEdit;
 class QSpinBox;
 
@@ -37,8 +38,10 @@ private:
     void SelectOutputLocation();
     void folderTyped();
     void applyRules();
-    void percentEdited(QLineEdit *field);
-    void absoluteEdited(QLineEdit *field);
+    void percentEdited(NumberField *field);
+    void absoluteEdited(NumberField *field);
+    // Commits the number fields' pending edits before the values are read.
+    void commitNumberFields();
     void combineToggled(bool on);
 
     bool m_metadataPresent = false;
@@ -56,11 +59,11 @@ private:
     QComboBox *m_renameTokens;
     QCheckBox *m_resize;
     QButtonGroup *m_mode;
-    QLineEdit *m_percentW;
-    QLineEdit *m_percentH;
-    QLineEdit *m_absoluteW;
-    QLineEdit *m_absoluteH;
-    QLineEdit *m_longestSide;
+    NumberField *m_percentW;
+    NumberField *m_percentH;
+    NumberField *m_absoluteW;
+    NumberField *m_absoluteH;
+    NumberField *m_longestSide;
     QCheckBox *m_aspect;
     QCheckBox *m_dontEnlarge;
     QComboBox *m_metadata;

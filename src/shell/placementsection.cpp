@@ -47,6 +47,8 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
 {
     m_transparency->setObjectName(QStringLiteral("transparency"));
     m_hTiling->setObjectName(QStringLiteral("horizontalTiling"));
+    m_rotation->setObjectName(QStringLiteral("rotation"));
+    m_rotationPresets->setObjectName(QStringLiteral("rotationPresets"));
     m_transparency->setRange(0, 100);
     m_transparencyLabel->setMinimumWidth(40);
     m_rotation->setRange(-360, 360);
@@ -118,7 +120,12 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
     form->addRow(tr("Padding:"), paddings);
 
     connect(m_transparency, &QSlider::valueChanged, this, &PlacementSection::commit);
-    connect(m_rotation, &QSpinBox::valueChanged, this, &PlacementSection::commit);
+    connect(m_rotation, &QSpinBox::valueChanged, this, [this](int degrees) {
+        // The pop-up names the preset the field holds, or none.
+        const int preset = m_rotationPresets->findData(degrees);
+        m_rotationPresets->setCurrentIndex(preset >= 0 ? preset : 0);
+        commit();
+    });
     connect(m_rotationPresets, &QComboBox::activated, this, [this](int index) {
         const int degrees = m_rotationPresets->itemData(index).toInt();
         if (degrees != std::numeric_limits<int>::min())

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +51,11 @@ SavedSettingsDialog::SavedSettingsDialog(QWidget *parent)
     else
         m_settingList = *names;
     refresh();
+    // "Load" works at once: on the setting loaded at start-up, else the first.
+    const QString marked = SettingsLibrary::autoloadName().value_or(QString());
+    const int start = std::max(0, int(m_settingList.indexOf(marked)));
+    if (start < m_list->count())
+        m_list->setCurrentRow(start);
     resize(420, 360);
 }
 

@@ -33,9 +33,9 @@ QToolButton *toggle(const QString &text, const QString &tip)
 
 TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget *parent)
     : QWidget(parent), m_w(watermark), m_text(new QPlainTextEdit), m_macros(new QToolButton),
-      m_family(new QComboBox), m_size(new QSpinBox), m_sizeType(new QComboBox),
-      m_percentLabel(new QLabel(QStringLiteral("%"))), m_reference(new QComboBox),
-      m_bold(toggle(QStringLiteral("B"), tr("Bold"))),
+      m_family(new QComboBox), m_size(new QSpinBox), m_sizePresets(new QComboBox),
+      m_sizeType(new QComboBox), m_percentLabel(new QLabel(QStringLiteral("%"))),
+      m_reference(new QComboBox), m_bold(toggle(QStringLiteral("B"), tr("Bold"))),
       m_italic(toggle(QStringLiteral("I"), tr("Italic"))),
       m_underline(toggle(QStringLiteral("U"), tr("Underline"))),
       m_strike(toggle(QStringLiteral("S"), tr("Strikethrough"))), m_textColor(new ColorButton),
@@ -69,6 +69,11 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
     });
     m_family->addItems(families);
     m_size->setRange(1, 1000);
+    m_size->setObjectName(QStringLiteral("fontSize"));
+    m_sizePresets->setObjectName(QStringLiteral("fontSizePresets"));
+    m_sizePresets->addItem(QString(), 0);
+    for (int size : {4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 24, 28, 36, 48, 60, 72, 96, 144})
+        m_sizePresets->addItem(QString::number(size), size);
     m_sizeType->addItems({QStringLiteral("Proportional"), QStringLiteral("Fixed")});
     m_reference->addItems(
         {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Longer Side")});
@@ -90,6 +95,7 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
 
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(m_size);
+    sizeRow->addWidget(m_sizePresets);
     sizeRow->addWidget(m_percentLabel);
     sizeRow->addWidget(m_sizeType);
     sizeRow->addWidget(m_reference);
@@ -127,7 +133,16 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
 
     connect(m_text, &QPlainTextEdit::textChanged, this, &TextSection::commit);
     connect(m_family, &QComboBox::currentTextChanged, this, &TextSection::commit);
-    connect(m_size, &QSpinBox::valueChanged, this, &TextSection::commit);
+    connect(m_size, &QSpinBox::valueChanged, this, [this](int size) {
+        const int preset = m_sizePresets->findData(size);
+        m_sizePresets->setCurrentIndex(preset >= 0 ? preset : 0);
+        commit();
+    });
+    connect(m_sizePresets, &QComboBox::activated, this, [this](int index) {
+        const int size = m_sizePresets->itemData(index).toInt();
+        if (size > 0)
+            m_size->setValue(size);
+    });
     connect(m_sizeType, &QComboBox::currentIndexChanged, this, &TextSection::commit);
     connect(m_reference, &QComboBox::currentIndexChanged, this, &TextSection::commit);
     for (QToolButton *button : {m_bold, m_italic, m_underline, m_strike})
@@ -157,6 +172,8 @@ void TextSection::load()
         m_family->setCurrentIndex(0);
     }
     m_size->setValue(int(std::clamp<int64_t>(m_w.FontSize, 1, 1000)));
+    const int sizePreset = m_sizePresets->findData(m_size->value());
+    m_sizePresets->setCurrentIndex(sizePreset >= 0 ? sizePreset : 0);
     m_sizeType->setCurrentIndex(m_w.IsRelative ? 0 : 1);
     const int reference = m_reference->findText(m_w.FontRelativeSize);
     m_reference->setCurrentIndex(reference >= 0 ? reference : 1);

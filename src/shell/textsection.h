@@ -35,7 +35,8 @@ private:
     QPlainTextEdit *m_text;
     QToolButton *m_macros;
     QComboBox *m_family;
-    QSpinBox *m_size;
+    QSpinBox *m_size;         // the field with its stepper
+    QComboBox *m_sizePresets; // common sizes, in step with the field
     QComboBox *m_sizeType;
     QLabel *m_percentLabel;
     QComboBox *m_reference;

@@ -95,6 +95,15 @@ void WatermarkCommands::OpenEffectsSettings()
     editor.exec();
     m_watermarks->setEffect(editor.effect());
     m_watermarks->relayoutCurrentPhoto();
+    m_model->reload();
+}
+
+void WatermarkCommands::removeEffect()
+{
+    if (!m_watermarks->GetEffect())
+        return;
+    m_watermarks->setEffect(std::nullopt);
+    m_watermarks->relayoutCurrentPhoto();
 }
 
 void WatermarkCommands::OpenCopyRightSettings()
@@ -140,6 +149,9 @@ void WatermarkCommands::WatermarkListDoubleClicked(int row)
         break;
     case WatermarkTableModel::RowKind::Copyright:
         OpenMetadataWindow(false);
+        break;
+    case WatermarkTableModel::RowKind::Effect:
+        OpenEffectsSettings();
         break;
     case WatermarkTableModel::RowKind::Watermark: {
         const int index = m_model->watermarkIndexOfRow(row);
@@ -192,6 +204,9 @@ void WatermarkCommands::RemoveSelectedWatermarks()
     case WatermarkTableModel::RowKind::Copyright:
         m_watermarks->setMetadata(std::nullopt);
         break;
+    case WatermarkTableModel::RowKind::Effect:
+        removeEffect();
+        break;
     case WatermarkTableModel::RowKind::Watermark:
         m_watermarks->RemoveWatermark(m_model->watermarkIndexOfRow(row));
         break;
@@ -205,6 +220,7 @@ void WatermarkCommands::RemoveAllWatermarks()
 {
     m_watermarks->setAddFilterElement(false);
     m_watermarks->setMetadata(std::nullopt);
+    removeEffect();
     m_watermarks->setWatermarkList({});
     m_watermarks->setWatermarkCount(0);
     m_images->setSelectedFilter(0);

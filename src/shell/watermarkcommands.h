@@ -48,6 +48,8 @@ private:
     void selectWatermark(int index);
     void setFilterOn(bool on);
     void MoveWatermarks(int from, int to);
+    // Takes the border and shadow off the photo.
+    void removeEffect();
 
     WatermarkController *m_watermarks;
     ImageListController *m_images;

@@ -14,7 +14,8 @@ WatermarkTableModel::WatermarkTableModel(WatermarkController *controller,
 
 int WatermarkTableModel::rowsAbove() const
 {
-    return (m_controller->AddFilterElement() ? 1 : 0) + (m_controller->Metadata() ? 1 : 0);
+    return (m_controller->AddFilterElement() ? 1 : 0) + (m_controller->Metadata() ? 1 : 0) +
+           (m_controller->GetEffect() ? 1 : 0);
 }
 
 int WatermarkTableModel::rowCount(const QModelIndex &parent) const
@@ -38,6 +39,8 @@ WatermarkTableModel::RowKind WatermarkTableModel::kindOfRow(int row) const
         return RowKind::Filter;
     if (m_controller->Metadata() && row == next++)
         return RowKind::Copyright;
+    if (m_controller->GetEffect() && row == next++)
+        return RowKind::Effect;
     return RowKind::Watermark;
 }
 
@@ -75,6 +78,11 @@ QVariant WatermarkTableModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("Copyright");
         return {};
     }
+    if (kind == RowKind::Effect) {
+        if (column == TitleColumn && role == Qt::DisplayRole)
+            return tr("Border and Shadow");
+        return {};
+    }
     const Watermark *watermark = m_controller->GetWatermarkAtRow(watermarkIndexOfRow(index.row()));
     if (!watermark)
         return {};
@@ -110,6 +118,7 @@ bool WatermarkTableModel::setData(const QModelIndex &index, const QVariant &valu
         m_controller->UpdateWatermark(changed);
         break;
     }
+    case RowKind::Effect:
     case RowKind::None:
         return false;
     }
@@ -120,7 +129,9 @@ bool WatermarkTableModel::setData(const QModelIndex &index, const QVariant &valu
 Qt::ItemFlags WatermarkTableModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags base = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == StateColumn)
+    // The effect has no switch of its own: removing it is turning it off.
+    if (index.isValid() && index.column() == StateColumn &&
+        kindOfRow(index.row()) != RowKind::Effect)
         base |= Qt::ItemIsUserCheckable;
     return base;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The watermark list as a table: the filter row and the copyright row when
-// they are set, then one row per watermark in drawing order. Columns: the
+// The watermark list as a table: the filter row, the copyright row and the
+// border and shadow row when they are set, then one row per watermark in
+// drawing order. Columns: the
 // kind's icon, the enabled check box and the title.
 
 #include <QAbstractTableModel>
@@ -13,7 +14,7 @@ class WatermarkTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { IconColumn, StateColumn, TitleColumn, ColumnCount };
-    enum class RowKind { Filter, Copyright, Watermark, None };
+    enum class RowKind { Filter, Copyright, Effect, Watermark, None };
 
     // `appliedFilter` is the filter the preview and the batch apply; the
     // filter row's check box shows whether it is on.
@@ -28,8 +29,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     RowKind kindOfRow(int row) const;
-    // The watermark index of a table row, or -1 for the filter and copyright
-    // rows.
+    // The watermark index of a table row, or -1 for the rows above the
+    // watermarks.
     int watermarkIndexOfRow(int row) const;
     int rowOfWatermark(int index) const;
 

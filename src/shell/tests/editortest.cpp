@@ -4,6 +4,7 @@
 #include "watermarkeditor.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -183,4 +184,35 @@ TEST(AutoNumberDialog, FieldsBelowOneShowOneAgain)
     digits->setText(QStringLiteral("0"));
     EXPECT_EQ(digits->text(), QStringLiteral("1"));
     EXPECT_EQ(dialog.token(), QStringLiteral("<<AUTO:25+1>>"));
+
+TEST_F(EditorFixture, PresetPopUpsFollowTheirFields)
+{
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("©");
+    WatermarkEditor editor(text, &controller, QString(), 1000);
+    auto *size = child<QSpinBox>(editor, "fontSize");
+    auto *sizes = child<QComboBox>(editor, "fontSizePresets");
+    auto *rotation = child<QSpinBox>(editor, "rotation");
+    auto *rotations = child<QComboBox>(editor, "rotationPresets");
+    ASSERT_TRUE(size && sizes && rotation && rotations);
+    EXPECT_EQ(sizes->currentText(), QStringLiteral("7")); // a new text's size
+
+    // Choosing a preset sets the field; a field value without a preset
+    // leaves the pop-up on no preset.
+    sizes->setCurrentIndex(sizes->findText(QStringLiteral("24")));
+    emit sizes->activated(sizes->currentIndex());
+    EXPECT_EQ(size->value(), 24);
+    EXPECT_EQ(controller.WatermarkList().at(0).FontSize, 24);
+    size->setValue(25);
+    EXPECT_EQ(sizes->currentData().toInt(), 0);
+
+    const int fortyFive = rotations->findData(45);
+    ASSERT_GE(fortyFive, 0);
+    rotations->setCurrentIndex(fortyFive);
+    emit rotations->activated(fortyFive);
+    EXPECT_EQ(rotation->value(), 45);
+    rotation->setValue(0);
+    EXPECT_EQ(rotations->currentText(), QStringLiteral("0°"));
+    rotation->setValue(10);
+    EXPECT_EQ(rotations->currentIndex(), 0); // no preset
 }

@@ -1,11 +1,15 @@
 #include "document/outputsettingsfile.h"
+#include "numberfield.h"
 #include "outputoptionsdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -90,20 +94,49 @@ TEST(OutputOptionsDialog, CombiningIntoOnePdfDropsTheFolderStructure)
     EXPECT_TRUE(keep->isEnabled());
 }
 
-TEST(OutputOptionsDialog, PercentageFieldsTakeWholeNumbersAndFollowEachOther)
+TEST(OutputOptionsDialog, NumberFieldsTakeTheirValueWhenCommittedNotWhileTyped)
 {
     OutputOptionsDialog dialog;
-    auto *width = child<QLineEdit>(dialog, "percentW");
-    auto *height = child<QLineEdit>(dialog, "percentH");
+    auto *width = child<NumberField>(dialog, "percentW");
+    auto *height = child<NumberField>(dialog, "percentH");
+    auto *absolute = child<NumberField>(dialog, "absoluteH");
     const struct {
+        NumberField *field;
         const char *typed;
-        const char *shown;
-    } cases[] = {{"-5", "100"}, {"50", "50"}, {"abc", "0"}, {"12.5", "12"}, {"", "0"}};
+        const char *whileTyping;
+        const char *committed;
+    } cases[] = {
+        {width, "12.5", "12.5", "12"}, {width, "-5", "-5", "100"},
+        {width, "50", "50", "50"},     {width, "abc", "", "0"},
+        {width, "", "", "0"},          {absolute, "-5", "5", "5"},
+        {absolute, "1x0", "10", "10"}, {absolute, "640", "640", "640"},
+    };
     for (const auto &c : cases) {
-        width->setText(QString());
-        width->insert(QString::fromLatin1(c.typed)); // insert() emits textEdited
-        EXPECT_EQ(width->text(), QString::fromLatin1(c.shown)) << c.typed;
+        c.field->setText(QStringLiteral("7"));
+        c.field->selectAll();
+        c.field->del();
+        // One keystroke at a time; insert() goes through the validator.
+        for (const char key : std::string(c.typed))
+            c.field->insert(QString(QLatin1Char(key)));
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.whileTyping)) << c.typed;
+        c.field->commitNow();
+        EXPECT_EQ(c.field->text(), QString::fromLatin1(c.committed)) << c.typed;
         // Preserve aspect ratio is on by default.
-        EXPECT_EQ(height->text(), QString::fromLatin1(c.shown)) << c.typed;
+        if (c.field == width) {
+            EXPECT_EQ(height->text(), QString::fromLatin1(c.committed)) << c.typed;
+        }
     }
+}
+
+TEST(OutputOptionsDialog, APauseInTypingCommitsTheNumber)
+{
+    OutputOptionsDialog dialog;
+    auto *width = child<NumberField>(dialog, "percentW");
+    width->clear();
+    width->insert(QStringLiteral("-"));
+    QElapsedTimer clock;
+    clock.start();
+    while (width->text() == QStringLiteral("-") && clock.elapsed() < 3 * NumberField::kPauseMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(width->text(), QStringLiteral("0"));
 }

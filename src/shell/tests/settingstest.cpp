@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,4 +104,33 @@ TEST_F(SettingsFixture, SavedSettingsRowsAreThirteenPointsAndTheAutoloadRowBold)
     EXPECT_EQ(bold, 1);
     SettingsLibrary::removeAutoload(QStringLiteral("Second"));
     SettingsLibrary::user().remove(QStringLiteral("Second"));
+
+TEST_F(SettingsFixture, TheSavedSettingsWindowOpensOnTheAutoloadSettingElseTheFirst)
+{
+    WatermarkDocument document;
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("t");
+    document.watermarks = {text};
+    ASSERT_TRUE(SettingsLibrary::user().save(QStringLiteral("Marked"), document));
+    const QStringList names = *SettingsLibrary::user().list();
+
+    for (const QString &marked : {QString(), QStringLiteral("Marked")}) {
+        if (marked.isEmpty())
+            SettingsLibrary::removeAutoload(QStringLiteral("Marked"));
+        else
+            SettingsLibrary::setAutoload(marked);
+        SavedSettingsDialog dialog;
+        auto *load = [&]() -> QPushButton * {
+            for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("Load"))
+                    return button;
+            }
+            return nullptr;
+        }();
+        ASSERT_NE(load, nullptr);
+        load->click(); // with nothing else done
+        EXPECT_EQ(dialog.SettingName(), marked.isEmpty() ? names.first() : marked);
+    }
+    SettingsLibrary::removeAutoload(QStringLiteral("Marked"));
+    SettingsLibrary::user().remove(QStringLiteral("Marked"));
 }

@@ -1,5 +1,9 @@
+#include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
+#include "watermarkcommands.h"
 #include "watermarktablemodel.h"
+
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,19 @@ TEST_F(ListFixture, FilterAndCopyrightRowsComeBeforeTheWatermarks)
     EXPECT_EQ(model.kindOfRow(1), WatermarkTableModel::RowKind::Copyright);
     EXPECT_EQ(model.watermarkIndexOfRow(2), 0);
     EXPECT_EQ(model.watermarkIndexOfRow(1), -1);
+
+    // The border and shadow has a row of its own, without a check box.
+    controller.setEffect(PhotoEffects());
+    model.reload();
+    ASSERT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.kindOfRow(2), WatermarkTableModel::RowKind::Effect);
+    EXPECT_EQ(model.watermarkIndexOfRow(3), 0);
+    EXPECT_EQ(cell(2, WatermarkTableModel::TitleColumn, Qt::DisplayRole).toString(),
+              QStringLiteral("Border and Shadow"));
+    EXPECT_FALSE(model.flags(model.index(2, WatermarkTableModel::StateColumn)) &
+                 Qt::ItemIsUserCheckable);
+    controller.setEffect(std::nullopt);
+    model.reload();
     EXPECT_EQ(cell(0, WatermarkTableModel::TitleColumn, Qt::DisplayRole).toString(),
               QStringLiteral("Filter - Earth"));
     EXPECT_EQ(cell(1, WatermarkTableModel::TitleColumn, Qt::DisplayRole).toString(),
@@ -78,4 +95,40 @@ TEST_F(ListFixture, TheCopyrightCheckBoxSwitchesTheRecord)
                               Qt::CheckStateRole));
     EXPECT_TRUE(controller.Metadata()->Enabled);
     EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST(WatermarkCommands, RemovingTheEffectRowOrAllRowsTakesTheBorderOff)
+{
+    QWidget window;
+    auto *photos = new QTableView(&window);
+    auto *list = new QTableView(&window);
+    WatermarkController controller;
+    ImageListController images(&controller, photos, &window);
+    WatermarkCommands commands(&controller, &images, list, &window);
+    QImage photo(200, 100, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    MacroContext context;
+    context.pixelSize = photo.size();
+    ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("kept");
+    controller.resetCurrentWatermarkIndex();
+    controller.ReflectWatermark(text, true);
+    PhotoEffects border; // ten pixels on each side
+
+    for (bool all : {false, true}) {
+        controller.setEffect(border);
+        static_cast<WatermarkTableModel *>(list->model())->reload();
+        ASSERT_EQ(list->model()->rowCount(), 2);
+        if (all) {
+            commands.RemoveAllWatermarks();
+            EXPECT_TRUE(controller.WatermarkList().isEmpty());
+        } else {
+            list->selectRow(0);
+            commands.RemoveSelectedWatermarks();
+            EXPECT_EQ(controller.WatermarkList().size(), 1);
+        }
+        EXPECT_FALSE(controller.GetEffect().has_value()) << all;
+        EXPECT_EQ(list->model()->rowCount(), all ? 0 : 1);
+    }
 }
