@@ -184,6 +184,7 @@ TEST(AutoNumberDialog, FieldsBelowOneShowOneAgain)
     digits->setText(QStringLiteral("0"));
     EXPECT_EQ(digits->text(), QStringLiteral("1"));
     EXPECT_EQ(dialog.token(), QStringLiteral("<<AUTO:25+1>>"));
+}
 
 TEST_F(EditorFixture, PresetPopUpsFollowTheirFields)
 {

@@ -104,6 +104,7 @@ TEST_F(SettingsFixture, SavedSettingsRowsAreThirteenPointsAndTheAutoloadRowBold)
     EXPECT_EQ(bold, 1);
     SettingsLibrary::removeAutoload(QStringLiteral("Second"));
     SettingsLibrary::user().remove(QStringLiteral("Second"));
+}
 
 TEST_F(SettingsFixture, TheSavedSettingsWindowOpensOnTheAutoloadSettingElseTheFirst)
 {
