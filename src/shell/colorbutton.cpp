@@ -44,4 +44,11 @@ void ColorButton::refresh()
     painter.end();
     setIcon(QIcon(swatch));
     setIconSize(swatch.size());
+    // The well shows its colour only as a swatch; say it in words too.
+    const QString colour = m_color.alpha() == 255 ? m_color.name(QColor::HexRgb)
+                                                  : tr("%1, %2 % opaque")
+                                                        .arg(m_color.name(QColor::HexRgb))
+                                                        .arg(qRound(m_color.alphaF() * 100));
+    setToolTip(tr("Colour %1: click to choose another").arg(colour));
+    setAccessibleDescription(colour);
 }

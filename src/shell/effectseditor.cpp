@@ -46,12 +46,14 @@ EffectsEditor::EffectsEditor(const PhotoEffects &effect, WatermarkController *co
         m_sideField[side] = thicknessField();
         border->addWidget(m_sideBox[side], side, 0);
         border->addWidget(m_sideField[side], side, 1);
+        m_sideField[side]->setAccessibleName(tr("%1 border thickness").arg(sideNames[side]));
         connect(m_sideBox[side], &QCheckBox::toggled, this,
                 [this, side](bool on) { sideBoxToggled(side, on); });
         connect(m_sideField[side], &QSpinBox::valueChanged, this, &EffectsEditor::sideFieldEdited);
     }
     border->addWidget(m_allBox, 4, 0);
     border->addWidget(m_allField, 4, 1);
+    m_allField->setAccessibleName(tr("Thickness of all sides"));
     border->addWidget(new QLabel(tr("Colour")), 5, 0);
     border->addWidget(m_borderColor, 5, 1);
     border->addWidget(m_onBorder, 6, 0, 1, 2);

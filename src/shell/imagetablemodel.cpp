@@ -8,6 +8,19 @@ QVariant ImageTableModel::data(const QModelIndex &index, int role) const
 {
     if (index.column() == StsImageColumn && role == Qt::DecorationRole)
         return ShellIcons::icon(ImageListModel::data(index, StatusIconRole).toString());
+    // The status is shown only as an icon; screen readers and tooltips get it
+    // in words, with the error text of a failed photo.
+    if (index.column() == StsImageColumn &&
+        (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)) {
+        const QString icon = ImageListModel::data(index, StatusIconRole).toString();
+        const QString error = ImageListModel::data(index, Qt::ToolTipRole).toString();
+        QString status = tr("Not watermarked yet");
+        if (icon == QLatin1String("Checkmark1"))
+            status = tr("Done");
+        else if (icon == QLatin1String("x1"))
+            status = tr("Failed");
+        return error.isEmpty() ? status : tr("%1: %2").arg(status, error);
+    }
     return ImageListModel::data(index, role);
 }
 

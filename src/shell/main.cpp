@@ -1,5 +1,6 @@
 // orlisk: the desktop application for watermarking photos in batches.
 
+#include "accessiblenames.h"
 #include "batch/photobuffers.h"
 #include "exiftoolchoice.h"
 #include "imagelistcontroller.h"
@@ -104,6 +105,8 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orlisk.Orlisk"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.orlisk.Orlisk")));
     ExifToolChoice::setSessionProgram(line.exifTool);
+    AccessibleNames accessibleNames;
+    app.installEventFilter(&accessibleNames);
     try {
         MainWindow window;
         QObject::connect(&window, &MainWindow::closed, &app, &QApplication::quit,

@@ -111,7 +111,8 @@ MainWindow::MainWindow(QWidget *parent)
       m_watermarkTable(makeTable())
 {
     setWindowTitle(QStringLiteral("Orlisk"));
-    setWindowIcon(ShellIcons::icon(QStringLiteral("Orlisk16")));
+    setWindowIcon(
+        ShellIcons::themed(QStringLiteral("io.github.orlisk.Orlisk"), QStringLiteral("Orlisk16")));
     setAcceptDrops(true);
 
     m_images = new ImageListController(m_watermarks, m_imageTable, this);
@@ -184,7 +185,21 @@ void MainWindow::buildActions()
     m_loadSettings = make(tr("Saved Settings..."), QKeySequence(Qt::CTRL | Qt::Key_L));
     m_importSettings = make(tr("Import Settings..."));
     m_exportSettings = make(tr("Export Settings..."));
-    m_start->setIcon(ShellIcons::icon(QStringLiteral("play-icon")));
+    // Freedesktop icon names, so the desktop's icon theme is used where it has them.
+    const std::pair<QAction *, const char *> themed[] = {
+        {m_addPhotos, "document-open"},
+        {m_addFolder, "folder"},
+        {m_actualSize, "zoom-original"},
+        {m_fit, "zoom-fit-best"},
+        {m_zoomIn, "zoom-in"},
+        {m_zoomOut, "zoom-out"},
+        {m_fullScreen, "view-fullscreen"},
+        {m_saveSettings, "document-save"},
+    };
+    for (const auto &[action, name] : themed)
+        action->setIcon(ShellIcons::themed(QString::fromLatin1(name)));
+    m_start->setIcon(
+        ShellIcons::themed(QStringLiteral("media-playback-start"), QStringLiteral("play-icon")));
 
     connect(m_addPhotos, &QAction::triggered, m_images, &ImageListController::Addimages);
     connect(m_addFolder, &QAction::triggered, m_images, &ImageListController::OpenAddFolderWindow);
@@ -209,7 +224,8 @@ void MainWindow::buildMenus()
     file->addSeparator();
     file->addAction(m_start);
     file->addSeparator();
-    file->addAction(tr("Quit"), QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(ShellIcons::themed(QStringLiteral("application-exit")), tr("Quit"),
+                    QKeySequence::Quit, this, &QWidget::close);
 
     QMenu *settings = menuBar()->addMenu(tr("&Settings"));
     settings->addAction(m_saveSettings);
@@ -255,7 +271,8 @@ void MainWindow::buildMenus()
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("Tips..."), this, &MainWindow::ShowTips);
-    help->addAction(tr("About Orlisk..."), this, &MainWindow::OpenAboutWindow);
+    help->addAction(ShellIcons::themed(QStringLiteral("help-about")), tr("About Orlisk..."), this,
+                    &MainWindow::OpenAboutWindow);
 
     QToolBar *bar = addToolBar(tr("Main"));
     bar->setMovable(false);

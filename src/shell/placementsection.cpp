@@ -81,6 +81,13 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
         button->setCheckable(true);
         button->setFixedSize(26, 22);
         button->setObjectName(QStringLiteral("cell%1").arg(cell));
+        // The cells show no text: their place in the grid is their meaning.
+        static const char *const kCellNames[9] = {
+            QT_TR_NOOP("Top Left"),    QT_TR_NOOP("Top Centre"),    QT_TR_NOOP("Top Right"),
+            QT_TR_NOOP("Middle Left"), QT_TR_NOOP("Centre"),        QT_TR_NOOP("Middle Right"),
+            QT_TR_NOOP("Bottom Left"), QT_TR_NOOP("Bottom Centre"), QT_TR_NOOP("Bottom Right")};
+        button->setToolTip(tr(kCellNames[cell - 1]));
+        button->setAccessibleName(tr(kCellNames[cell - 1]));
         m_cells[cell - 1] = button;
         m_grid->addButton(button, cell);
         grid->addWidget(button, (cell - 1) / 3, (cell - 1) % 3);

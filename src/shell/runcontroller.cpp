@@ -169,8 +169,10 @@ void RunController::stopForQuit()
 void RunController::showPaused(bool paused)
 {
     m_pause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
-    m_pause->setIcon(
-        ShellIcons::icon(paused ? QStringLiteral("play-icon") : QStringLiteral("pause-icon")));
+    m_pause->setIcon(paused ? ShellIcons::themed(QStringLiteral("media-playback-start"),
+                                                 QStringLiteral("play-icon"))
+                            : ShellIcons::themed(QStringLiteral("media-playback-pause"),
+                                                 QStringLiteral("pause-icon")));
     m_status->setText(paused ? tr("Pausing...") : tr("Watermarking..."));
 }
 

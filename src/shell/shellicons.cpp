@@ -1,8 +1,11 @@
 #include "shellicons.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <functional>
 
@@ -10,21 +13,7 @@ namespace {
 
 constexpr int kSize = 32;
 
-QPixmap blank()
-{
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-QPixmap drawn(const std::function<void(QPainter &)> &paint)
-{
-    QPixmap pixmap = blank();
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter);
-    return pixmap;
-}
+using Painting = std::function<void(QPainter &)>;
 
 void badge(QPainter &p, const QColor &colour)
 {
@@ -45,10 +34,13 @@ void letter(QPainter &p, const QRectF &box, const QString &text, const QColor &c
     p.drawText(box, Qt::AlignCenter, text);
 }
 
-QPixmap paintIcon(const QString &name)
+// How the icon of `name` is painted on a 32 x 32 grid, with `ink` for its
+// black-and-white parts; empty for an unknown name.
+Painting paintingFor(const QString &name, const QColor &ink)
 {
+    auto drawn = [](const Painting &paint) { return paint; };
     if (name == QLatin1String("Orlisk16")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             p.setPen(QPen(QColor(90, 90, 90), 2));
             p.setBrush(QColor(220, 230, 240));
             p.drawRoundedRect(QRectF(4, 6, 24, 20), 3, 3);
@@ -58,25 +50,25 @@ QPixmap paintIcon(const QString &name)
         });
     }
     if (name == QLatin1String("Checkmark1")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             badge(p, QColor(40, 160, 70));
             p.drawPolyline(QPolygonF({QPointF(9, 16), QPointF(14, 21), QPointF(23, 11)}));
         });
     }
     if (name == QLatin1String("x1")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             badge(p, QColor(200, 40, 40));
             p.drawLine(QPointF(11, 11), QPointF(21, 21));
             p.drawLine(QPointF(21, 11), QPointF(11, 21));
         });
     }
     if (name == QLatin1String("Normal")) {
-        return drawn([](QPainter &p) {
-            letter(p, QRectF(0, 0, kSize, kSize), QStringLiteral("T"), QColor(40, 40, 40), 26);
+        return drawn([ink](QPainter &p) {
+            letter(p, QRectF(0, 0, kSize, kSize), QStringLiteral("T"), ink, 26);
         });
     }
     if (name == QLatin1String("png-file-icon")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             p.setPen(QPen(QColor(80, 80, 80), 1.5));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(4, 5, 24, 22));
@@ -89,8 +81,8 @@ QPixmap paintIcon(const QString &name)
         });
     }
     if (name == QLatin1String("addShape")) {
-        return drawn([](QPainter &p) {
-            p.setPen(QPen(QColor(40, 40, 40), 1.5));
+        return drawn([ink](QPainter &p) {
+            p.setPen(QPen(ink, 1.5));
             p.setBrush(QColor(100, 150, 220));
             p.drawRect(QRectF(4, 4, 16, 16));
             p.setBrush(QColor(230, 120, 60));
@@ -98,9 +90,9 @@ QPixmap paintIcon(const QString &name)
         });
     }
     if (name == QLatin1String("qr_icon")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
+            p.setBrush(ink);
             const int cells[8][8] = {{1, 1, 1, 0, 1, 1, 1, 1}, {1, 0, 1, 0, 0, 1, 0, 1},
                                      {1, 1, 1, 0, 1, 1, 1, 1}, {0, 0, 0, 1, 0, 0, 1, 0},
                                      {1, 0, 1, 1, 0, 1, 0, 1}, {1, 1, 1, 0, 1, 0, 1, 1},
@@ -112,7 +104,7 @@ QPixmap paintIcon(const QString &name)
         });
     }
     if (name == QLatin1String("filter")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(230, 60, 60, 180));
             p.drawEllipse(QRectF(4, 4, 16, 16));
@@ -123,30 +115,72 @@ QPixmap paintIcon(const QString &name)
         });
     }
     if (name == QLatin1String("copyright")) {
-        return drawn([](QPainter &p) {
-            p.setPen(QPen(QColor(40, 40, 40), 2.5));
+        return drawn([ink](QPainter &p) {
+            p.setPen(QPen(ink, 2.5));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(3, 3, 26, 26));
-            letter(p, QRectF(0, 0, kSize, kSize), QStringLiteral("C"), QColor(40, 40, 40), 18);
+            letter(p, QRectF(0, 0, kSize, kSize), QStringLiteral("C"), ink, 18);
         });
     }
     if (name == QLatin1String("pause-icon")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(60, 60, 60));
+            p.setBrush(ink);
             p.drawRect(QRectF(8, 6, 6, 20));
             p.drawRect(QRectF(18, 6, 6, 20));
         });
     }
     if (name == QLatin1String("play-icon")) {
-        return drawn([](QPainter &p) {
+        return drawn([ink](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(40, 140, 60));
             p.drawPolygon(QPolygonF({QPointF(9, 6), QPointF(26, 16), QPointF(9, 26)}));
         });
     }
-    return QPixmap();
+    return Painting();
 }
+
+// Paints at the size asked for, with the palette's text colour of the moment,
+// so the glyphs stay sharp on scaled screens and visible in a dark theme.
+class ShellIconEngine : public QIconEngine {
+public:
+    explicit ShellIconEngine(const QString &name) : m_name(name) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPalette palette = QGuiApplication::palette();
+        const QColor ink = palette.color(
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::WindowText);
+        const Painting painting = paintingFor(m_name, ink);
+        if (!painting)
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal side = qMin(rect.width(), rect.height());
+        painter->translate(rect.x() + (rect.width() - side) / 2,
+                           rect.y() + (rect.height() - side) / 2);
+        painter->scale(side / kSize, side / kSize);
+        if (mode == QIcon::Disabled)
+            painter->setOpacity(0.45);
+        painting(*painter);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new ShellIconEngine(m_name); }
+    QString key() const override { return QStringLiteral("ShellIconEngine"); }
+
+private:
+    QString m_name;
+};
 
 } // namespace
 
@@ -156,8 +190,13 @@ QIcon ShellIcons::icon(const QString &resourceName)
     auto found = cache.constFind(resourceName);
     if (found != cache.constEnd())
         return *found;
-    const QPixmap pixmap = paintIcon(resourceName);
-    const QIcon made = pixmap.isNull() ? QIcon() : QIcon(pixmap);
+    const QIcon made =
+        paintingFor(resourceName, Qt::black) ? QIcon(new ShellIconEngine(resourceName)) : QIcon();
     cache.insert(resourceName, made);
     return made;
+}
+
+QIcon ShellIcons::themed(const QString &themeName, const QString &resourceName)
+{
+    return QIcon::fromTheme(themeName, icon(resourceName));
 }

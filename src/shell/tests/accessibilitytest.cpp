@@ -1,0 +1,161 @@
+#include "accessiblenames.h"
+#include "addfolderdialog.h"
+#include "copyrighteditor.h"
+#include "document/watermark.h"
+#include "effectseditor.h"
+#include "filterwindow.h"
+#include "job/watermarkcontroller.h"
+#include "mainwindow.h"
+#include "outputoptionsdialog.h"
+#include "shellicons.h"
+#include "watermarkeditor.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// What a screen-reader or keyboard user cannot do with one window: controls
+// without a name to say, icon-only buttons without a tooltip, and controls
+// that Tab never reaches.
+QStringList barriers(QWidget &window)
+{
+    window.show();
+    AccessibleNames::apply(&window);
+    QStringList found;
+    const QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(&window) || !widget->isEnabled())
+            continue;
+        // Line edits inside spin boxes and combo boxes belong to them.
+        if (qobject_cast<QAbstractSpinBox *>(widget->parentWidget()) ||
+            qobject_cast<QComboBox *>(widget->parentWidget()))
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        const bool input = qobject_cast<QLineEdit *>(widget) ||
+                           qobject_cast<QAbstractSpinBox *>(widget) ||
+                           qobject_cast<QComboBox *>(widget) ||
+                           qobject_cast<QAbstractSlider *>(widget) ||
+                           qobject_cast<QPlainTextEdit *>(widget) ||
+                           qobject_cast<QTextEdit *>(widget);
+        if (!input && !button)
+            continue;
+        // Qt's own parts, and tool bars, whose buttons repeat menu commands
+        // that have shortcuts, are not in the Tab chain on any desktop.
+        if (widget->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QToolBar *>(widget->parentWidget()))
+            continue;
+        if (qobject_cast<QAbstractSlider *>(widget) && widget->parentWidget() &&
+            widget->parentWidget()->inherits("QAbstractScrollArea"))
+            continue; // scroll bars
+        const QString what = QString::fromLatin1(widget->metaObject()->className()) +
+                             QLatin1Char(' ') + widget->objectName() + QLatin1Char(' ') +
+                             (button ? button->text() : QString());
+        const bool iconOnly = button && button->text().isEmpty();
+        if ((input || iconOnly) && widget->accessibleName().isEmpty())
+            found.append(what + QStringLiteral(": no accessible name"));
+        if (iconOnly && widget->toolTip().isEmpty())
+            found.append(what + QStringLiteral(": no tooltip"));
+        if (!(widget->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractSlider *>(widget))
+            found.append(what + QStringLiteral(": not reached by Tab"));
+    }
+    window.hide();
+    return found;
+}
+
+struct Case {
+    const char *name;
+    std::function<std::unique_ptr<QWidget>(WatermarkController &, Watermark &)> make;
+};
+
+} // namespace
+
+TEST(Accessibility, EveryControlOfEveryWindowHasANameAndIsReachedByTab)
+{
+    const Case cases[] = {
+        {"main window", [](WatermarkController &, Watermark &) {
+             return std::make_unique<MainWindow>();
+         }},
+        {"text editor", [](WatermarkController &c, Watermark &w) {
+             w = Watermark::newTextWatermark();
+             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
+         }},
+        {"image editor", [](WatermarkController &c, Watermark &w) {
+             w = Watermark::newImageWatermark();
+             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
+         }},
+        {"shape editor", [](WatermarkController &c, Watermark &w) {
+             w = Watermark::newShapeWatermark();
+             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
+         }},
+        {"QR code editor", [](WatermarkController &c, Watermark &w) {
+             w = Watermark::newQRCodeWatermark();
+             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
+         }},
+        {"border and shadow", [](WatermarkController &c, Watermark &) {
+             return std::make_unique<EffectsEditor>(PhotoEffects(), &c);
+         }},
+        {"copyright", [](WatermarkController &, Watermark &) {
+             return std::make_unique<CopyrightEditor>(std::nullopt);
+         }},
+        {"filters", [](WatermarkController &c, Watermark &) {
+             QImage photo(60, 40, QImage::Format_RGB32);
+             photo.fill(Qt::gray);
+             return std::make_unique<FilterWindow>(0, photo, &c);
+         }},
+        {"output options", [](WatermarkController &, Watermark &) {
+             return std::make_unique<OutputOptionsDialog>();
+         }},
+        {"add folder", [](WatermarkController &, Watermark &) {
+             return std::make_unique<AddFolderDialog>();
+         }},
+    };
+    for (const Case &c : cases) {
+        WatermarkController controller;
+        QImage photo(1000, 500, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        MacroContext context;
+        context.pixelSize = photo.size();
+        ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+        controller.resetCurrentWatermarkIndex();
+        Watermark watermark;
+        std::unique_ptr<QWidget> window = c.make(controller, watermark);
+        const QStringList found = barriers(*window);
+        EXPECT_TRUE(found.isEmpty())
+            << c.name << ":\n"
+            << found.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(Accessibility, GlyphIconsTakeThePaletteTextColour)
+{
+    const QPalette original = QApplication::palette();
+    for (const QColor &ink : {QColor(Qt::white), QColor(20, 20, 20)}) {
+        QPalette palette = original;
+        palette.setColor(QPalette::WindowText, ink);
+        QApplication::setPalette(palette);
+        for (const char *name : {"Normal", "qr_icon", "copyright"}) {
+            const QImage image =
+                ShellIcons::icon(QString::fromLatin1(name)).pixmap(64, 64).toImage();
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() == 255 && qAbs(pixel.lightness() - ink.lightness()) < 10)
+                        ++inked;
+                }
+            EXPECT_GT(inked, 40) << name << " with ink " << ink.name().toStdString();
+        }
+    }
+    QApplication::setPalette(original);
+}
