@@ -69,9 +69,10 @@ void controlsOf(QLayoutItem *item, QList<QWidget *> &found)
 void nameFromFormRows(QFormLayout *form)
 {
     for (int row = 0; row < form->rowCount(); ++row) {
-        auto *label = qobject_cast<QLabel *>(
-            form->itemAt(row, QFormLayout::LabelRole) ? form->itemAt(row, QFormLayout::LabelRole)->widget()
-                                                      : nullptr);
+        auto *label =
+            qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)
+                                       ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                       : nullptr);
         QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
         if (!label || !field || spoken(label->text()).isEmpty())
             continue;

@@ -42,12 +42,10 @@ QStringList barriers(QWidget &window)
             qobject_cast<QComboBox *>(widget->parentWidget()))
             continue;
         auto *button = qobject_cast<QAbstractButton *>(widget);
-        const bool input = qobject_cast<QLineEdit *>(widget) ||
-                           qobject_cast<QAbstractSpinBox *>(widget) ||
-                           qobject_cast<QComboBox *>(widget) ||
-                           qobject_cast<QAbstractSlider *>(widget) ||
-                           qobject_cast<QPlainTextEdit *>(widget) ||
-                           qobject_cast<QTextEdit *>(widget);
+        const bool input =
+            qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+            qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSlider *>(widget) ||
+            qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget);
         if (!input && !button)
             continue;
         // Qt's own parts, and tool bars, whose buttons repeat menu commands
@@ -83,42 +81,44 @@ struct Case {
 TEST(Accessibility, EveryControlOfEveryWindowHasANameAndIsReachedByTab)
 {
     const Case cases[] = {
-        {"main window", [](WatermarkController &, Watermark &) {
-             return std::make_unique<MainWindow>();
-         }},
-        {"text editor", [](WatermarkController &c, Watermark &w) {
+        {"main window",
+         [](WatermarkController &, Watermark &) { return std::make_unique<MainWindow>(); }},
+        {"text editor",
+         [](WatermarkController &c, Watermark &w) {
              w = Watermark::newTextWatermark();
              return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
          }},
-        {"image editor", [](WatermarkController &c, Watermark &w) {
+        {"image editor",
+         [](WatermarkController &c, Watermark &w) {
              w = Watermark::newImageWatermark();
              return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
          }},
-        {"shape editor", [](WatermarkController &c, Watermark &w) {
+        {"shape editor",
+         [](WatermarkController &c, Watermark &w) {
              w = Watermark::newShapeWatermark();
              return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
          }},
-        {"QR code editor", [](WatermarkController &c, Watermark &w) {
+        {"QR code editor",
+         [](WatermarkController &c, Watermark &w) {
              w = Watermark::newQRCodeWatermark();
              return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
          }},
-        {"border and shadow", [](WatermarkController &c, Watermark &) {
+        {"border and shadow",
+         [](WatermarkController &c, Watermark &) {
              return std::make_unique<EffectsEditor>(PhotoEffects(), &c);
          }},
-        {"copyright", [](WatermarkController &, Watermark &) {
-             return std::make_unique<CopyrightEditor>(std::nullopt);
-         }},
-        {"filters", [](WatermarkController &c, Watermark &) {
+        {"copyright", [](WatermarkController &,
+                         Watermark &) { return std::make_unique<CopyrightEditor>(std::nullopt); }},
+        {"filters",
+         [](WatermarkController &c, Watermark &) {
              QImage photo(60, 40, QImage::Format_RGB32);
              photo.fill(Qt::gray);
              return std::make_unique<FilterWindow>(0, photo, &c);
          }},
-        {"output options", [](WatermarkController &, Watermark &) {
-             return std::make_unique<OutputOptionsDialog>();
-         }},
-        {"add folder", [](WatermarkController &, Watermark &) {
-             return std::make_unique<AddFolderDialog>();
-         }},
+        {"output options", [](WatermarkController &,
+                              Watermark &) { return std::make_unique<OutputOptionsDialog>(); }},
+        {"add folder",
+         [](WatermarkController &, Watermark &) { return std::make_unique<AddFolderDialog>(); }},
     };
     for (const Case &c : cases) {
         WatermarkController controller;
@@ -131,9 +131,8 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndIsReachedByTab)
         Watermark watermark;
         std::unique_ptr<QWidget> window = c.make(controller, watermark);
         const QStringList found = barriers(*window);
-        EXPECT_TRUE(found.isEmpty())
-            << c.name << ":\n"
-            << found.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(found.isEmpty()) << c.name << ":\n"
+                                     << found.join(QLatin1Char('\n')).toStdString();
     }
 }
 
