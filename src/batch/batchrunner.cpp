@@ -13,6 +13,11 @@
 
 namespace {
 
+// With a combined PDF: photos drawn at once at most, and pages waiting for
+// the writer beyond them.
+constexpr int kPdfPagesDrawnAhead = 4;
+constexpr int kPdfPagesQueued = 2;
+
 PhotoOutcome runGuarded(const PhotoWork &work, const PhotoRequest &request)
 {
     try {
@@ -97,6 +102,8 @@ bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
     m_run.outputoptions = options;
     m_run.WatermarkInProgress = true;
     m_report = RunReport();
+    m_interruptedWhileFinishing = false;
+    m_pagesQueued = 0;
     ++m_generation;
     m_budget = std::make_shared<MemoryBudget>(m_budgetBytes > 0 ? m_budgetBytes
                                                                 : MemoryBudget::defaultCapacity());
@@ -177,7 +184,14 @@ void BatchRunner::resume()
 
 void BatchRunner::CancelProcessingAction()
 {
-    if (m_state == State::Idle || m_state == State::Finishing)
+    if (m_state == State::Finishing) {
+        // Every photo is done; what is being finished stays and is counted,
+        // but the run reports that it was interrupted.
+        if (m_endOutcome == RunReport::Outcome::Completed)
+            m_interruptedWhileFinishing = true;
+        return;
+    }
+    if (m_state == State::Idle)
         return;
     if (m_state != State::Paused)
         m_run.CanceledProcessing = true;
@@ -283,6 +297,9 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
     if (outcome.success) {
         entry.StsImage = outcome.skipped ? ImageStatus::Skipped : ImageStatus::Written;
         entry.ErrorMessage.clear();
+        if (!outcome.metadataError.isEmpty())
+            entry.ErrorMessage =
+                QStringLiteral("Written without its metadata: ") + outcome.metadataError;
     } else {
         entry.StsImage = ImageStatus::Failed;
         entry.ErrorMessage = outcome.errorMessage.isEmpty() ? QStringLiteral("Watermarking failed.")
@@ -292,24 +309,46 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
     emit entryFinished(index);
 }
 
+void BatchRunner::count(int index, const PhotoOutcome &outcome)
+{
+    Slot &slot = m_slots[index];
+    if (slot.counted)
+        return;
+    slot.counted = true;
+    if (!outcome.success) {
+        ++m_report.failed;
+        return;
+    }
+    if (outcome.skipped) {
+        ++m_report.skipped;
+        return;
+    }
+    ++m_report.written;
+    slot.wroteFile = outcome.pdfPage.isNull();
+    if (outcome.metadataSkipped)
+        m_report.metadataSkipped = true;
+    if (!outcome.metadataError.isEmpty())
+        ++m_report.metadataFailed;
+    // Photos with one output name run one after the other, in list order.
+    if (slot.wroteFile && slot.predecessor >= 0 && m_slots.at(slot.predecessor).wroteFile)
+        ++m_report.replaced;
+}
+
 void BatchRunner::record(int index)
 {
     Slot &slot = m_slots[index];
     const PhotoOutcome &outcome = slot.outcome;
     applyToEntry(index, outcome);
+    count(index, outcome);
     if (outcome.success) {
         m_run.SuccessiveFail = 0;
-        ++(outcome.skipped ? m_report.skipped : m_report.written);
         if (!m_run.outputoptions.CombineToSinglePDF && !m_run.outputoptions.KeepDirectoryStructure)
             m_run.OutPutImageList.append(outcome.outputPath);
-        if (outcome.metadataSkipped)
-            m_report.metadataSkipped = true;
         if (!outcome.pdfPage.isNull())
             queuePdfPage(outcome.pdfPage, slot.pageBytes);
     } else {
         m_run.ProcessResult = false;
         ++m_run.SuccessiveFail;
-        ++m_report.failed;
         m_budget->release(slot.pageBytes);
     }
     slot.outcome = PhotoOutcome();
@@ -338,8 +377,15 @@ void BatchRunner::dispatchMore()
     // the waiting ones (and their PDF pages) few.
     const int window = std::max(2 * m_maxInFlight, m_maxInFlight + 4);
     m_nextDispatch = std::max<int>(m_nextDispatch, int(m_run.NextImageNumberForProcessing));
+    // A combined PDF has one writer, slower than the photo workers together:
+    // new photos start only while few pages are waiting for it, so the pages
+    // held stay the same however long the batch.
+    const bool combined = m_run.outputoptions.combinesIntoOnePdf();
+    const int pagesAhead = std::min(m_maxInFlight, kPdfPagesDrawnAhead) + kPdfPagesQueued;
     while (m_inFlight < m_maxInFlight && m_nextDispatch < m_slots.size() &&
            m_nextDispatch - m_run.NextImageNumberForProcessing < window) {
+        if (combined && m_pagesQueued + m_inFlight + doneUnrecorded() >= pagesAhead)
+            return;
         const int index = m_nextDispatch;
         const Slot &slot = m_slots.at(index);
         if (slot.checked) {
@@ -353,6 +399,14 @@ void BatchRunner::dispatchMore()
         }
         ++m_nextDispatch;
     }
+}
+
+int BatchRunner::doneUnrecorded() const
+{
+    int done = 0;
+    for (int index = int(m_run.NextImageNumberForProcessing); index < m_nextDispatch; ++index)
+        done += m_slots.at(index).phase == Slot::Phase::Done ? 1 : 0;
+    return done;
 }
 
 void BatchRunner::dispatch(int index)
@@ -433,14 +487,13 @@ void BatchRunner::recordAfterEnd(int index, const PhotoOutcome &outcome)
     if (outcome.success && !outcome.pdfPage.isNull())
         return;
     applyToEntry(index, outcome);
+    count(index, outcome);
     if (outcome.success) {
-        ++m_report.written;
         qWarning().noquote() << "Written before the run was stopped:" << outcome.outputPath;
         if (!m_run.outputoptions.KeepDirectoryStructure)
             m_run.OutPutImageList.append(outcome.outputPath);
     } else {
         m_run.ProcessResult = false;
-        ++m_report.failed;
     }
 }
 
@@ -449,19 +502,22 @@ void BatchRunner::queuePdfPage(const QImage &page, int64_t heldBytes)
     std::shared_ptr<MemoryBudget> budget = m_budget;
     auto addPage = m_hooks.addPdfPage;
     const uint64_t generation = m_generation;
+    ++m_pagesQueued;
     m_pdfPool.start([this, page, heldBytes, budget, addPage, generation] {
         QString error;
         const bool added = addPage ? addPage(page, &error) : false;
         budget->release(heldBytes);
-        if (added)
-            return;
-        if (error.isEmpty())
+        if (!added && error.isEmpty())
             error = QStringLiteral("The page could not be added to the PDF document.");
         QMetaObject::invokeMethod(
             this,
             [this, generation, error] {
-                if (generation == m_generation && m_report.pdfError.isEmpty())
+                if (generation != m_generation)
+                    return;
+                --m_pagesQueued;
+                if (!error.isEmpty() && m_report.pdfError.isEmpty())
                     m_report.pdfError = error;
+                pump();
             },
             Qt::QueuedConnection);
     });
@@ -521,7 +577,11 @@ void BatchRunner::launchEnd()
 void BatchRunner::onEndDone(const QString &pdfPath, const QString &pdfError)
 {
     RunReport report = m_report;
-    report.outcome = m_endOutcome;
+    report.outcome = m_interruptedWhileFinishing ? RunReport::Outcome::Cancelled : m_endOutcome;
+    m_interruptedWhileFinishing = false;
+    // Pages of a combined PDF that was not written are no files.
+    if (m_run.outputoptions.combinesIntoOnePdf() && pdfPath.isEmpty())
+        report.written = 0;
     report.ProcessResult = m_run.ProcessResult;
     if (!pdfPath.isEmpty()) {
         report.pdfPath = pdfPath;

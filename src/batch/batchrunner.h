@@ -113,6 +113,8 @@ private:
         Phase phase = Phase::Waiting;
         PhotoOutcome outcome;
         int64_t pageBytes = 0; // budget held by the outcome's PDF page
+        bool counted = false;  // in the report's counts
+        bool wroteFile = false;
     };
 
     void setState(State state);
@@ -129,10 +131,12 @@ private:
     // yet recorded when it was: its entry and the report say how it went.
     void recordAfterEnd(int index, const PhotoOutcome &outcome);
     void queuePdfPage(const QImage &page, int64_t heldBytes);
+    int doneUnrecorded() const;
     void endRun(RunReport::Outcome outcome);
     void launchEnd();
     void onEndDone(const QString &pdfPath, const QString &pdfError);
     void applyToEntry(int index, const PhotoOutcome &outcome);
+    void count(int index, const PhotoOutcome &outcome);
 
     PhotoWork m_work;
     RunHooks m_hooks;
@@ -150,11 +154,13 @@ private:
     QVector<int> m_predecessors;
     int m_nextDispatch = 0;
     int m_inFlight = 0;
+    int m_pagesQueued = 0; // handed to the PDF writer, not yet added
     bool m_pumping = false;
     bool m_pumpAgain = false;
     int64_t m_promptAnsweredAt = -1;
     uint64_t m_generation = 0;
     RunReport::Outcome m_endOutcome = RunReport::Outcome::Completed;
+    bool m_interruptedWhileFinishing = false;
     RunReport m_report;
 
     std::shared_ptr<MemoryBudget> m_budget;

@@ -1,12 +1,12 @@
 #include "batch/combinedpdfwriter.h"
 
+#include "batch/outputfile.h"
 #include "batch/pdfencoder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 CombinedPdfWriter::CombinedPdfWriter(const QString &outputFolder) : m_folder(outputFolder) {}
 
@@ -17,17 +17,18 @@ CombinedPdfWriter::~CombinedPdfWriter()
 
 bool CombinedPdfWriter::open(QString *error)
 {
-    m_file = std::make_unique<QTemporaryFile>(
-        QDir(m_folder).filePath(QStringLiteral(".WatermarkedPhotos-XXXXXX.pdf.part")));
-    if (!m_file->open()) {
+    m_file = std::make_unique<OutputFile>(
+        QDir(m_folder).filePath(QStringLiteral("WatermarkedPhotos.pdf")));
+    QString reason;
+    if (!m_file->open(&reason)) {
         m_failure = QStringLiteral("The combined PDF cannot be created in %1: %2")
-                        .arg(m_folder, m_file->errorString());
+                        .arg(m_folder, m_file->reason());
         m_file.reset();
         if (error)
             *error = m_failure;
         return false;
     }
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer = std::make_unique<QPdfWriter>(m_file->device());
     m_writer->setResolution(72);
     m_writer->setCreator(QStringLiteral("Orlisk"));
     return true;
@@ -58,12 +59,23 @@ bool CombinedPdfWriter::addPage(const QImage &image, QString *error)
             return false;
         }
     } else if (!m_writer->newPage()) {
-        m_failure = QStringLiteral("The combined PDF could not take another page.");
+        const QString reason = m_file->writeError();
+        m_failure = reason.isEmpty()
+                        ? QStringLiteral("The combined PDF could not take another page.")
+                        : QStringLiteral("The combined PDF could not be written: %1").arg(reason);
         if (error)
             *error = m_failure;
         return false;
     }
     drawPdfPage(m_painter.get(), image);
+    // A disk that is full is said at once, not after every later page.
+    const QString reason = m_file->writeError();
+    if (!reason.isEmpty()) {
+        m_failure = QStringLiteral("The combined PDF could not be written: %1").arg(reason);
+        if (error)
+            *error = m_failure;
+        return false;
+    }
     ++m_pages;
     return true;
 }
@@ -97,36 +109,35 @@ QString CombinedPdfWriter::finish(QString *error)
     if (m_pages == 0 || !m_file)
         return fail(QStringLiteral("The combined PDF has no pages."));
     close();
-    if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
+    QString reason;
+    if (!m_file->finishWriting(&reason))
         return fail(
-            QStringLiteral("The combined PDF could not be written: %1").arg(m_file->errorString()));
-    m_file->close();
-    // rename() never replaces an existing file, so a name taken meanwhile is
-    // skipped rather than overwritten.
+            QStringLiteral("The combined PDF could not be written: %1").arg(m_file->reason()));
+    // The name is only taken if no file has it, so a name taken meanwhile
+    // (by another run into the same folder) is skipped rather than replaced.
     for (int counter = 0; counter < 100000; ++counter) {
         const QString name = counter == 0 ? QStringLiteral("WatermarkedPhotos.pdf")
                                           : QStringLiteral("WatermarkedPhotos%1.pdf").arg(counter);
         const QString target = QDir(m_folder).filePath(name);
         if (QFile::exists(target))
             continue;
-        if (m_file->rename(target)) {
-            m_file->setAutoRemove(false);
-            // Temporary files are private; the document is an ordinary output.
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                              QFile::ReadOther);
+        bool taken = false;
+        if (m_file->commitWithoutReplacing(target, &taken, &reason)) {
             m_file.reset();
             m_pages = 0;
             return target;
         }
+        if (!taken)
+            return fail(
+                QStringLiteral("The combined PDF could not be named: %1").arg(m_file->reason()));
     }
-    return fail(
-        QStringLiteral("The combined PDF could not be named: %1").arg(m_file->errorString()));
+    return fail(QStringLiteral("The combined PDF could not be named: every name is taken."));
 }
 
 void CombinedPdfWriter::discard()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     close();
-    m_file.reset(); // QTemporaryFile removes the file
+    m_file.reset(); // removes the private file
     m_pages = 0;
 }

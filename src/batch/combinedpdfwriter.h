@@ -1,7 +1,8 @@
 #pragma once
 // The single PDF of a run with CombineToSinglePDF: pages are written one by
-// one into a temporary file in the output folder, so the document is never
-// held whole in memory. finish() names it "WatermarkedPhotos.pdf", or
+// one into a private file in the output folder (see OutputFile), so the
+// document is never held whole in memory and its name only ever holds a
+// complete document. finish() names it "WatermarkedPhotos.pdf", or
 // "WatermarkedPhotos1.pdf" and so on when that name is taken; discard() (or
 // destruction before finish) removes the temporary file. Thread-safe; pages
 // appear in the order addPage is called.
@@ -13,7 +14,7 @@
 
 class QPainter;
 class QPdfWriter;
-class QTemporaryFile;
+class OutputFile;
 
 class CombinedPdfWriter {
 public:
@@ -37,7 +38,7 @@ private:
 
     QString m_folder;
     mutable std::mutex m_mutex;
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<OutputFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;

@@ -5,6 +5,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 // Off unless QT_LOGGING_RULES="orlisk.exiftool.info=true" asks for it.
 Q_LOGGING_CATEGORY(lcExifTool, "orlisk.exiftool", QtWarningMsg)
 
@@ -28,6 +32,20 @@ QByteArray filteredPlainLine(QByteArray line)
         return (match.captured(1) + match.captured(2) + text.mid(match.capturedEnd(0))).toUtf8();
     }
     return line;
+}
+
+// ExifTool waits for its next command for ever, even when the program that
+// feeds it is gone: the kernel kills it when the thread that started it
+// ends, which the owner of the process never lets happen before stopping it.
+void dieWithParent(QProcess &process)
+{
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The parent may have died before the line above took effect.
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
 }
 
 // Whether the output of a write says the file was written.
@@ -91,6 +109,7 @@ bool ExifToolProcess::ensureStarted(QString *error)
     if (m_process && m_process->state() == QProcess::Running)
         return true;
     m_process = std::make_unique<QProcess>();
+    dieWithParent(*m_process);
     m_process->start(m_executable, {QStringLiteral("-stay_open"), QStringLiteral("True"),
                                     QStringLiteral("-@"), QStringLiteral("-")});
     if (!m_process->waitForStarted(kStartTimeoutMs)) {
@@ -129,6 +148,7 @@ bool ExifToolProcess::runOnce(const QStringList &arguments, QString *error)
 {
     QProcess process;
     process.setWorkingDirectory(QFileInfo(arguments.constLast()).absolutePath());
+    dieWithParent(process);
     process.start(m_executable, arguments);
     if (!process.waitForStarted(kStartTimeoutMs) || !process.waitForFinished(kRunTimeoutMs)) {
         *error = process.errorString();

@@ -2,6 +2,7 @@
 
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftoolprocess.h"
+#include "batch/scratchfolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,7 +19,26 @@ namespace {
 
 constexpr size_t kBacklogPerProcess = 4;
 
+// A folder of its own inside the process's private scratch folder.
+std::unique_ptr<QTemporaryDir> makeScratchDir(const QString &purpose)
+{
+    const QString folder = privateScratchFolder();
+    auto dir = folder.isEmpty()
+                   ? std::make_unique<QTemporaryDir>()
+                   : std::make_unique<QTemporaryDir>(folder + QLatin1Char('/') + purpose +
+                                                     QStringLiteral("-XXXXXX"));
+    if (!dir->isValid())
+        return nullptr;
+    return dir;
+}
+
 } // namespace
+
+struct ExifToolTransfer::TaskOutcome {
+    bool done = false;
+    bool ok = false;
+    QString error;
+};
 
 ExifToolTransfer::ExifToolTransfer(const QString &executable, int maxProcesses)
     : m_executable(executable.isEmpty() ? findExecutable() : executable)
@@ -59,7 +79,27 @@ bool ExifToolTransfer::enqueue(const QStringList &arguments)
     if (!isAvailable())
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back(arguments);
+    return push({arguments, nullptr});
+}
+
+bool ExifToolTransfer::transfer(const QStringList &arguments, QString *error)
+{
+    if (!isAvailable()) {
+        *error = QStringLiteral("ExifTool was not found.");
+        return false;
+    }
+    auto outcome = std::make_shared<TaskOutcome>();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    push({arguments, outcome});
+    m_done.wait(lock, [&] { return outcome->done; });
+    if (!outcome->ok)
+        *error = outcome->error;
+    return outcome->ok;
+}
+
+bool ExifToolTransfer::push(Task task)
+{
+    m_queue.push_back(std::move(task));
     // Starting ExifTool and loading its modules costs about as much as five
     // transfers, so another process is only worth it behind a longer queue.
     const bool backlog = m_queue.size() > kBacklogPerProcess * m_workers.size();
@@ -80,11 +120,9 @@ void ExifToolTransfer::warmUp(const QStringList &arguments, int processes)
     if (int(m_workers.size()) >= wanted)
         return;
     if (!m_scratch) {
-        m_scratch = std::make_unique<QTemporaryDir>();
-        if (!m_scratch->isValid()) {
-            m_scratch.reset();
+        m_scratch = makeScratchDir(QStringLiteral("warm-up"));
+        if (!m_scratch)
             return;
-        }
     }
     QImage blank(16, 16, QImage::Format_RGB32);
     blank.fill(Qt::white);
@@ -125,8 +163,8 @@ QString ExifToolTransfer::sourceArgument(const QString &source)
         return source;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_links) {
-        m_links = std::make_unique<QTemporaryDir>();
-        if (!m_links->isValid() || isExifToolFileNamePattern(m_links->path())) {
+        m_links = makeScratchDir(QStringLiteral("links"));
+        if (!m_links || isExifToolFileNamePattern(m_links->path())) {
             m_links.reset();
             return QString();
         }
@@ -155,18 +193,26 @@ void ExifToolTransfer::workerLoop(const QStringList &warmUpArguments)
         --m_idle;
         if (m_queue.empty())
             return;
-        const QStringList arguments = m_queue.front();
+        const Task task = m_queue.front();
+        const QStringList &arguments = task.arguments;
         m_queue.pop_front();
         ++m_running;
         lock.unlock();
         QString error;
         const bool ok = process.run(arguments, &error);
-        if (!ok)
+        // A transfer someone waits for is reported by them.
+        if (!ok && !task.outcome)
             qWarning().noquote() << "ExifTool could not update" << arguments.constLast() << error;
         lock.lock();
         --m_running;
         if (!ok)
             ++m_failures;
+        if (task.outcome) {
+            task.outcome->done = true;
+            task.outcome->ok = ok;
+            task.outcome->error = error.isEmpty() ? QStringLiteral("ExifTool failed.") : error;
+            m_done.notify_all();
+        }
         if (m_queue.empty() && m_running == 0)
             m_done.notify_all();
     }

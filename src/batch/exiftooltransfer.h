@@ -1,12 +1,14 @@
 #pragma once
 // Copies metadata into written JPEG and TIFF outputs with ExifTool. A bounded
 // pool of long-lived ExifTool processes ("-stay_open True -@ -") takes the
-// argument lists of queued transfers; queueing never blocks the caller.
-// Thread-safe.
+// argument lists of queued transfers; queueing never blocks the caller,
+// transfer() waits for its own outcome. The processes die with this process
+// and their scratch files live in its private scratch folder. Thread-safe.
 
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,9 @@ public:
     // Queues one ExifTool run with `arguments` (one element per argument).
     // Returns false when ExifTool is not available.
     bool enqueue(const QStringList &arguments);
+    // Runs one ExifTool transfer with `arguments` and waits for it: true when
+    // ExifTool reported the file written, otherwise false with its reason.
+    bool transfer(const QStringList &arguments, QString *error);
     // Starts up to `processes` ExifTool processes (at most half the bound)
     // now, each running `arguments` once with its destination (the last
     // argument) replaced by a scratch JPEG of its own. ExifTool's start-up and module
@@ -59,7 +64,14 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::deque<QStringList> m_queue;
+    struct TaskOutcome;
+    struct Task {
+        QStringList arguments;
+        std::shared_ptr<TaskOutcome> outcome; // none: nobody waits for it
+    };
+    bool push(Task task); // with m_mutex held
+
+    std::deque<Task> m_queue;
     int m_running = 0;
     int m_failures = 0;
     bool m_stopping = false;

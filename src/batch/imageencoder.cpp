@@ -2,12 +2,12 @@
 
 #include "batch/gifencoder.h"
 #include "batch/jpegcodec.h"
+#include "batch/outputfile.h"
 #include "batch/pdfencoder.h"
 #include "rendering/rowbands.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -113,33 +113,37 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
 }
 
 bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
-                    double dpi, QString *error)
+                    double dpi, QString *error, const BeforeCommit &beforeCommit)
 {
     return writeFileAtomically(
         filePath,
         [&](QIODevice *device, QString *encodeError) {
             return encodeImage(std::move(image), extension, quality, dpi, device, encodeError);
         },
-        error);
+        error, beforeCommit);
 }
 
 bool writeFileAtomically(const QString &filePath,
-                         const std::function<bool(QIODevice *, QString *)> &encode, QString *error)
+                         const std::function<bool(QIODevice *, QString *)> &encode, QString *error,
+                         const BeforeCommit &beforeCommit)
 {
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("The output file %1 cannot be created: %2")
-                     .arg(QFileInfo(filePath).fileName(), file.errorString());
+    OutputFile file(filePath);
+    if (!file.open(error))
+        return false;
+    QString encodeError;
+    const bool encoded = encode(file.device(), &encodeError);
+    // A write the disk refused explains a failed encoding better than the
+    // encoder does, and fails an encoding that did not notice it.
+    QString writeError;
+    if (!file.finishWriting(&writeError)) {
+        *error = writeError;
         return false;
     }
-    if (!encode(&file, error)) {
-        file.cancelWriting();
+    if (!encoded) {
+        *error = encodeError;
         return false;
     }
-    if (!file.commit()) {
-        *error = QStringLiteral("The output file %1 cannot be written: %2")
-                     .arg(QFileInfo(filePath).fileName(), file.errorString());
-        return false;
-    }
-    return true;
+    if (beforeCommit)
+        beforeCommit(file.temporaryPath());
+    return file.commit(error);
 }

@@ -21,15 +21,21 @@ bool isSupportedOutputFormat(const QString &extension);
 bool encodeImage(QImage image, const QString &extension, int quality, double dpi, QIODevice *device,
                  QString *error);
 
+// Called with the private path of a completely written output just before it
+// is moved to its final name (see OutputFile), to finish it in place.
+using BeforeCommit = std::function<void(const QString &temporaryPath)>;
+
 // Encodes into a temporary file next to `filePath` and renames it into place.
 bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
-                    double dpi, QString *error);
+                    double dpi, QString *error, const BeforeCommit &beforeCommit = {});
 
-// Runs `encode` on a temporary file next to `filePath` and renames that into
-// place when it succeeds; otherwise removes it. Errors opening or committing
-// the file are reported in `error`, those of `encode` as it sets them.
+// Runs `encode` on a temporary file next to `filePath`, then `beforeCommit`,
+// and renames the file into place when all went well; otherwise removes it.
+// Errors opening, writing or committing the file are reported in `error`
+// with the system's reason, those of `encode` as it sets them.
 bool writeFileAtomically(const QString &filePath,
-                         const std::function<bool(QIODevice *, QString *)> &encode, QString *error);
+                         const std::function<bool(QIODevice *, QString *)> &encode, QString *error,
+                         const BeforeCommit &beforeCommit = {});
 
 // The dots per metre an image records for `dpi` (more than 0).
 int dotsPerMeterForDpi(double dpi);

@@ -38,7 +38,8 @@ struct PhotoJob {
     // outputs appear under their final name only when complete, so a run
     // repeated after a crash picks up where it stopped.
     bool skipExisting = false;
-    // Where JPEG and TIFF outputs are queued for the metadata copy; none: no copy.
+    // What copies the metadata into JPEG and TIFF outputs before they are
+    // moved to their final names; none: no copy.
     ExifToolTransfer *exifTool = nullptr;
 };
 

@@ -14,10 +14,13 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -116,30 +119,49 @@ std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source,
     return std::nullopt;
 }
 
-// A written output: queues its metadata copy.
-PhotoOutcome written(const PhotoJob &job, const OutputPlan &plan)
+// A photo whose output file is written, with what became of its metadata.
+PhotoOutcome written(const OutputPlan &plan, const PhotoOutcome &metadata)
 {
-    PhotoOutcome result;
+    PhotoOutcome result = metadata;
     result.outputPath = plan.location.outputPath;
     result.success = true;
-    if (!job.exifTool || !formatTakesMetadata(plan.format))
-        return result;
-    if (!job.exifTool->isAvailable()) {
-        result.metadataSkipped = true;
-    } else {
-        const QString sourceArgument =
-            job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
-        if (!sourceArgument.isEmpty()) {
-            const QString destination = QFileInfo(plan.location.filePath).absoluteFilePath();
-            ExifToolOutput output;
-            output.pixelSize = plan.target;
-            output.tiff = plan.format.startsWith(QStringLiteral("tif"));
-            result.metadataQueued = job.exifTool->enqueue(
-                exifToolArguments(destination, sourceArgument, job.options.ExifDataToInclude,
-                                  plan.dpi, job.copyright, output));
-        }
-    }
     return result;
+}
+
+// Copies the metadata into the finished output while it is still under its
+// private name, so that its final name only ever holds the photo with its
+// metadata. The outcome goes into `result`; the photo is written either way.
+void transferMetadata(const PhotoJob &job, const OutputPlan &plan, const QString &temporaryPath,
+                      PhotoOutcome *result)
+{
+    if (!job.exifTool || !formatTakesMetadata(plan.format))
+        return;
+    if (!job.exifTool->isAvailable()) {
+        result->metadataSkipped = true;
+        return;
+    }
+    const QString sourceArgument =
+        job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
+    if (sourceArgument.isEmpty()) {
+        result->metadataError = QStringLiteral("The photo's name cannot be handed to ExifTool.");
+        return;
+    }
+    const QString destination = QFileInfo(temporaryPath).absoluteFilePath();
+    ExifToolOutput output;
+    output.pixelSize = plan.target;
+    output.tiff = plan.format.startsWith(QStringLiteral("tif"));
+    QString error;
+    if (job.exifTool->transfer(exifToolArguments(destination, sourceArgument,
+                                                 job.options.ExifDataToInclude, plan.dpi,
+                                                 job.copyright, output),
+                               &error)) {
+        result->metadataWritten = true;
+        return;
+    }
+    // ExifTool names the file it was given; the user knows the final one.
+    result->metadataError = error.replace(destination, plan.location.filePath)
+                                .replace(QFileInfo(temporaryPath).fileName(),
+                                         QFileInfo(plan.location.filePath).fileName());
 }
 
 int jpegQuality(const PhotoJob &job)
@@ -167,10 +189,14 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
     streamed.context = plan.context;
     streamed.quality = jpegQuality(job);
     streamed.dpi = plan.dpi;
+    PhotoOutcome metadata;
+    streamed.beforeCommit = [&](const QString &temporaryPath) {
+        transferMetadata(job, plan, temporaryPath, &metadata);
+    };
     QString error;
     switch (writeStreamedJpeg(streamed, &error)) {
     case StreamOutcome::Written: {
-        PhotoOutcome result = written(job, plan);
+        PhotoOutcome result = written(plan, metadata);
         result.threads = kStreamedPhotoThreads;
         return result;
     }
@@ -205,8 +231,26 @@ std::optional<PhotoOutcome> keptOutput(const PhotoJob &job)
     return result;
 }
 
+// A photo that is gone or cannot be opened says so, rather than looking
+// damaged to the decoder.
+std::optional<PhotoOutcome> unreadableSource(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const int reason = errno;
+    if (reason == ENOENT)
+        return failure(QStringLiteral("The photo %1 no longer exists.").arg(path));
+    return failure(
+        QStringLiteral("The photo %1 cannot be read: %2").arg(path, qt_error_string(reason)));
+}
+
 PhotoOutcome process(const PhotoJob &job)
 {
+    if (std::optional<PhotoOutcome> unreadable = unreadableSource(job.sourcePath))
+        return *unreadable;
     if (job.skipExisting) {
         if (std::optional<PhotoOutcome> kept = keptOutput(job))
             return *kept;
@@ -243,10 +287,13 @@ PhotoOutcome process(const PhotoJob &job)
         return result;
     }
     QString error;
+    PhotoOutcome metadata;
     if (!writeImageFile(std::move(scaled), plan.location.filePath, plan.format, jpegQuality(job),
-                        plan.dpi, &error))
+                        plan.dpi, &error, [&](const QString &temporaryPath) {
+                            transferMetadata(job, plan, temporaryPath, &metadata);
+                        }))
         return failure(error);
-    return written(job, plan);
+    return written(plan, metadata);
 }
 
 } // namespace

@@ -27,13 +27,16 @@ struct PhotoOutcome {
     QString outputPath;   // the file written, or the file a combined PDF page stands for
     // A page of the run's combined PDF; the driver adds the pages in list order.
     QImage pdfPage;
-    bool metadataQueued = false; // the metadata copy was handed to ExifTool
+    bool metadataWritten = false; // ExifTool copied the metadata into the output
     // The output should have received metadata but ExifTool was not found.
     bool metadataSkipped = false;
     // With success: the output existed already and was left as it was.
     bool skipped = false;
     // Wall-clock seconds the photo's work took, set by the run driver.
     double seconds = 0;
+    // The output was written without its metadata, because ExifTool failed:
+    // why it failed.
+    QString metadataError;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
 };

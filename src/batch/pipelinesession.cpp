@@ -3,36 +3,18 @@
 #include "batch/combinedpdfwriter.h"
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftooltransfer.h"
+#include "batch/outputfile.h"
 #include "batch/outputnaming.h"
 #include "batch/photojob.h"
 #include "batch/photopipeline.h"
 #include "batch/plannedoutputs.h"
+#include "batch/scratchfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
 namespace {
-
-// For each row, the earlier checked row whose output goes to the same file,
-// or -1. Works out the names without touching the file system.
-QVector<int> samePathPredecessors(const ImageList &list, const OutputOptions &options,
-                                  const QDate &today)
-{
-    const QVector<QString> files = plannedOutputFiles(list, options, today);
-    QVector<int> predecessors(list.size(), -1);
-    QHash<QString, int> lastRowFor;
-    for (int row = 0; row < files.size(); ++row) {
-        const QString &file = files.at(row);
-        if (file.isEmpty())
-            continue;
-        const auto earlier = lastRowFor.constFind(file);
-        if (earlier != lastRowFor.constEnd())
-            predecessors[row] = earlier.value();
-        lastRowFor.insert(file, row);
-    }
-    return predecessors;
-}
 
 // Starts the ExifTool processes the run will use while its first photos are
 // still being drawn, with the transfer the first of them will get.
@@ -68,6 +50,8 @@ PipelineSession::PipelineSession(BatchRunner &runner, const QString &exifTool,
                                  int exifToolProcesses)
     : m_runner(runner), m_exifTool(std::make_shared<ExifToolTransfer>(exifTool, exifToolProcesses))
 {
+    // Sweeps what killed runs left in the scratch folders.
+    privateScratchFolder();
 }
 
 PipelineSession::~PipelineSession() = default;
@@ -105,15 +89,16 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
 
     const bool combined = options.combinesIntoOnePdf();
     m_runner.setThreadsPerPhoto(mayStreamPhotos(*job) ? kStreamedPhotoThreads : 1.0);
+    const PlannedOutputs planned = planOutputs(*list, options, job->today);
+    // What a killed run left behind where this one writes.
+    for (const QString &folder : planned.folders)
+        sweepAbandonedOutputs(folder);
     if (!combined) {
-        m_runner.setOutputPredecessors(samePathPredecessors(*list, options, job->today));
+        m_runner.setOutputPredecessors(planned.predecessors);
         warmUpExifTool(*exifTool, *list, *job);
     }
 
-    m_runner.setPhotoWork([job, exifTool](const PhotoRequest &request) -> PhotoOutcome {
-        // The earlier photo's metadata copy must not land on this photo's file.
-        if (request.replacesEarlierOutput)
-            exifTool->waitForAll();
+    m_runner.setPhotoWork([job](const PhotoRequest &request) -> PhotoOutcome {
         PhotoJob photo = *job;
         // The file this photo replaces was written by this run, not an
         // earlier one, so it is not a reason to skip.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 QVector<QString> plannedOutputFiles(const ImageList &list, const OutputOptions &options,
@@ -46,4 +47,42 @@ QStringList existingOutputFiles(const ImageList &list, const OutputOptions &opti
             existing.append(file);
     }
     return existing;
+}
+
+QStringList PlannedOutputs::collisionLines() const
+{
+    QStringList lines;
+    for (const OutputCollision &collision : collisions)
+        lines << collision.photos.join(QStringLiteral(", ")) + QStringLiteral(" -> ") +
+                     collision.outputFile;
+    return lines;
+}
+
+PlannedOutputs planOutputs(const ImageList &list, const OutputOptions &options, const QDate &today)
+{
+    PlannedOutputs plan;
+    plan.files = plannedOutputFiles(list, options, today);
+    plan.predecessors = QVector<int>(list.size(), -1);
+    if (options.combinesIntoOnePdf())
+        plan.folders.insert(QDir::cleanPath(options.OutputPath));
+    QHash<QString, int> lastRowFor;
+    QHash<QString, int> collisionFor;
+    for (int row = 0; row < plan.files.size(); ++row) {
+        const QString &file = plan.files.at(row);
+        if (file.isEmpty())
+            continue;
+        plan.folders.insert(QFileInfo(file).path());
+        const auto earlier = lastRowFor.constFind(file);
+        if (earlier != lastRowFor.constEnd()) {
+            plan.predecessors[row] = earlier.value();
+            auto known = collisionFor.constFind(file);
+            if (known == collisionFor.constEnd()) {
+                known = collisionFor.insert(file, int(plan.collisions.size()));
+                plan.collisions.append({file, QStringList{list.at(earlier.value()).ImagePath}});
+            }
+            plan.collisions[known.value()].photos << list.at(row).ImagePath;
+        }
+        lastRowFor.insert(file, row);
+    }
+    return plan;
 }

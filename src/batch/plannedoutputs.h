@@ -6,6 +6,8 @@
 #include "document/outputoptions.h"
 
 #include <QDate>
+#include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -18,3 +20,24 @@ QVector<QString> plannedOutputFiles(const ImageList &list, const OutputOptions &
 // The planned files that already exist, each once, in list order.
 QStringList existingOutputFiles(const ImageList &list, const OutputOptions &options,
                                 const QDate &today);
+
+struct OutputCollision {
+    QString outputFile;
+    QStringList photos; // in list order; the last one's output remains
+};
+
+// The planned files, with which photos share one (the later one replaces the
+// earlier, which the user is told before the run) and the folders written to.
+struct PlannedOutputs {
+    QVector<QString> files; // as plannedOutputFiles
+    // For each row, the earlier checked row whose output goes to the same
+    // file, or -1.
+    QVector<int> predecessors;
+    QList<OutputCollision> collisions;
+    QSet<QString> folders; // with a combined PDF, the output folder
+
+    // The collisions as lines for the user: "a.png, a.jpg -> out/a.jpg".
+    QStringList collisionLines() const;
+};
+
+PlannedOutputs planOutputs(const ImageList &list, const OutputOptions &options, const QDate &today);

@@ -2,14 +2,38 @@
 
 QString RunReport::informativeText() const
 {
-    QString text = ProcessResult
-                       ? QStringLiteral("Watermark process completed successfully")
-                       : QStringLiteral("Watermark process completed but some Photos produced "
-                                        "Error\nDouble Click the Image Entry to know the problem");
+    QString text;
+    if (!ProcessResult)
+        text = QStringLiteral("Watermark process completed but some Photos produced "
+                              "Error\nDouble Click the Image Entry to know the problem");
+    else if (metadataFailed > 0)
+        text = QStringLiteral("Watermark process completed but some Photos were written without "
+                              "their metadata\nDouble Click the Image Entry to know the problem");
+    else
+        text = QStringLiteral("Watermark process completed successfully");
+    if (metadataFailed > 0)
+        text += metadataFailed == 1
+                    ? QStringLiteral("\n1 photo was written without its metadata: ExifTool failed.")
+                    : QStringLiteral("\n%1 photos were written without their metadata: ExifTool "
+                                     "failed.")
+                          .arg(metadataFailed);
+    if (replaced > 0)
+        text += QLatin1Char('\n') + replacedText();
     if (metadataSkipped)
         text += QStringLiteral("\nThe photos were written, but their metadata was not "
                                "transferred: ExifTool was not found.");
     return text;
+}
+
+QString RunReport::replacedText() const
+{
+    if (replaced <= 0)
+        return QString();
+    return QStringLiteral("%1 photos, %2 files written, %3 replaced by a later photo of the same "
+                          "name.")
+        .arg(written)
+        .arg(written - replaced)
+        .arg(replaced);
 }
 
 QString FailurePrompt::informativeText()

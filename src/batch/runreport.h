@@ -13,10 +13,15 @@ struct RunReport {
 
     Outcome outcome = Outcome::Completed;
     bool ProcessResult = true; // no photo failed
-    int written = 0;
-    int skipped = 0; // outputs that existed already and were kept
+    int written = 0;           // photos whose output was written (a page, with a combined PDF)
+    int skipped = 0;           // outputs that existed already and were kept
     int failed = 0;
     int unchecked = 0;
+    // Written photos whose file a later photo of the run, with the same
+    // output name, replaced: written - replaced files exist.
+    int replaced = 0;
+    // Written photos that did not get their metadata because ExifTool failed.
+    int metadataFailed = 0;
     // Files and folders to reveal, or the single combined PDF to open.
     QStringList OutPutImageList;
     bool openInsteadOfReveal = false;
@@ -27,6 +32,14 @@ struct RunReport {
 
     static QString messageText() { return QStringLiteral("Watermark Output"); }
     QString informativeText() const;
+    // "N photos, M files written, K replaced by a later photo of the same
+    // name", or empty when no file was replaced.
+    QString replacedText() const;
+    // Whether anything went wrong that the exit status of a run must show.
+    bool hasProblems() const
+    {
+        return !ProcessResult || !pdfError.isEmpty() || metadataFailed > 0 || metadataSkipped;
+    }
 };
 
 // The failure prompt shown before the photo that follows three failures in a row.

@@ -1,5 +1,7 @@
 #include "batch/startchecks.h"
 
+#include "batch/imageencoder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -46,5 +48,21 @@ std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options
         return StartCheckFailure{
             QStringLiteral("Longer side cannot be empty"),
             QStringLiteral("Please enter the size of the longer side of the photo")};
+    // Options read from a file may name what no photo could be written as;
+    // that is said once here rather than as a failure of every photo.
+    if (options.OutputFormat != QStringLiteral("Same as source image") &&
+        !isSupportedOutputFormat(options.OutputFormat))
+        return StartCheckFailure{
+            QStringLiteral("Output format not supported"),
+            QStringLiteral("Photos cannot be written as \"%1\". Please choose jpg, png, tif, "
+                           "gif, bmp or pdf.")
+                .arg(options.OutputFormat)};
+    if (options.ResizeImage &&
+        (options.ResizeType < ResizeByPercentage || options.ResizeType > ResizeLongerSide))
+        return StartCheckFailure{
+            QStringLiteral("Resize mode not supported"),
+            QStringLiteral("There is no resize mode %1. Please choose a percentage, a size in "
+                           "pixels or the longer side.")
+                .arg(options.ResizeType)};
     return std::nullopt;
 }

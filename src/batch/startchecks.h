@@ -27,7 +27,8 @@ using FolderReferenceResolver = std::function<QString(const QByteArray &referenc
 // Checks `options` in order: an output folder is given; it exists or can be
 // created (creating it is the one side effect); the stored reference leads to
 // the same folder and that folder can be written; with the longer-side mode,
-// a longer side is given. Returns the first failure, or none.
+// a longer side is given; the output format is one photos can be written as
+// and the resize mode is known. Returns the first failure, or none.
 std::optional<StartCheckFailure>
 CheckOutputOptions(const OutputOptions &options,
                    const FolderReferenceResolver &resolve = FileReference::resolve);

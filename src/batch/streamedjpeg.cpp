@@ -93,7 +93,7 @@ bool drawAndEncode(const StreamedJpeg &job, const JpegFrame &frame, RowRing &row
             *declined = !rows.awaitFinish();
             return !*declined;
         },
-        error);
+        error, job.beforeCommit);
     rows.abandon(); // lets a decoding thread go when the encoder stopped early
     return written;
 }

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 struct StreamedJpeg {
     QString sourcePath;
@@ -21,6 +22,9 @@ struct StreamedJpeg {
     MacroContext context;     // its pixelSize must be the photo's
     int quality = 90;
     double dpi = 72;
+    // Finishes the complete output under its private name, before it is
+    // moved to `filePath` (see writeFileAtomically).
+    std::function<void(const QString &temporaryPath)> beforeCommit;
 };
 
 enum class StreamOutcome {

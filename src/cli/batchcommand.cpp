@@ -80,6 +80,9 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("stop-on-failures")},
          nullptr,
          "stop when three photos in a row fail (default: go on)"},
+        {{QStringLiteral("allow-missing-logo")},
+         nullptr,
+         "run even when a logo of the setting cannot be read (it is left off)"},
         {{QStringLiteral("quiet")}, nullptr, "print only failures and the summary"},
     };
     return table;
@@ -258,6 +261,7 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
     command.recursive = parser.isSet(QStringLiteral("recursive"));
     command.quiet = parser.isSet(QStringLiteral("quiet"));
     command.stopOnRepeatedFailures = parser.isSet(QStringLiteral("stop-on-failures"));
+    command.allowMissingLogos = parser.isSet(QStringLiteral("allow-missing-logo"));
     command.dontEnlarge = parser.isSet(QStringLiteral("dont-enlarge"));
     command.combinePdf = parser.isSet(QStringLiteral("combine-pdf"));
     command.keepFolders = parser.isSet(QStringLiteral("keep-folders"));
@@ -372,10 +376,17 @@ QString batchCommandHelp()
         "sharded. After a crash or a kill, the same command with --skip-existing\n"
         "writes only what is missing: outputs appear under their names only when\n"
         "complete.\n"
-        "\nExit status: 0 when every photo was written or skipped; 1 when some failed\n"
-        "or the report could not be written; 2 for bad usage, unreadable setting,\n"
-        "options or list files, or when no photo was found; 130 when interrupted\n"
-        "(the photos in flight are finished first).\n");
+        "\nBefore the run, photos that share an output name (the later one replaces\n"
+        "the earlier), options that contradict each other and logos that cannot be\n"
+        "read are named on standard error; a logo that cannot be read stops the\n"
+        "program unless --allow-missing-logo is given. A relative logo path is read\n"
+        "from the folder of the setting file that names it.\n"
+        "\nExit status: 0 when every photo was written with its metadata, or skipped;\n"
+        "1 when some failed, were written without their metadata, or the combined\n"
+        "PDF or the report could not be written; 2 for bad usage, unreadable\n"
+        "setting, options or list files, a logo that cannot be read, or when no\n"
+        "photo was found; 130 when interrupted (the photos in flight are finished\n"
+        "first).\n");
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "batchsetup.h"
 
+#include "batch/logocheck.h"
 #include "batch/startchecks.h"
 #include "document/copyrightfile.h"
 #include "document/filereference.h"
@@ -38,6 +39,7 @@ bool loadSetting(const QString &setting, WatermarkDocument &document, QString *e
                 error,
                 QStringLiteral("The watermark setting %1 cannot be read: %2").arg(setting, reason));
         document = *read;
+        resolveLogoPaths(document.watermarks, file.absolutePath());
         return true;
     }
     QString reason;
@@ -49,6 +51,7 @@ bool loadSetting(const QString &setting, WatermarkDocument &document, QString *e
                                .arg(setting, library.directory(),
                                     reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     document = *loaded;
+    resolveLogoPaths(document.watermarks, library.directory());
     return true;
 }
 

@@ -54,6 +54,11 @@ void ConsoleReporter::photoRecorded(int row)
                   QStringLiteral("failed: %1: %2").arg(entry.ImagePath, entry.ErrorMessage));
         return;
     }
+    if (!entry.ErrorMessage.isEmpty()) {
+        printLine(stderr,
+                  QStringLiteral("warning: %1: %2").arg(entry.ImagePath, entry.ErrorMessage));
+        return;
+    }
     if (!m_terminal && !m_quiet)
         printLine(stderr,
                   QStringLiteral("[%1/%2] %3%4")
@@ -89,10 +94,12 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
         text = QStringLiteral("Stopped after three photos in a row failed.\n");
         break;
     case RunReport::Outcome::Completed:
-        text =
-            report.informativeText().replace(
-                QStringLiteral("\nDouble Click the Image Entry to know the problem"), QString()) +
-            QLatin1Char('\n');
+        // The headline only: the counts follow.
+        text = report.pdfError.isEmpty()
+                   ? report.informativeText().section(QLatin1Char('\n'), 0, 0)
+                   : QStringLiteral("Watermark process completed but the combined PDF was not "
+                                    "written");
+        text += QLatin1Char('\n');
         break;
     }
     text += QStringLiteral("%1 written").arg(report.written);
@@ -105,8 +112,15 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
     if (m_otherShardPhotos > 0)
         text += QStringLiteral(", %1 for other shards").arg(m_otherShardPhotos);
     text += QStringLiteral(".\n");
+    if (report.replaced > 0)
+        text += report.replacedText() + QLatin1Char('\n');
+    if (report.metadataFailed > 0)
+        text += QStringLiteral("%1 written without their metadata: ExifTool failed.\n")
+                    .arg(report.metadataFailed);
+    if (report.metadataSkipped)
+        text += QStringLiteral("Metadata was not transferred: ExifTool was not found.\n");
     if (!report.pdfError.isEmpty())
-        text += QStringLiteral("The combined PDF could not be written: %1\n").arg(report.pdfError);
+        text += report.pdfError + QLatin1Char('\n');
     if (!report.pdfPath.isEmpty())
         text += QStringLiteral("PDF: %1\n").arg(report.pdfPath);
     text += QStringLiteral("Output folder: %1\n").arg(outputFolder);

@@ -5,6 +5,7 @@
 #include "batch/photobuffers.h"
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
+#include "batch/runwarnings.h"
 #include "batchsetup.h"
 #include "cli/batchcommand.h"
 #include "consolereporter.h"
@@ -87,6 +88,18 @@ int main(int argc, char **argv)
     if (!prepareBatch(command, setup, &error))
         return usageError(error);
 
+    const RunWarnings warnings = warningsBeforeRun(setup.list, setup.options, setup.watermarks);
+    for (const QString &text : warnings.contradictions)
+        std::fprintf(stderr, "warning: %s\n", text.toLocal8Bit().constData());
+    if (!warnings.collisions.isEmpty())
+        std::fprintf(stderr, "warning: %s\n", warnings.collisionText().toLocal8Bit().constData());
+    if (!warnings.unreadableLogos.isEmpty()) {
+        if (!command.allowMissingLogos)
+            return usageError(warnings.logoText() +
+                              QStringLiteral("\nThe run was not started; --allow-missing-logo "
+                                             "runs without them."));
+        std::fprintf(stderr, "warning: %s\n", warnings.logoText().toLocal8Bit().constData());
+    }
     JsonReport jsonReport;
     if (!command.report.isEmpty() && !jsonReport.open(command.report, &error))
         return usageError(error);
@@ -146,8 +159,8 @@ int main(int argc, char **argv)
         reporter.summary(report, setup.options.OutputPath);
         if (report.outcome == RunReport::Outcome::Cancelled)
             exitCode = kExitInterrupted;
-        else if (report.outcome == RunReport::Outcome::Stopped || !report.ProcessResult ||
-                 !report.pdfError.isEmpty() || jsonReport.writeFailed())
+        else if (report.outcome == RunReport::Outcome::Stopped || report.hasProblems() ||
+                 jsonReport.writeFailed())
             exitCode = kExitFailures;
         QCoreApplication::exit(exitCode);
     });

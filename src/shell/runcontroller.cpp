@@ -4,6 +4,7 @@
 #include "batch/batchrunner.h"
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
+#include "batch/runwarnings.h"
 #include "document/settingslibrary.h"
 #include "exiftoolchoice.h"
 #include "imagelistcontroller.h"
@@ -103,6 +104,21 @@ bool RunController::startRun(const OutputOptions &options)
     setup.effect = m_watermarks->GetEffect();
     setup.filterNumber = m_images->SelectedFilter();
     setup.copyright = m_watermarks->Metadata();
+
+    // What the run would quietly do less of is asked about first.
+    const RunWarnings warnings = warningsBeforeRun(m_images->list(), options, setup);
+    if (!warnings.unreadableLogos.isEmpty() &&
+        !Alerts::askYesNo(m_window, tr("Logo cannot be read"),
+                          warnings.logoText() + tr("\n\nWatermark the photos without it?")))
+        return false;
+    if (!warnings.collisions.isEmpty() &&
+        !Alerts::askOkCancel(m_window, tr("Photos with the same output name"),
+                             warnings.collisionText()))
+        return false;
+    if (!warnings.contradictions.isEmpty() &&
+        !Alerts::askOkCancel(m_window, tr("Output options"),
+                             warnings.contradictions.join(QLatin1Char('\n'))))
+        return false;
 
     setRunning(true);
     m_progress->setRange(0, m_images->list().size());

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
@@ -575,4 +576,94 @@ TEST(BatchRunner, APhotoWritingTheSameFileStartsAfterTheEarlierOne)
     EXPECT_EQ(waitForFinish(runner).written, 4);
     EXPECT_TRUE(earlierDoneAtStart);
     EXPECT_TRUE(flagged);
+}
+
+TEST(BatchRunner, PagesWaitingForASlowPdfWriterStayFewHoweverLongTheBatch)
+{
+    for (int photos : {12, 60}) {
+        ScriptedWork script(std::string(size_t(photos), 'S'));
+        script.pdfPages = true;
+        ImageList list = script.list();
+        BatchRunner runner;
+        runner.setMaxInFlight(8);
+        runner.setPhotoWork(script.work());
+        // Pages drawn and not yet added to the document, as the work made them.
+        std::atomic<int> alive{0};
+        int mostAlive = 0;
+        std::mutex mutex;
+        runner.setPhotoWork([&, work = script.work()](const PhotoRequest &request) {
+            PhotoOutcome outcome = work(request);
+            const int now = ++alive;
+            std::lock_guard<std::mutex> lock(mutex);
+            mostAlive = std::max(mostAlive, now);
+            return outcome;
+        });
+        RunHooks hooks;
+        hooks.addPdfPage = [&](const QImage &, QString *) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            --alive;
+            return true;
+        };
+        hooks.finishPdf = [](QString *) { return QStringLiteral("/out/WatermarkedPhotos.pdf"); };
+        runner.setHooks(hooks);
+        OutputOptions options = plainOptions();
+        options.OutputFormat = QStringLiteral("pdf");
+        options.CombineToSinglePDF = true;
+        ASSERT_TRUE(runner.ProcessImaging(&list, options));
+        const RunReport report = waitForFinish(runner);
+        EXPECT_EQ(report.written, photos);
+        EXPECT_LE(mostAlive, 8) << photos << " photos";
+    }
+}
+
+TEST(BatchRunner, CountsAfterAStopTakeEveryFileThePhotosInFlightWrote)
+{
+    // Later photos are quicker, so when the run is stopped some are done
+    // while an earlier one is still being worked on.
+    ScriptedWork script(std::string(30, 'S'));
+    script.delayMs = [](int index) { return index % 4 == 0 ? 60 : 5; };
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(4);
+    runner.setPhotoWork(script.work());
+    QObject::connect(&runner, &BatchRunner::entryFinished, [&](int row) {
+        if (row == 4)
+            runner.CancelProcessingAction();
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.outcome, RunReport::Outcome::Cancelled);
+    int shownWritten = 0;
+    for (const Image &entry : list.entries())
+        shownWritten += entry.StsImage == ImageStatus::Written ? 1 : 0;
+    EXPECT_EQ(report.written, script.totalCalls());
+    EXPECT_EQ(shownWritten, script.totalCalls());
+    EXPECT_GT(report.written, 5);
+}
+
+TEST(BatchRunner, MetadataFailuresAndReplacedFilesAreCounted)
+{
+    ScriptedWork script("SSSS");
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(4);
+    runner.setPhotoWork([work = script.work()](const PhotoRequest &request) {
+        PhotoOutcome outcome = work(request);
+        if (request.listIndex == 1)
+            outcome.metadataError = QStringLiteral("Error: boom");
+        return outcome;
+    });
+    runner.setOutputPredecessors({-1, -1, 0, 2}); // rows 0, 2 and 3 write one file
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.written, 4);
+    EXPECT_EQ(report.replaced, 2);
+    EXPECT_EQ(report.metadataFailed, 1);
+    EXPECT_TRUE(report.hasProblems());
+    EXPECT_EQ(list.at(1).StsImage, ImageStatus::Written);
+    EXPECT_EQ(list.at(1).ErrorMessage, QStringLiteral("Written without its metadata: Error: boom"));
+    EXPECT_TRUE(report.informativeText().contains(
+        QStringLiteral("4 photos, 2 files written, 2 replaced by a later photo of the same name")))
+        << report.informativeText().toStdString();
+    EXPECT_TRUE(report.informativeText().contains(QStringLiteral("without its metadata")));
 }

@@ -109,7 +109,7 @@ TEST_P(MetadataChoiceTest, CopiesWhatTheChoiceSays)
     const ChoiceCase &c = GetParam();
     const PhotoOutcome result = write(photoFixture("DSCN0010.jpg"), c.choice, enabledRecord());
     ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
-    ASSERT_TRUE(result.metadataQueued);
+    ASSERT_TRUE(result.metadataWritten);
     EXPECT_EQ(transfer.failureCount(), 0);
     const QString out = result.outputPath;
 
@@ -342,7 +342,7 @@ TEST_F(MetadataTransferTest, TiffOutputTakesMetadataAndResolution)
     const PhotoOutcome result = write(photoFixture("Nikon_D70.jpg"), ExifCopyrightOnly,
                                       enabledRecord(), QStringLiteral("tif"));
     ASSERT_TRUE(result.success);
-    EXPECT_TRUE(result.metadataQueued);
+    EXPECT_TRUE(result.metadataWritten);
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Artist")), QStringLiteral("Jane Doe"));
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("XResolution")), QStringLiteral("240"));
 }
@@ -353,7 +353,7 @@ TEST_F(MetadataTransferTest, OtherFormatsAreNotHandedToExifTool)
         const PhotoOutcome result = write(photoFixture("Nikon_D70.jpg"), ExifIncludeAll,
                                           enabledRecord(), QString::fromUtf8(format));
         ASSERT_TRUE(result.success) << format;
-        EXPECT_FALSE(result.metadataQueued) << format;
+        EXPECT_FALSE(result.metadataWritten) << format;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +163,29 @@ TEST_F(PhotoPipelineTest, TruncatedPhotoFailsTheSameOnEveryPath)
     }
 }
 
+TEST_F(PhotoPipelineTest, ASourceThatIsGoneOrLockedSaysSo)
+{
+    const QString gone = dir.filePath(QStringLiteral("gone.jpg"));
+    const QString locked = copyIn("Nikon_D70.jpg", QStringLiteral("locked.jpg"));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    struct Case {
+        QString source;
+        QString message;
+    };
+    const Case cases[] = {
+        {gone, QStringLiteral("The photo %1 no longer exists.").arg(gone)},
+        {locked, QStringLiteral("The photo %1 cannot be read: Permission denied").arg(locked)},
+    };
+    for (const Case &c : cases) {
+        if (c.source == locked && ::geteuid() == 0)
+            continue; // permissions do not hold for root
+        const PhotoOutcome result = processPhoto(jobFor(c.source));
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.errorMessage, c.message);
+    }
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(PhotoPipelineTest, OversizedHeaderIsRefusedBeforeDecoding)
 {
     // A real JPEG whose frame header is patched to declare 20000 x 20000 pixels.
@@ -233,7 +257,7 @@ TEST_F(PhotoPipelineTest, MissingExifToolStillWritesThePhoto)
     job.exifTool = &transfer;
     const PhotoOutcome result = processPhoto(job);
     EXPECT_TRUE(result.success);
-    EXPECT_FALSE(result.metadataQueued);
+    EXPECT_FALSE(result.metadataWritten);
     EXPECT_TRUE(result.metadataSkipped);
     EXPECT_TRUE(QFile::exists(result.outputPath));
 }

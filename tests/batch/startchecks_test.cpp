@@ -48,6 +48,16 @@ TEST(CheckOutputOptions, ReportsTheFirstFailureInOrder)
     OutputOptions longerSide = noLongerSide;
     longerSide.LongestsideSize = 1000;
 
+    OutputOptions exe = optionsFor(out);
+    exe.OutputFormat = QStringLiteral("exe");
+    OutputOptions upperCase = optionsFor(out);
+    upperCase.OutputFormat = QStringLiteral("PNG");
+    OutputOptions unknownResize = optionsFor(out);
+    unknownResize.ResizeImage = true;
+    unknownResize.ResizeType = 7;
+    OutputOptions unknownResizeOff = unknownResize;
+    unknownResizeOff.ResizeImage = false;
+
     OutputOptions foreignReference = optionsFor(out);
     foreignReference.OutputFolderData = out.toUtf8(); // not a reference this system made
 
@@ -65,6 +75,16 @@ TEST(CheckOutputOptions, ReportsTheFirstFailureInOrder)
              QStringLiteral("Please enter the size of the longer side of the photo")}},
         {"longer side", longerSide, std::nullopt},
         {"defaults", optionsFor(out), std::nullopt},
+        {"format no photo can be", exe,
+         StartCheckFailure{QStringLiteral("Output format not supported"),
+                           QStringLiteral("Photos cannot be written as \"exe\". Please choose "
+                                          "jpg, png, tif, gif, bmp or pdf.")}},
+        {"format in capitals", upperCase, std::nullopt},
+        {"unknown resize mode", unknownResize,
+         StartCheckFailure{QStringLiteral("Resize mode not supported"),
+                           QStringLiteral("There is no resize mode 7. Please choose a percentage, "
+                                          "a size in pixels or the longer side.")}},
+        {"unknown resize mode, resizing off", unknownResizeOff, std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CheckOutputOptions(c.options), c.expected) << c.name;

@@ -2,15 +2,24 @@
 #include "document/copyrightfile.h"
 #include "document/outputsettingsfile.h"
 #include "document/settingslibrary.h"
+#include "document/watermarksettingswriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include "../batch/batchtestsupport.h"
+
+#include <csignal>
 
 namespace {
 
@@ -229,4 +238,269 @@ TEST_F(OrliskBatch, KeptFoldersAndAnOutputFolderNamedOnlyInTheSettingsFile)
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/a/x.jpg")));
     EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/a/b/y.jpg")));
+}
+
+namespace {
+
+// Noise photos compress badly, so a few fill a small disk.
+QStringList noisePhotos(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    QImage image(900, 700, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + QStringLiteral("/n%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        image.save(path, "jpeg", 95);
+        paths << path;
+    }
+    return paths;
+}
+
+bool readsBack(const QString &file)
+{
+    QProcess tool;
+    if (file.endsWith(QLatin1String(".pdf")))
+        tool.start(QStringLiteral("pdfinfo"), {file});
+    else
+        tool.start(QStringLiteral("/usr/bin/identify"), {file});
+    return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+int writtenCount(const QString &summary)
+{
+    static const QRegularExpression written(QStringLiteral("(\\d+) written, \\d+ failed"));
+    const QRegularExpressionMatch match = written.match(summary);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The children of `pid`, as the kernel lists them.
+QStringList childrenOf(qint64 pid)
+{
+    QStringList children;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task) + QStringLiteral("/children"));
+        if (file.open(QIODevice::ReadOnly))
+            children
+                << QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return children;
+}
+
+} // namespace
+
+TEST_F(OrliskBatch, AFullDiskFailsThePhotosItCutsShortAndLeavesOnlyWholeFiles)
+{
+    const QString disk = dir.path() + QStringLiteral("/disk");
+    QDir().mkpath(disk);
+    QProcess mount;
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=2m"), QStringLiteral("tmpfs"), disk});
+    if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const QStringList photos = noisePhotos(dir.path() + QStringLiteral("/noise"), 8);
+    struct Case {
+        QStringList options;
+        bool combined;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-f"), QStringLiteral("pdf")}, false},
+        {{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("--combine-pdf")}, true},
+        {{QStringLiteral("-f"), QStringLiteral("jpg")}, false},
+        {{QStringLiteral("-f"), QStringLiteral("png")}, false},
+    };
+    for (const Case &c : cases) {
+        QDir(disk).removeRecursively();
+        QDir().mkpath(disk);
+        const ProgramRun result = run(c.options + QStringList{QStringLiteral("-o"), disk} + photos);
+        const QString said = result.out + result.err;
+        const QString name = c.options.join(QLatin1Char(' '));
+        EXPECT_EQ(result.exitCode, 1) << name.toStdString() << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("No space left on device")))
+            << name.toStdString() << said.toStdString();
+        const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &file : left) {
+            EXPECT_FALSE(file.startsWith(QLatin1Char('.'))) << file.toStdString();
+            EXPECT_TRUE(readsBack(disk + QLatin1Char('/') + file)) << file.toStdString();
+        }
+        if (!c.combined) {
+            EXPECT_EQ(writtenCount(result.out), left.size()) << result.out.toStdString();
+        }
+    }
+    QProcess::execute(QStringLiteral("umount"), {disk});
+}
+
+TEST_F(OrliskBatch, AFailingExifToolIsCountedAndSaid)
+{
+    const QString fake = writeFile(QStringLiteral("exiftool"), "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ProgramRun result = run({QStringLiteral("--exiftool"), fake, QStringLiteral("-o"), out,
+                                   fixture("Nikon_D70.jpg"), fixture("landscape_1.jpg")});
+    EXPECT_EQ(result.exitCode, 1) << result.out.toStdString() << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("2 written, 0 failed")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("2 written without their metadata")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Written without its metadata")))
+        << result.err.toStdString();
+    EXPECT_TRUE(readsBack(out + QStringLiteral("/Nikon_D70.jpg")));
+}
+
+TEST_F(OrliskBatch, AKilledRunLeavesNoProcessesAndOnlyFinishedOutputs)
+{
+    if (exiftoolPath().isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    const QString photos = dir.path() + QStringLiteral("/many");
+    QDir().mkpath(photos);
+    for (int i = 0; i < 30; ++i)
+        QFile::copy(fixture("DSCN0010.jpg"),
+                    photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    QProcess process;
+    process.start(program, {QStringLiteral("--resize"), QStringLiteral("percent:300"),
+                            QStringLiteral("-o"), out, photos});
+    ASSERT_TRUE(process.waitForStarted());
+    QStringList children;
+    for (int wait = 0; wait < 600 && QDir(out).entryList(QDir::Files).size() < 2; ++wait) {
+        children = childrenOf(process.processId()); // ExifTool starts before any output
+        QThread::msleep(25);
+    }
+    ASSERT_FALSE(children.isEmpty());
+    ::kill(pid_t(process.processId()), SIGKILL);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    for (int wait = 0; wait < 100; ++wait) {
+        bool anyLeft = false;
+        for (const QString &child : std::as_const(children))
+            anyLeft = anyLeft || QFileInfo::exists(QStringLiteral("/proc/") + child);
+        if (!anyLeft)
+            break;
+        QThread::msleep(50);
+    }
+    for (const QString &child : std::as_const(children))
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + child)) << child.toStdString();
+    // Every output under its final name carries its metadata.
+    const QStringList finished = QDir(out).entryList(QDir::Files);
+    EXPECT_FALSE(finished.isEmpty());
+    for (const QString &file : finished)
+        EXPECT_EQ(exifTag(out + QLatin1Char('/') + file, QStringLiteral("Make")),
+                  QStringLiteral("NIKON"))
+            << file.toStdString();
+    // The next run into the folder clears what the killed one left.
+    const ProgramRun next = run({QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-o"),
+                                 out, fixture("Nikon_D70.jpg")});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(QDir(out)
+                  .entryList(QDir::Files | QDir::Hidden)
+                  .filter(QRegularExpression(QStringLiteral("^\\."))),
+              QStringList());
+}
+
+TEST_F(OrliskBatch, AfterAnInterruptTheSummaryCountsTheFilesThatExist)
+{
+    const QString photos = dir.path() + QStringLiteral("/many");
+    QDir().mkpath(photos);
+    const QString big =
+        QStringLiteral(ORLISK_SOURCE_DIR "/resources/samples/photos/canon_hdr_NO.jpg");
+    for (int i = 0; i < 200; ++i)
+        QFile::link(big, photos + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    QProcess process;
+    process.start(program, {QStringLiteral("-j"), QStringLiteral("4"), QStringLiteral("-f"),
+                            QStringLiteral("png"), QStringLiteral("-o"), out, photos});
+    ASSERT_TRUE(process.waitForStarted());
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("[3/200]") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(10000);
+        err += process.readAllStandardError();
+    }
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 130);
+    const QString summary = QString::fromLocal8Bit(process.readAllStandardOutput());
+    EXPECT_EQ(writtenCount(summary), QDir(out).entryList(QDir::Files).size())
+        << summary.toStdString();
+}
+
+TEST_F(OrliskBatch, ALogoIsReadBesideItsSettingOrTheRunStops)
+{
+    const QString settings = dir.path() + QStringLiteral("/settings");
+    QDir().mkpath(settings);
+    QImage red(80, 80, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(settings + QStringLiteral("/logo.png")));
+    WatermarkDocument document;
+    Watermark logo(WatermarkTypeImage);
+    logo.ImagePath = QStringLiteral("logo.png"); // relative to the setting's folder
+    logo.ResizeWidth = 0.3f;
+    logo.Transparency = 1.0f;
+    document.watermarks.append(logo);
+    const QString setting = settings + QStringLiteral("/logo.ors");
+    QFile file(setting);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writeWatermarkSettings(document));
+    file.close();
+    const QString photo = fixture("Nikon_D70.jpg");
+    const QString output = out + QStringLiteral("/Nikon_D70.png");
+
+    // Run from another working folder: the logo is still found and drawn.
+    ProgramRun result = run({QStringLiteral("-s"), setting, QStringLiteral("-f"),
+                             QStringLiteral("png"), QStringLiteral("-o"), out, photo});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QFile drawn(output);
+    ASSERT_TRUE(drawn.open(QIODevice::ReadOnly));
+    const QByteArray withLogo = drawn.readAll();
+    drawn.close();
+
+    QFile::remove(settings + QStringLiteral("/logo.png"));
+    QFile::remove(output);
+    result = run({QStringLiteral("-s"), setting, QStringLiteral("-f"), QStringLiteral("png"),
+                  QStringLiteral("-o"), out, photo});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains(settings + QStringLiteral("/logo.png")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("--allow-missing-logo")));
+    EXPECT_FALSE(QFileInfo::exists(output));
+
+    result = run({QStringLiteral("--allow-missing-logo"), QStringLiteral("-s"), setting,
+                  QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-o"), out, photo});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot be read"))) << result.err.toStdString();
+    QFile plain(output);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_NE(plain.readAll(), withLogo);
+}
+
+TEST_F(OrliskBatch, CollidingNamesAndContradictingOptionsAreSaidBeforeTheRun)
+{
+    const QString photos = dir.path() + QStringLiteral("/in");
+    QDir().mkpath(photos);
+    QFile::copy(fixture("Nikon_D70.jpg"), photos + QStringLiteral("/a.jpg"));
+    QImage(40, 30, QImage::Format_RGB32).save(photos + QStringLiteral("/a.png"));
+    QFile::copy(fixture("landscape_1.jpg"), photos + QStringLiteral("/b.jpg"));
+    CopyRightMetaData record;
+    record.Creator = QStringLiteral("Jane Doe");
+    const QString copyright = dir.path() + QStringLiteral("/Copyright.xml");
+    ASSERT_TRUE(saveCopyrightFile(copyright, record));
+    const ProgramRun result =
+        run({QStringLiteral("--metadata"), QStringLiteral("none"), QStringLiteral("--copyright"),
+             copyright, QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-o"), out,
+             photos + QStringLiteral("/a.jpg"), photos + QStringLiteral("/a.png"),
+             photos + QStringLiteral("/b.jpg")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(photos + QStringLiteral("/a.jpg, ") + photos +
+                                    QStringLiteral("/a.png -> ") + out + QStringLiteral("/a.png")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("copyright record is not written")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        QStringLiteral("3 photos, 2 files written, 1 replaced by a later photo of the same name")))
+        << result.out.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }

@@ -150,3 +150,42 @@ TEST(RunController, ReplacingFilesInTheOutputFolderIsAskedOnce)
                                                     "replaced by this run.|DSCN0010.png")});
     }
 }
+
+TEST(RunController, AMissingLogoAndCollidingNamesAreAskedAboutBeforeTheRun)
+{
+    QTemporaryDir work;
+    const QString photos = QStringLiteral(ORLISK_PHOTOS_DIR);
+    const QString jpeg = work.filePath(QStringLiteral("a.jpg"));
+    const QString png = work.filePath(QStringLiteral("a.png"));
+    QFile::copy(QDir(photos).filePath(QStringLiteral("DSCN0010.jpg")), jpeg);
+    QImage(40, 30, QImage::Format_RGB32).save(png);
+
+    QWidget window;
+    auto *table = new QTableView(&window);
+    WatermarkController watermarks;
+    ImageListController images(&watermarks, table, &window);
+    RunController run(&watermarks, &images, &window);
+    images.addPaths({jpeg, png});
+    ASSERT_TRUE(waitFor([&] { return watermarks.hasCurrentPhoto(); }));
+    Watermark logo(WatermarkTypeImage);
+    logo.ImagePath = work.filePath(QStringLiteral("gone.png"));
+    watermarks.ReflectWatermark(logo, true);
+
+    OutputOptions options;
+    options.OutputPath = work.filePath(QStringLiteral("out"));
+    options.OutputFormat = QStringLiteral("jpg");
+    options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+    ASSERT_FALSE(CheckOutputOptions(options).has_value());
+
+    AlertAnswerer alerts; // goes on at each question
+    ASSERT_TRUE(run.startRun(options));
+    ASSERT_TRUE(waitFor([&] { return !run.isRunning(); }));
+    ASSERT_GE(alerts.seen.size(), 3);
+    EXPECT_TRUE(alerts.seen.at(0).startsWith(QStringLiteral("Logo cannot be read|")));
+    EXPECT_TRUE(alerts.seen.at(0).contains(logo.ImagePath.value()));
+    EXPECT_TRUE(alerts.seen.at(1).startsWith(QStringLiteral("Photos with the same output name|")));
+    EXPECT_TRUE(alerts.seen.at(1).contains(jpeg + QStringLiteral(", ") + png));
+    EXPECT_TRUE(alerts.seen.last().contains(
+        QStringLiteral("2 photos, 1 files written, 1 replaced by a later photo of the same name")))
+        << alerts.seen.last().toStdString();
+}

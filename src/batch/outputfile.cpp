@@ -1,0 +1,224 @@
+#include "batch/outputfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kPrefix[] = ".orlisk-";
+// Room left in a file name for the private prefix and for the
+// "_exiftool_tmp" ExifTool puts beside a file it edits.
+constexpr int kLongestKeptName = 200;
+
+QString privateName(const QString &finalName)
+{
+    QString tail = finalName;
+    if (tail.toUtf8().size() > kLongestKeptName) {
+        const QString suffix = QFileInfo(finalName).suffix();
+        tail = suffix.isEmpty() || suffix.size() > 16 ? QString() : QLatin1Char('.') + suffix;
+    }
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < 8; ++i)
+        random += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(36)]);
+    return QLatin1String(kPrefix) + QString::number(::getpid()) + QLatin1Char('-') + random +
+           QLatin1Char('-') + tail;
+}
+
+QString systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
+} // namespace
+
+// A file device whose every write is whole or remembered as failed. The file
+// engine returns a short count without an error when the disk fills up part
+// way through a write, which encoders do not check; writing the rest at once
+// turns that into the system's reason ("No space left on device"). After a
+// failure the rest is dropped while the encoder is told all went well: the
+// PNG and TIFF libraries leave their error paths by long jumps that leak, and
+// finishWriting() reports the failure all the same.
+class OutputFile::Device : public QFile {
+public:
+    explicit Device(const QString &path) : QFile(path) {}
+
+    bool failedWrite() const { return m_failed; }
+    QString reason() const { return m_reason; }
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        qint64 done = 0;
+        while (!m_failed && done < len) {
+            const qint64 n = QFile::writeData(data + done, len - done);
+            if (n <= 0) {
+                m_failed = true;
+                m_reason = n < 0 ? errorString() : systemReason(ENOSPC);
+            }
+            done += std::max<qint64>(n, 0);
+        }
+        return len;
+    }
+
+private:
+    bool m_failed = false;
+    QString m_reason;
+};
+
+OutputFile::OutputFile(const QString &finalPath) : m_finalPath(finalPath) {}
+
+OutputFile::~OutputFile()
+{
+    discard();
+}
+
+QString OutputFile::failed(const QString &what, const QString &reason) const
+{
+    m_reason = reason;
+    return QStringLiteral("The output file %1 cannot be %2: %3")
+        .arg(QFileInfo(m_finalPath).fileName(), what, reason);
+}
+
+bool OutputFile::open(QString *error)
+{
+    discard();
+    const QFileInfo target(m_finalPath);
+    const QDir folder = target.absoluteDir();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = folder.filePath(privateName(target.fileName()));
+        auto device = std::make_unique<Device>(path);
+        // NewOnly: a name another process happens to hold is never shared.
+        if (device->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            m_temporaryPath = path;
+            m_device = std::move(device);
+            return true;
+        }
+        if (!QFileInfo::exists(path)) {
+            *error = failed(QStringLiteral("created"), device->errorString());
+            return false;
+        }
+    }
+    *error = failed(QStringLiteral("created"), systemReason(EEXIST));
+    return false;
+}
+
+QIODevice *OutputFile::device()
+{
+    return m_device.get();
+}
+
+QString OutputFile::writeError() const
+{
+    return m_device && m_device->failedWrite() ? m_device->reason() : QString();
+}
+
+bool OutputFile::finishWriting(QString *error)
+{
+    if (!m_device) {
+        *error = failed(QStringLiteral("written"), systemReason(EBADF));
+        return false;
+    }
+    if (m_device->failedWrite()) {
+        *error = failed(QStringLiteral("written"), m_device->reason());
+        return false;
+    }
+    // A file renamed into place must survive a crash of the system as well.
+    if (::fdatasync(m_device->handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        *error = failed(QStringLiteral("written"), systemReason(errno));
+        return false;
+    }
+    m_device->close();
+    if (m_device->error() != QFileDevice::NoError) {
+        *error = failed(QStringLiteral("written"), m_device->errorString());
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::commit(QString *error)
+{
+    if (m_device && m_device->isOpen() && !finishWriting(error))
+        return false;
+    if (m_temporaryPath.isEmpty() || std::rename(QFile::encodeName(m_temporaryPath).constData(),
+                                                 QFile::encodeName(m_finalPath).constData()) != 0) {
+        *error = failed(QStringLiteral("written"),
+                        systemReason(m_temporaryPath.isEmpty() ? ENOENT : errno));
+        return false;
+    }
+    m_committed = true;
+    m_device.reset();
+    return true;
+}
+
+bool OutputFile::commitWithoutReplacing(const QString &path, bool *taken, QString *error)
+{
+    *taken = false;
+    if (m_device && m_device->isOpen() && !finishWriting(error))
+        return false;
+    const QByteArray from = QFile::encodeName(m_temporaryPath);
+    const QByteArray to = QFile::encodeName(path);
+    int result =
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the flag: a hard link is never made over a file.
+        result = ::link(from.constData(), to.constData());
+        if (result == 0)
+            ::unlink(from.constData());
+    }
+    if (result != 0) {
+        if (errno == EEXIST) {
+            *taken = true;
+            return false;
+        }
+        *error = failed(QStringLiteral("written"), systemReason(errno));
+        return false;
+    }
+    m_finalPath = path;
+    m_committed = true;
+    m_device.reset();
+    return true;
+}
+
+void OutputFile::discard()
+{
+    if (m_device)
+        m_device->close();
+    m_device.reset();
+    if (!m_committed && !m_temporaryPath.isEmpty()) {
+        QFile::remove(m_temporaryPath);
+        // ExifTool's own scratch file, if it stopped half way.
+        QFile::remove(m_temporaryPath + QStringLiteral("_exiftool_tmp"));
+    }
+    m_temporaryPath.clear();
+    m_committed = false;
+}
+
+void sweepAbandonedOutputs(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QLatin1String(kPrefix) + QLatin1Char('*')},
+                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const int start = int(sizeof(kPrefix)) - 1;
+        const int dash = name.indexOf(QLatin1Char('-'), start);
+        bool ok = false;
+        const qint64 pid = name.mid(start, dash - start).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == ::getpid())
+            continue;
+        // Only a process that is gone for certain: a live one may be writing.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        QFile::remove(dir.filePath(name));
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// An output written under a private name beside its final one and moved into
+// place only once it is complete, so that the final name only ever holds a
+// finished file. The private name starts with ".orlisk-PID-" and keeps the
+// final name's extension, so tools that go by the extension (ExifTool) can
+// edit the file before it is committed, and files left by a process that
+// was killed can be recognised and swept (sweepAbandonedOutputs). Every
+// short or failed write is an error that names the system's reason.
+// Use from one thread at a time.
+
+#include <QString>
+#include <memory>
+
+class QIODevice;
+
+class OutputFile {
+public:
+    explicit OutputFile(const QString &finalPath);
+    ~OutputFile(); // removes the private file unless it was committed
+
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    bool open(QString *error);
+    // Where to write; valid between open() and finishWriting().
+    QIODevice *device();
+    // The system's reason why a write failed, or empty while all went well.
+    QString writeError() const;
+    // Where the file is until it is committed.
+    QString temporaryPath() const { return m_temporaryPath; }
+    // Writes out what is buffered, syncs it to the disk and closes it. After
+    // this, others may edit or replace the file at temporaryPath().
+    bool finishWriting(QString *error);
+    // Moves the file to its final name, replacing what is there.
+    bool commit(QString *error);
+    // Moves the file to `path` only if no file has that name; false without
+    // an error when one has, so the caller may try another name.
+    bool commitWithoutReplacing(const QString &path, bool *taken, QString *error);
+    void discard();
+    // The system's reason for the last failure ("No space left on device").
+    QString reason() const { return m_reason; }
+
+private:
+    class Device;
+
+    QString failed(const QString &what, const QString &reason) const;
+
+    QString m_finalPath;
+    QString m_temporaryPath;
+    std::unique_ptr<Device> m_device;
+    bool m_committed = false;
+    mutable QString m_reason;
+};
+
+// Removes the private files (see OutputFile) that processes no longer running
+// left in `folder`; files of running processes are left alone.
+void sweepAbandonedOutputs(const QString &folder);

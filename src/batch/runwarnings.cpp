@@ -1,0 +1,66 @@
+#include "batch/runwarnings.h"
+
+#include "batch/logocheck.h"
+#include "batch/plannedoutputs.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool formatTakesMetadata(const OutputOptions &options, const ImageList &list)
+{
+    const QString format = options.OutputFormat.toLower();
+    auto takes = [](const QString &ext) {
+        return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
+               ext == QLatin1String("tif") || ext == QLatin1String("tiff");
+    };
+    if (format != QLatin1String("same as source image"))
+        return takes(format);
+    for (const Image &entry : list.entries()) {
+        if (entry.ApplyWatermark && takes(QFileInfo(entry.ImagePath).suffix().toLower()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString RunWarnings::logoText() const
+{
+    if (unreadableLogos.isEmpty())
+        return QString();
+    return QStringLiteral("These logos cannot be read and would be missing from every photo:\n") +
+           unreadableLogos.join(QLatin1Char('\n'));
+}
+
+QString RunWarnings::collisionText() const
+{
+    if (collisions.isEmpty())
+        return QString();
+    return QStringLiteral("These photos have the same output name; the later photo replaces "
+                          "the earlier one:\n") +
+           collisions.join(QLatin1Char('\n'));
+}
+
+RunWarnings warningsBeforeRun(const ImageList &list, const OutputOptions &options,
+                              const WatermarkSetup &setup, const QDate &today)
+{
+    RunWarnings warnings;
+    warnings.unreadableLogos = unreadableLogos(setup.watermarks);
+    warnings.collisions = planOutputs(list, options, today).collisionLines();
+
+    const bool copyright = setup.copyright && setup.copyright->Enabled;
+    if (copyright && options.ExifDataToInclude == ExifExcludeAll)
+        warnings.contradictions << QStringLiteral(
+            "The copyright record is not written: the metadata choice is \"Exclude All\".");
+    else if (copyright && !formatTakesMetadata(options, list))
+        warnings.contradictions
+            << QStringLiteral("The copyright record is not written: %1 outputs carry no metadata.")
+                   .arg(options.OutputFormat);
+    if (options.CombineToSinglePDF &&
+        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+        warnings.contradictions << QStringLiteral(
+                                       "Combining into one PDF has no effect: the format is %1.")
+                                       .arg(options.OutputFormat);
+    return warnings;
+}

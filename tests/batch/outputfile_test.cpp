@@ -1,0 +1,166 @@
+#include "batch/combinedpdfwriter.h"
+#include "batch/imageencoder.h"
+#include "batch/outputfile.h"
+#include "batchtestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Files may not grow beyond `bytes` while it lives: writes past the limit fail
+// with EFBIG, as a full disk fails them with ENOSPC, without needing a mount.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// Noise compresses badly, so every format needs well over the limit.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = 0xff000000u | (random.generate() & 0xffffffu);
+    }
+    return image;
+}
+
+QStringList everything(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+bool identifies(const QString &file)
+{
+    QProcess identify;
+    identify.start(QStringLiteral("/usr/bin/identify"), {file});
+    return identify.waitForFinished(60000) && identify.exitStatus() == QProcess::NormalExit &&
+           identify.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(OutputFile, AWriteTheSystemRefusesFailsWithItsReasonAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage image = noise(400, 300);
+    for (const char *format : {"jpg", "png", "tif", "bmp", "gif", "pdf"}) {
+        const QString path = dir.filePath(QStringLiteral("photo.") + QLatin1String(format));
+        QString error;
+        bool written = true;
+        {
+            const FileSizeLimit limit(20000);
+            written = writeImageFile(image, path, QLatin1String(format), 90, 72, &error);
+        }
+        EXPECT_FALSE(written) << format;
+        EXPECT_TRUE(error.contains(QStringLiteral("File too large")))
+            << format << ": " << error.toStdString();
+        EXPECT_EQ(everything(dir.path()), QStringList()) << format;
+    }
+}
+
+TEST(OutputFile, ACombinedPdfTheSystemRefusesFailsWithItsReasonAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage page = noise(800, 600);
+    CombinedPdfWriter writer(dir.path());
+    QString error;
+    {
+        const FileSizeLimit limit(100000);
+        for (int i = 0; i < 4; ++i)
+            writer.addPage(page, &error);
+        writer.finish(&error);
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
+    EXPECT_EQ(everything(dir.path()), QStringList());
+}
+
+TEST(OutputFile, TheFinalNameOnlyEverHoldsAFinishedFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier run's output");
+    earlier.close();
+
+    QString seen;
+    QString error;
+    ASSERT_TRUE(writeImageFile(
+        noise(64, 48), path, QStringLiteral("jpg"), 90, 72, &error,
+        [&](const QString &temporaryPath) {
+            seen = temporaryPath;
+            // Complete under its private name, beside the final one, which
+            // still holds what was there.
+            EXPECT_EQ(QFileInfo(temporaryPath).absolutePath(), QFileInfo(path).absolutePath());
+            EXPECT_TRUE(QFileInfo(temporaryPath).fileName().startsWith(QStringLiteral(".orlisk-")));
+            EXPECT_TRUE(temporaryPath.endsWith(QStringLiteral(".jpg")));
+            EXPECT_TRUE(identifies(temporaryPath));
+            QFile old(path);
+            EXPECT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), QByteArray("an earlier run's output"));
+        }))
+        << error.toStdString();
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(identifies(path));
+    EXPECT_EQ(everything(dir.path()), QStringList{QStringLiteral("photo.jpg")});
+}
+
+TEST(OutputFile, SweepRemovesWhatProcessesThatAreGoneLeftAndNothingElse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const QString gone = QString::number(child);
+    const QString alive = QString::number(getppid());
+    const QStringList names = {
+        QStringLiteral(".orlisk-%1-abc-a.jpg").arg(gone),
+        QStringLiteral(".orlisk-%1-abc-a.jpg_exiftool_tmp").arg(gone),
+        QStringLiteral(".orlisk-%1-def-b.jpg").arg(alive),
+        QStringLiteral(".orlisk-notapid-c.jpg"),
+        QStringLiteral("d.jpg"),
+    };
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    sweepAbandonedOutputs(dir.path());
+    EXPECT_EQ(everything(dir.path()), (QStringList{names[2], names[3], names[4]}));
+}
