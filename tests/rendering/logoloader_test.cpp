@@ -4,6 +4,7 @@
 #include "rendering/watermarklayout.h"
 #include "renderingtestsupport.h"
 
+#include <QFile>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,19 @@ TEST(LogoLoader, ARewrittenLogoFileIsReadAgain)
     const QImage again = LogoLoader::readLogo(*w.ImagePath);
     EXPECT_EQ(again.size(), QSize(9, 9));
     EXPECT_EQ(again.pixel(0, 0), qRgb(0, 0, 255));
+}
+
+TEST(LogoLoader, AKeptLogoStaysAsReadWhenItsFileChangesOrGoes)
+{
+    QTemporaryDir dir;
+    const Watermark w = logoWatermark(dir, solidImage(8, 8, Qt::red));
+    LogoLoader::keepLogoOf(w);
+    logoWatermark(dir, solidImage(9, 9, Qt::blue));
+    EXPECT_EQ(LogoLoader::readLogo(LogoLoader::logoFile(w)).pixel(0, 0), qRgb(255, 0, 0));
+    ASSERT_TRUE(QFile::remove(*w.ImagePath));
+    const PreparedLogo kept = LogoLoader::prepareLogo(w, QSizeF(100, 100));
+    EXPECT_EQ(kept.ownSize, QSizeF(8, 8));
+    EXPECT_EQ(kept.image.pixel(0, 0), qRgb(255, 0, 0));
 }
 
 } // namespace
