@@ -12,7 +12,9 @@
 #            benchmark's p12 photos scaled to 6 megapixels
 #   JOBS     photos in flight over all shards together (default: the cores)
 #   SETTING  the watermark setting (default bench/settings/j1.ors)
+#   ROUNDS   timed rounds of the three layouts (default 2; the best time counts)
 #   WORK     scratch folder (default /tmp/orlisk-bench-shards; emptied)
+#   KEEP     1: keep the scratch folder
 # The machine may be shared: figures vary from run to run.
 set -euo pipefail
 
@@ -72,10 +74,27 @@ differing() {
   echo $(( count + $(ls "$2" | wc -l) - $(ls "$1" | wc -l) ))
 }
 
-single=$(run "$WORK/out1" 1)
-printf '%-28s %8.1f s %8.1f photos/s\n' "1 run, -j $JOBS" "$single" "$(echo "$PHOTOS / $single" | bc -l)"
+# Rounds in alternating order (1 2 4, then 4 2 1...) so that a load that
+# grows or falls during the sitting does not favour one layout; the best
+# time of each layout is kept.
+ROUNDS=${ROUNDS:-2}
+declare -A best
+for ((round = 0; round < ROUNDS; round++)); do
+  layouts="1 2 4"
+  ((round % 2 == 1)) && layouts="4 2 1"
+  for shards in $layouts; do
+    rm -rf "$WORK/out$shards"
+    seconds=$(run "$WORK/out$shards" "$shards")
+    if [[ -z ${best[$shards]:-} ]] || (($(echo "$seconds < ${best[$shards]}" | bc))); then
+      best[$shards]=$seconds
+    fi
+  done
+done
+single=${best[1]}
+printf '%-28s %8.1f s %8.1f photos/s  (best of %d, load now %s)\n' "1 run, -j $JOBS" "$single" \
+  "$(echo "$PHOTOS / $single" | bc -l)" "$ROUNDS" "$(cut -d' ' -f1 /proc/loadavg)"
 for shards in 2 4; do
-  seconds=$(run "$WORK/out$shards" "$shards")
+  seconds=${best[$shards]}
   printf '%-28s %8.1f s %8.1f photos/s  %+6.1f %% vs 1 run, %s files differ\n' \
     "$shards shards, -j $((JOBS / shards)) each" "$seconds" "$(echo "$PHOTOS / $seconds" | bc -l)" \
     "$(echo "($single / $seconds - 1) * 100" | bc -l)" "$(differing "$WORK/out1" "$WORK/out$shards")"
@@ -94,8 +113,8 @@ for k in 1 2 3 4; do
 done
 while [[ $(cat "$WORK/shard2.jsonl" 2>/dev/null | wc -l) -lt $((PHOTOS / 40)) ]]; do sleep 0.1; done
 kill -9 "${pids[1]}"
+{ wait "${pids[1]}" || true; } 2> /dev/null
 wait "${pids[0]}" "${pids[2]}" "${pids[3]}"
-wait "${pids[1]}" 2> /dev/null || true
 before=$(ls "$out" | wc -l)
 stat -c '%n %i %Y.%y' "$out"/* | sort > "$WORK/before"
 start=$(date +%s.%N)
