@@ -106,7 +106,11 @@ int main(int argc, char **argv)
 
     BatchRunner runner;
     runner.setMaxInFlight(command.jobs);
-    PipelineSession session(runner, command.exifTool);
+    // With the photos in flight given, the ExifTool processes follow them,
+    // one for every two photos: each costs a Perl start, which adds up when
+    // several shards of a run share a machine. Otherwise the default.
+    const int exifToolProcesses = command.jobs > 0 ? (command.jobs + 1) / 2 : 0;
+    PipelineSession session(runner, command.exifTool, exifToolProcesses);
     session.setSkipExisting(command.skipExisting);
     if (!command.exifTool.isEmpty() && !session.exifToolAvailable())
         return usageError(
