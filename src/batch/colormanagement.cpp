@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -109,4 +110,53 @@ QImage convertToSrgb(QImage image, const QByteArray &icc)
     }
     result.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return result;
+}
+
+bool isCmykProfile(const QByteArray &icc)
+{
+    if (icc.isEmpty())
+        return false;
+    std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
+    if (!context)
+        return false;
+    cmsSetLogErrorHandlerTHR(context.get(), ignoreLcmsErrors);
+    std::unique_ptr<void, ProfileCloser> profile(
+        cmsOpenProfileFromMemTHR(context.get(), icc.constData(), cmsUInt32Number(icc.size())));
+    return profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData;
+}
+
+QImage convertCmykToSrgb(QImage inks, bool inverted, const QByteArray &icc)
+{
+    if (inks.isNull() || inks.format() != QImage::Format_RGB32)
+        return {};
+    std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
+    if (!context)
+        return {};
+    cmsSetLogErrorHandlerTHR(context.get(), ignoreLcmsErrors);
+    std::unique_ptr<void, ProfileCloser> source(
+        cmsOpenProfileFromMemTHR(context.get(), icc.constData(), cmsUInt32Number(icc.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData)
+        return {};
+    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    if (!srgb)
+        return {};
+    // The inks are bytes in file order whatever the machine; the result is
+    // the QRgb words of Format_RGB32.
+    const cmsUInt32Number pixelType =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
+    std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransformTHR(
+        context.get(), source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(),
+        pixelType, INTENT_PERCEPTUAL, cmsFLAGS_BLACKPOINTCOMPENSATION));
+    if (!transform)
+        return {};
+    std::vector<QRgb> row(size_t(inks.width()));
+    for (int y = 0; y < inks.height(); ++y) {
+        uchar *line = inks.scanLine(y);
+        cmsDoTransform(transform.get(), line, row.data(), cmsUInt32Number(inks.width()));
+        auto *out = reinterpret_cast<QRgb *>(line);
+        for (int x = 0; x < inks.width(); ++x)
+            out[x] = row[size_t(x)] | 0xff000000u;
+    }
+    inks.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return inks;
 }

@@ -15,6 +15,14 @@ QByteArray embeddedIccProfile(const QString &path);
 // sRGB profile leaves the pixels as they are.
 QImage convertToSrgb(QImage image, const QByteArray &icc);
 
+// Whether `icc` describes CMYK inks.
+bool isCmykProfile(const QByteArray &icc);
+
+// Ink values as decodeJpegCmyk gives them, converted through the CMYK
+// profile `icc` to sRGB pixels in Format_RGB32; a null image when the profile
+// cannot be used.
+QImage convertCmykToSrgb(QImage inks, bool inverted, const QByteArray &icc);
+
 // Whether convertToSrgb(image, icc) certainly leaves RGB32 pixels as they are:
 // no profile, or one Qt recognises as sRGB.
 bool convertsToSrgbUnchanged(const QByteArray &icc);

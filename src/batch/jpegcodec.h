@@ -23,6 +23,12 @@ class QIODevice;
 // and stays empty otherwise. Warnings that change no pixel are logged.
 QImage decodeJpegDirect(const QString &path, QString *damage = nullptr);
 
+// The ink values of a four-channel (CMYK or YCCK) JPEG, one C, M, Y, K byte
+// quadruple a pixel in the 32-bit words of a Format_RGB32 image; `inverted`
+// tells whether 0 means full ink, as Adobe's writers store it. A null image
+// for any other or a damaged file; `damage` as for decodeJpegDirect.
+QImage decodeJpegCmyk(const QString &path, bool *inverted, QString *damage = nullptr);
+
 // The decoder's reason when the JPEG at `path` cannot be decoded whole: data
 // missing or corrupt, so that pixels would be filled in. Empty for a sound
 // file (or one that cannot be opened).

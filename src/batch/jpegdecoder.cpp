@@ -332,3 +332,42 @@ QString jpegDamage(const QString &path)
         jpeg_finish_decompress(info);
     return QString::fromLocal8Bit(d->errors.damage);
 }
+
+QImage decodeJpegCmyk(const QString &path, bool *inverted, QString *damage)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    auto d = std::make_unique<Decompressor>(&file);
+    j_decompress_ptr info = &d->info;
+    QImage image;
+    const auto declined = [&d, damage] {
+        if (damage)
+            *damage = QString::fromLocal8Bit(d->errors.damage);
+        return QImage();
+    };
+    if (setjmp(d->errors.jump) != 0)
+        return declined();
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK || info->num_components != 4 ||
+        info->data_precision != 8 ||
+        (info->jpeg_color_space != JCS_CMYK && info->jpeg_color_space != JCS_YCCK))
+        return declined();
+    info->out_color_space = JCS_CMYK;
+    jpeg_start_decompress(info);
+    image = QImage(int(info->output_width), int(info->output_height), QImage::Format_RGB32);
+    if (image.isNull())
+        return declined();
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = image.scanLine(int(info->output_scanline));
+        jpeg_read_scanlines(info, &row, 1);
+        if (d->errors.damage[0] != 0)
+            return declined();
+    }
+    jpeg_finish_decompress(info);
+    if (d->errors.damage[0] != 0 || d->source.ranOut)
+        return declined();
+    // Adobe's writers store CMYK inverted (0 is full ink) and mark it so.
+    *inverted = info->saw_Adobe_marker;
+    setDensity(&image, info);
+    return image;
+}

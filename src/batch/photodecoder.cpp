@@ -63,6 +63,20 @@ QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
     return image;
 }
 
+// A CMYK photo through its own profile; Qt's reader would mix the inks as
+// if they were ideal, which turns greys green or red.
+QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
+{
+    bool inverted = false;
+    QImage inks = decodeJpegCmyk(path, &inverted, damage);
+    const int dotsPerMeterX = inks.dotsPerMeterX();
+    const int dotsPerMeterY = inks.dotsPerMeterY();
+    QImage pixels = convertCmykToSrgb(std::move(inks), inverted, icc);
+    pixels.setDotsPerMeterX(dotsPerMeterX);
+    pixels.setDotsPerMeterY(dotsPerMeterY);
+    return pixels;
+}
+
 } // namespace
 
 QSize photoPixelSize(const QString &path)
@@ -93,9 +107,12 @@ DecodedPhoto decodePhoto(const QString &path)
     }
 
     QImage image;
+    const QByteArray icc = embeddedIccProfile(path);
     if (reader.format() == "jpeg") {
         QString damage;
         image = oriented(decodeJpegDirect(path, &damage), reader.transformation());
+        if (image.isNull() && damage.isEmpty() && isCmykProfile(icc))
+            image = oriented(decodeCmyk(path, icc, &damage), reader.transformation());
         if (image.isNull() && damage.isEmpty())
             damage = jpegDamage(path);
         if (!damage.isEmpty()) {
@@ -109,7 +126,7 @@ DecodedPhoto decodePhoto(const QString &path)
         result.error = kUnreadable;
         return result;
     }
-    image = convertToSrgb(std::move(image), embeddedIccProfile(path));
+    image = convertToSrgb(std::move(image), icc);
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     result.image = image;

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -125,6 +128,42 @@ QByteArray standardErrorOf(const std::function<void()> &work)
 }
 
 const char kUnreadable[] = "Image may be damaged or use a file format not supported by Orlisk.";
+
+// The fixture's inks only make grey through its own profile (see
+// scripts/make-cmyk-fixture.py); ImageMagick's conversion through the same
+// profile is the reference.
+TEST(PhotoDecoder, CmykPhotoIsConvertedThroughItsProfile)
+{
+    const QString photo = photoFixture("cmyk-profile.jpg");
+    const DecodedPhoto decoded = decodePhoto(photo);
+    ASSERT_FALSE(decoded.image.isNull()) << qPrintable(decoded.error);
+    const QRgb grey = decoded.image.pixel(4, 4);
+    EXPECT_NEAR(qRed(grey), 128, 2);
+    EXPECT_NEAR(qGreen(grey), 128, 2);
+    EXPECT_NEAR(qBlue(grey), 128, 2);
+
+    QTemporaryDir dir;
+    const QString srgb = dir.filePath(QStringLiteral("srgb.icc"));
+    const QString reference = dir.filePath(QStringLiteral("reference.png"));
+    writeFile(dir, QStringLiteral("srgb.icc"), QColorSpace(QColorSpace::SRgb).iccProfile());
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"),
+                  {photo, QStringLiteral("-profile"), srgb, QStringLiteral("-strip"), reference});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().constData();
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), decoded.image.size());
+    int worst = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = expected.pixel(x, y);
+            const QRgb b = decoded.image.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(worst, 3);
+}
 
 // A photo whose decoder runs out of data or meets corrupt codes would come
 // out partly grey: it fails, with the decoder's reason.
