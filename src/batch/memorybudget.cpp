@@ -77,6 +77,12 @@ int64_t MemoryBudget::inUse() const
     return m_inUse;
 }
 
+int MemoryBudget::waiting() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_waiting.size());
+}
+
 int64_t MemoryBudget::peak() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -25,6 +25,8 @@ public:
 
     int64_t capacity() const { return m_capacity; }
     int64_t inUse() const;
+    // Requests blocked in acquire() right now.
+    int waiting() const;
     int64_t peak() const;
 
     // Half the memory the system has available now (at least 256 MiB).

@@ -48,10 +48,15 @@ TEST(MemoryBudget, GrantsInListOrder)
         }
         budget.release(100);
     };
+    // Both must be queued before the release, however slowly threads start.
+    const auto waitForQueue = [&](int n) {
+        while (budget.waiting() < n)
+            std::this_thread::sleep_for(1ms);
+    };
     std::thread late(waiter, 5);
-    std::this_thread::sleep_for(30ms);
+    waitForQueue(1);
     std::thread early(waiter, 2);
-    std::this_thread::sleep_for(30ms);
+    waitForQueue(2);
     budget.release(100);
     late.join();
     early.join();
