@@ -58,7 +58,14 @@ void BatchRunner::setMaxInFlight(int photos)
     const int cores = std::max(1, QThread::idealThreadCount());
     m_maxInFlight =
         photos > 0 ? photos : std::max(1, int(cores / std::max(1.0, threadsPerPhoto())));
-    m_photoPool.setMaxThreadCount(m_maxInFlight);
+    // Photos in flight are bounded by dispatch; the pool also runs the
+    // helpers of photos that split, up to the run's cores.
+    m_photoPool.setMaxThreadCount(std::max(m_maxInFlight, runCores()));
+}
+
+int BatchRunner::runCores() const
+{
+    return m_requestedInFlight > 0 ? m_requestedInFlight : std::max(1, QThread::idealThreadCount());
 }
 
 void BatchRunner::setThreadsPerPhoto(double threads)
@@ -105,6 +112,7 @@ bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
     m_interruptedWhileFinishing = false;
     m_pagesQueued = 0;
     ++m_generation;
+    m_cores = std::make_shared<CoreBudget>(runCores(), &m_photoPool);
     m_budget = std::make_shared<MemoryBudget>(m_budgetBytes > 0 ? m_budgetBytes
                                                                 : MemoryBudget::defaultCapacity());
     m_abandon = std::make_shared<std::atomic<bool>>(false);
@@ -424,9 +432,10 @@ void BatchRunner::dispatch(int index)
 
     const uint64_t generation = m_generation;
     std::shared_ptr<MemoryBudget> budget = m_budget;
+    std::shared_ptr<CoreBudget> cores = m_cores;
     std::shared_ptr<std::atomic<bool>> abandon = m_abandon;
     PhotoWork work = m_work;
-    m_photoPool.start([this, request, generation, budget, abandon, work] {
+    m_photoPool.start([this, request, generation, budget, cores, abandon, work] {
         PhotoOutcome outcome;
         bool skipped = true;
         int64_t held = 0;
@@ -436,6 +445,7 @@ void BatchRunner::dispatch(int index)
                 if (!abandon->load()) {
                     QElapsedTimer clock;
                     clock.start();
+                    const CoreBudget::Worker worker(*cores);
                     outcome = runGuarded(work, request);
                     outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
                     skipped = false;

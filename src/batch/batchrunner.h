@@ -12,6 +12,7 @@
 #include "batch/photowork.h"
 #include "batch/runreport.h"
 #include "document/outputoptions.h"
+#include "rendering/corebudget.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -137,6 +138,7 @@ private:
     void onEndDone(const QString &pdfPath, const QString &pdfError);
     void applyToEntry(int index, const PhotoOutcome &outcome);
     void count(int index, const PhotoOutcome &outcome);
+    int runCores() const;
 
     PhotoWork m_work;
     RunHooks m_hooks;
@@ -164,6 +166,8 @@ private:
     RunReport m_report;
 
     std::shared_ptr<MemoryBudget> m_budget;
+    // The run's cores: as many photos as were asked for, or every core.
+    std::shared_ptr<CoreBudget> m_cores;
     std::shared_ptr<std::atomic<bool>> m_abandon;
     QThreadPool m_photoPool;
     QThreadPool m_pdfPool; // one thread: pages are added in the order they are queued

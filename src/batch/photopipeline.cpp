@@ -1,6 +1,5 @@
 #include "batch/photopipeline.h"
 
-#include "batch/coreshare.h"
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftooltransfer.h"
 #include "batch/imageencoder.h"
@@ -320,7 +319,6 @@ bool mayStreamPhotos(const PhotoJob &job)
 
 PhotoOutcome processPhoto(const PhotoJob &job)
 {
-    const CoreShare::Busy busy;
     try {
         return process(job);
     } catch (const std::exception &e) {

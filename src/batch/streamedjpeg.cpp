@@ -1,11 +1,11 @@
 #include "batch/streamedjpeg.h"
 
-#include "batch/coreshare.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegcodec.h"
 #include "batch/photodecoder.h"
 #include "batch/rowring.h"
 #include "rendering/compositor.h"
+#include "rendering/corebudget.h"
 #include "rendering/photofilters.h"
 #include "rendering/watermarklayout.h"
 
@@ -132,10 +132,12 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
     // stays on the caller's, whose font caches outlive the photo.
     std::thread decoding;
     std::function<bool(int)> ready;
-    if (CoreShare::takeSpare()) {
-        decoding = std::thread([&bands] {
+    CoreBudget *budget = CoreBudget::current();
+    if (!budget || budget->takeSpare()) {
+        decoding = std::thread([&bands, budget] {
             bands.all();
-            CoreShare::giveBack();
+            if (budget)
+                budget->giveBack();
         });
         ready = [&rows](int end) { return rows.awaitRows(end); };
     } else {

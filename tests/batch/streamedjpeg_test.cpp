@@ -3,12 +3,12 @@
 // fail as that path does, without leaving a file, when the photo turns out
 // damaged.
 
-#include "batch/coreshare.h"
 #include "batch/imageencoder.h"
 #include "batch/photodecoder.h"
 #include "batch/streamedjpeg.h"
 #include "batchtestsupport.h"
 #include "rendering/compositor.h"
+#include "rendering/corebudget.h"
 #include "rendering/renderingtestsupport.h"
 
 #include <QDir>
@@ -101,16 +101,13 @@ StreamedJpeg streamedJob(const QString &photo, const QList<Watermark> &list, con
     return job;
 }
 
-// Holds every core busy, so that streaming finds none to spare.
-std::vector<std::unique_ptr<CoreShare::Busy>> occupyEveryCore()
-{
-    std::vector<std::unique_ptr<CoreShare::Busy>> busy;
-    while (CoreShare::takeSpare()) {
-        CoreShare::giveBack();
-        busy.push_back(std::make_unique<CoreShare::Busy>());
-    }
-    return busy;
-}
+// Works inside a budget of `cores` cores: with one, the thread itself is
+// the only core and streaming finds none to spare.
+struct InBudget {
+    explicit InBudget(int cores) : budget(cores), worker(budget) {}
+    CoreBudget budget;
+    CoreBudget::Worker worker;
+};
 
 Watermark placed(Watermark w, int32_t position, int64_t rotation = 0)
 {
@@ -198,7 +195,7 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
         // one, the same thread decodes, draws and encodes band after band.
         for (const bool spareCore : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.name << (spareCore ? ", two threads" : ", one"));
-            const auto busy = spareCore ? decltype(occupyEveryCore())() : occupyEveryCore();
+            const InBudget inBudget(spareCore ? 2 : 1);
             const QString streamed = dir.filePath(QStringLiteral("streamed.jpg"));
             QString error;
             ASSERT_EQ(writeStreamedJpeg(streamedJob(c.photo, c.list, streamed, c.filter), &error),
@@ -226,7 +223,7 @@ TEST(StreamedJpeg, FailsADamagedPhotoWithTheDecodersReasonAndLeavesNoFile)
     const QString out = outputs.filePath(QStringLiteral("cut.jpg"));
     for (const bool spareCore : {true, false}) {
         SCOPED_TRACE(spareCore ? "two threads" : "one thread");
-        const auto busy = spareCore ? decltype(occupyEveryCore())() : occupyEveryCore();
+        const InBudget inBudget(spareCore ? 2 : 1);
         QString error;
         EXPECT_EQ(writeStreamedJpeg(streamedJob(cut, {textWatermark(QStringLiteral("x"), 20)}, out),
                                     &error),
