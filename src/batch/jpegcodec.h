@@ -20,8 +20,10 @@ class QIODevice;
 // orientation applied), with the resolution and colour space Qt would record.
 // A null image when the file is anything else, carries comments, or is
 // damaged; then `damage`, when given, gets the decoder's reason for damage
-// and stays empty otherwise. Warnings that change no pixel are logged.
-QImage decodeJpegDirect(const QString &path, QString *damage = nullptr);
+// and stays empty otherwise. Warnings that change no pixel are logged. With
+// a `reduction` of 2, 4 or 8 the DCT itself scales the photo down by that
+// factor, each side rounded up.
+QImage decodeJpegDirect(const QString &path, QString *damage = nullptr, int reduction = 1);
 
 // The ink values of a four-channel (CMYK or YCCK) JPEG, one C, M, Y, K byte
 // quadruple a pixel in the 32-bit words of a Format_RGB32 image; `inverted`
@@ -38,7 +40,7 @@ QString jpegDamage(const QString &path);
 // it whole, for callers that use each row as soon as it exists.
 class JpegRowDecoder {
 public:
-    explicit JpegRowDecoder(const QString &path);
+    explicit JpegRowDecoder(const QString &path, int reduction = 1);
     ~JpegRowDecoder();
     JpegRowDecoder(const JpegRowDecoder &) = delete;
     JpegRowDecoder &operator=(const JpegRowDecoder &) = delete;

@@ -183,10 +183,14 @@ struct JpegRowDecoder::State {
     QColorSpace colorSpace;
     bool started = false;
     bool broken = false;
-    explicit State(const QString &path) : file(path) {}
+    int reduction = 1;
+    State(const QString &path, int reduction) : file(path), reduction(reduction) {}
 };
 
-JpegRowDecoder::JpegRowDecoder(const QString &path) : m(std::make_unique<State>(path)) {}
+JpegRowDecoder::JpegRowDecoder(const QString &path, int reduction)
+    : m(std::make_unique<State>(path, reduction))
+{
+}
 
 JpegRowDecoder::~JpegRowDecoder() = default;
 
@@ -210,6 +214,10 @@ bool JpegRowDecoder::start()
         hasComment(info) || !collectIcc(info, &icc))
         return false;
     info->out_color_space = kRgb32Space;
+    if (m->reduction == 2 || m->reduction == 4 || m->reduction == 8) {
+        info->scale_num = 1;
+        info->scale_denom = unsigned(m->reduction);
+    }
     jpeg_start_decompress(info);
     m->size = QSize(int(info->output_width), int(info->output_height));
     if (!icc.isEmpty())
@@ -278,9 +286,9 @@ void JpegRowDecoder::recordDensity(QImage *image) const
     setDensity(image, &m->d.info);
 }
 
-QImage decodeJpegDirect(const QString &path, QString *damage)
+QImage decodeJpegDirect(const QString &path, QString *damage, int reduction)
 {
-    JpegRowDecoder decoder(path);
+    JpegRowDecoder decoder(path, reduction);
     const auto declined = [&decoder, damage] {
         if (damage)
             *damage = decoder.damage();

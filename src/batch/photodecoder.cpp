@@ -86,7 +86,7 @@ QSize photoPixelSize(const QString &path)
     return uprightSize(reader);
 }
 
-DecodedPhoto decodePhoto(const QString &path)
+DecodedPhoto decodePhoto(const QString &path, int reduction)
 {
     setUpDecodingOnce();
     DecodedPhoto result;
@@ -108,9 +108,11 @@ DecodedPhoto decodePhoto(const QString &path)
 
     QImage image;
     const QByteArray icc = embeddedIccProfile(path);
+    bool reduced = false;
     if (reader.format() == "jpeg") {
         QString damage;
-        image = oriented(decodeJpegDirect(path, &damage), reader.transformation());
+        image = oriented(decodeJpegDirect(path, &damage, reduction), reader.transformation());
+        reduced = !image.isNull() && reduction > 1 && declared.isValid();
         if (image.isNull() && damage.isEmpty() && isCmykProfile(icc))
             image = oriented(decodeCmyk(path, icc, &damage), reader.transformation());
         if (image.isNull() && damage.isEmpty())
@@ -130,12 +132,26 @@ DecodedPhoto decodePhoto(const QString &path)
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     result.image = image;
+    result.fullSize = reduced ? declared : image.size();
     return result;
 }
 
 QString damagedPhotoError(const QString &reason)
 {
     return kUnreadable + QStringLiteral(" (") + reason + QLatin1Char(')');
+}
+
+int jpegReductionFor(const QSize &photo, const QSize &smallest)
+{
+    if (smallest.isEmpty())
+        return 1;
+    for (int reduction : {8, 4, 2}) {
+        const int width = (photo.width() + reduction - 1) / reduction;
+        const int height = (photo.height() + reduction - 1) / reduction;
+        if (width >= smallest.width() && height >= smallest.height())
+            return reduction;
+    }
+    return 1;
 }
 
 bool decodesAsStoredJpeg(const QString &path, QSize *size)

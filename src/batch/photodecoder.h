@@ -14,6 +14,9 @@ constexpr int64_t kMaxPhotoPixels = int64_t(200) * 1000 * 1000;
 struct DecodedPhoto {
     QImage image;  // upright, sRGB, Format_RGB32 or Format_ARGB32_Premultiplied
     QString error; // set when `image` is null
+    // The upright size at full resolution: larger than `image` when the photo
+    // was decoded reduced.
+    QSize fullSize;
 };
 
 // The upright pixel size that the file's header declares, or an invalid size.
@@ -21,7 +24,14 @@ QSize photoPixelSize(const QString &path);
 
 // Fails, with the decoder's reason, for a photo whose data is damaged: one
 // that runs out or holds codes the decoder would fill in with grey.
-DecodedPhoto decodePhoto(const QString &path);
+// With a `reduction` of 2, 4 or 8, a JPEG that the DCT can scale is decoded
+// at that fraction of its size (each side rounded up); every other photo
+// comes at full size.
+DecodedPhoto decodePhoto(const QString &path, int reduction = 1);
+
+// The largest DCT reduction (1, 2, 4 or 8) that leaves a photo of `photo`
+// pixels at least `smallest` in both directions.
+int jpegReductionFor(const QSize &photo, const QSize &smallest);
 
 // The error text of a photo the decoder found damaged, for `reason`.
 QString damagedPhotoError(const QString &reason);

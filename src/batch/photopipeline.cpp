@@ -9,7 +9,7 @@
 #include "batch/photorenderer.h"
 #include "batch/streamedjpeg.h"
 #include "macros/photoresolution.h"
-#include "rendering/imageoperations.h"
+#include "rendering/lanczosresampler.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -246,6 +246,21 @@ std::optional<PhotoOutcome> unreadableSource(const QString &path)
         QStringLiteral("The photo %1 cannot be read: %2").arg(path, qt_error_string(reason)));
 }
 
+// How much smaller than its full size the photo may be decoded: down to the
+// output size itself, when the watermarks allow being drawn reduced. Keeping
+// twice the output size would come closer to a reduction of the full photo
+// (about 56 dB PSNR instead of 53.5 on a 6000 px photo reduced to 2048) but
+// means decoding a 24 MP photo whole for the most common output sizes.
+int loadReduction(const PhotoJob &job)
+{
+    if (!job.options.ResizeImage || !rendersReduced(job))
+        return 1;
+    const QSize full = photoPixelSize(job.sourcePath);
+    if (full.isEmpty())
+        return 1;
+    return jpegReductionFor(full, outputTargetSize(job.options, full));
+}
+
 PhotoOutcome process(const PhotoJob &job)
 {
     if (std::optional<PhotoOutcome> unreadable = unreadableSource(job.sourcePath))
@@ -256,24 +271,30 @@ PhotoOutcome process(const PhotoJob &job)
     }
     if (std::optional<PhotoOutcome> streamed = processStreamed(job))
         return *streamed;
-    DecodedPhoto decoded = decodePhoto(job.sourcePath);
+    DecodedPhoto decoded = decodePhoto(job.sourcePath, loadReduction(job));
     if (decoded.image.isNull())
         return failure(decoded.error);
     OutputPlan plan;
-    if (std::optional<PhotoOutcome> failed = planOutput(job, decoded.image.size(), &plan))
+    if (std::optional<PhotoOutcome> failed = planOutput(job, decoded.fullSize, &plan))
         return *failed;
 
     // Each stage's input is handed on or dropped as soon as the next exists,
     // so a photo in flight holds at most two full-size images, and a stage
     // with nothing to change works on its input without copying it.
-    QImage rendered = MakeWatermarkImage(std::move(decoded.image), job, plan.context);
+    const bool reduced = decoded.image.size() != decoded.fullSize;
+    QImage rendered = reduced ? MakeReducedWatermarkImage(std::move(decoded.image),
+                                                          decoded.fullSize, job, plan.context)
+                              : MakeWatermarkImage(std::move(decoded.image), job, plan.context);
     decoded.image = QImage();
     if (rendered.isNull())
         return failure(kFailed);
+    // A photo rendered reduced has no border or shadow: it takes the target.
     const QSize output =
-        renderedOutputSize(job.options, plan.context.pixelSize, plan.target, rendered.size());
+        reduced ? plan.target
+                : renderedOutputSize(job.options, plan.context.pixelSize, plan.target,
+                                     rendered.size());
     QImage scaled =
-        rendered.size() == output ? std::move(rendered) : resizedImage(rendered, output);
+        rendered.size() == output ? std::move(rendered) : lanczosResized(rendered, output);
     rendered = QImage();
     if (scaled.isNull())
         return failure(kFailed);

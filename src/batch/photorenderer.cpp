@@ -1,6 +1,7 @@
 #include "batch/photorenderer.h"
 
 #include "rendering/compositor.h"
+#include "rendering/reducedrendering.h"
 
 #include <utility>
 
@@ -10,4 +11,16 @@ QImage MakeWatermarkImage(QImage photo, const PhotoJob &job, const MacroContext 
     // full resolution, so nothing depends on what the preview shows.
     return renderWatermarkedPhoto(std::move(photo), job.filterNumber, job.effect, job.watermarks,
                                   context);
+}
+
+bool rendersReduced(const PhotoJob &job)
+{
+    return rendersReduced(job.effect, job.watermarks);
+}
+
+QImage MakeReducedWatermarkImage(QImage photo, const QSize &fullSize, const PhotoJob &job,
+                                 const MacroContext &context)
+{
+    return renderReducedWatermarkedPhoto(std::move(photo), fullSize, job.filterNumber,
+                                         job.watermarks, context);
 }

@@ -10,3 +10,12 @@
 
 // `photo` is drawn on in place when moved in unshared.
 QImage MakeWatermarkImage(QImage photo, const PhotoJob &job, const MacroContext &context);
+
+// Whether MakeReducedWatermarkImage renders `job` as MakeWatermarkImage
+// would, only smaller.
+bool rendersReduced(const PhotoJob &job);
+// The rendering of a photo of `fullSize` pixels from `photo`, the same photo
+// decoded at a fraction of that size: the watermarks are placed and sized as
+// on the full-size photo and reduced with it.
+QImage MakeReducedWatermarkImage(QImage photo, const QSize &fullSize, const PhotoJob &job,
+                                 const MacroContext &context);
