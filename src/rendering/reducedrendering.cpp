@@ -22,8 +22,8 @@ QRectF fullSizeTarget(const WatermarkView &view, double fullHeight)
     if (view.scalesContent)
         return target;
     // Text boxes are drawn unscaled from whole pixels.
-    return QRectF(std::round(target.left()), std::round(target.top()),
-                  view.contentImage.width(), view.contentImage.height());
+    return QRectF(std::round(target.left()), std::round(target.top()), view.contentImage.width(),
+                  view.contentImage.height());
 }
 
 } // namespace
