@@ -27,8 +27,8 @@ void resize(benchmark::State &state, QSize from, QSize to)
     const QImage photo = grainyPhoto(from.width(), from.height());
     for (auto _ : state)
         benchmark::DoNotOptimize(lanczosResized(photo, to));
-    state.counters["Mpx_in/s"] = benchmark::Counter(
-        double(from.width()) * from.height() / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpx_in/s"] = benchmark::Counter(double(from.width()) * from.height() / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace

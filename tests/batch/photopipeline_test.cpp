@@ -1,6 +1,8 @@
 #include "batch/exiftooltransfer.h"
+#include "batch/photodecoder.h"
 #include "batch/photopipeline.h"
 #include "batchtestsupport.h"
+#include "rendering/lanczosresampler.h"
 #include "rendering/renderingtestsupport.h"
 
 #include <QCryptographicHash>
@@ -424,6 +426,84 @@ TEST_F(PhotoPipelineTest, ShadowMarginsAreWhiteInFormatsWithoutAlpha)
                 << format;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+struct ResizeCase {
+    QSize source;
+    int64_t type;
+    int64_t width; // percent, pixels or the longer side
+    int64_t height;
+    bool aspect;
+    bool dontEnlarge;
+    QSize output;
+};
+
+// Large JPEGs are decoded reduced when the output is at most half their size;
+// the output sizes must be the ones the resize options give either way.
+TEST_F(PhotoPipelineTest, ResizeExamplesKeepTheirOutputSizes)
+{
+    const ResizeCase cases[] = {
+        {{4000, 3000}, ResizeByPercentage, 50, 50, true, false, {2000, 1500}},
+        {{4000, 3000}, ResizeByPercentage, 150, 150, true, true, {6000, 4500}},
+        {{1200, 1000}, ResizeToPixels, 800, 600, true, false, {720, 600}},
+        {{1600, 900}, ResizeToPixels, 800, 600, true, false, {800, 450}},
+        {{3000, 2000}, ResizeLongerSide, 1000, 0, true, false, {1000, 666}},
+        {{2000, 3000}, ResizeLongerSide, 1000, 0, true, false, {666, 1000}},
+        {{3000, 2000}, ResizeLongerSide, 1000, 0, false, false, {1000, 2000}},
+        {{800, 600}, ResizeLongerSide, 1000, 0, true, true, {800, 600}},
+        {{4001, 2999}, ResizeByPercentage, 10, 10, true, false, {400, 299}},
+    };
+    for (const ResizeCase &c : cases) {
+        QImage photo(c.source, QImage::Format_RGB32);
+        photo.fill(qRgb(90, 120, 150));
+        const QString source = dir.filePath(QStringLiteral("src.jpg"));
+        ASSERT_TRUE(photo.save(source, "JPEG", 80));
+        PhotoJob job = jobFor(source);
+        job.options.ResizeImage = true;
+        job.options.ResizeType = c.type;
+        if (c.type == ResizeLongerSide)
+            job.options.LongestsideSize = c.width;
+        job.options.ResizeWidth = c.width;
+        job.options.ResizeHeight = c.height;
+        job.options.AspectRatio = c.aspect;
+        job.options.DontEnlargeSmallImage = c.dontEnlarge;
+        const PhotoOutcome result = processPhoto(job);
+        ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+        EXPECT_EQ(QImageReader(result.outputPath).size(), c.output)
+            << c.source.width() << "x" << c.source.height() << " type " << c.type;
+    }
+}
+
+// A photo turned by its EXIF orientation and decoded reduced still comes out
+// upright: it matches the full-size decode, reduced.
+TEST_F(PhotoPipelineTest, ReducedDecodeOfATurnedPhotoIsUpright)
+{
+    PhotoJob job = jobFor(photoFixture("landscape_6.jpg"), QStringLiteral("png"));
+    job.options.ResizeImage = true;
+    job.options.ResizeType = ResizeByPercentage;
+    job.options.ResizeWidth = 25;
+    job.options.ResizeHeight = 25;
+    const PhotoOutcome result = processPhoto(job);
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    const QImage output = QImage(result.outputPath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(output.size(), QSize(150, 112));
+    const QImage reference =
+        lanczosResized(decodePhoto(photoFixture("landscape_6.jpg")).image, output.size());
+    auto meanDifference = [&output](const QImage &other) {
+        double sum = 0;
+        for (int y = 0; y < output.height(); ++y) {
+            for (int x = 0; x < output.width(); ++x)
+                sum += std::abs(qGray(output.pixel(x, y)) - qGray(other.pixel(x, y)));
+        }
+        return sum / (output.width() * output.height());
+    };
+    // The DCT's own reduction is a little sharper than the filter's.
+    EXPECT_LT(meanDifference(reference), 8.0);
+    EXPECT_GT(meanDifference(reference.mirrored(true, true)), 24.0) << "the photo tells";
 }
 
 } // namespace
