@@ -15,7 +15,8 @@
 #   RUNS       hyperfine runs per batch, median reported (default 3)
 #   PEERS      1: rerun the peers now (default); 0: take their figures from the
 #              reference results.csv (measured earlier, so ratios are rougher)
-#   BIG        photos in the memory-growth batch (default 200; 0 skips it)
+#   BIG        photos in the memory-growth batches (default 200; 0 skips them)
+#   QUALITY    1: print the resize quality figures (default); 0 skips them
 # Inputs come from the reference make-data.sh ($BENCH_DATA, default
 # /tmp/bench-data); outputs go to $BENCH_OUT (default /tmp/bench-out).
 set -euo pipefail
@@ -36,6 +37,7 @@ JOBS_RUN=${JOBS_RUN:-j1 j2 j3}
 RUNS=${RUNS:-3}
 PEERS=${PEERS:-1}
 BIG=${BIG:-200}
+QUALITY=${QUALITY:-1}
 
 for tool in hyperfine python3; do
   command -v "$tool" >/dev/null || { echo "run-benchmarks: $tool is missing" >&2; exit 2; }
@@ -176,11 +178,66 @@ if [[ $BIG -gt 0 ]]; then
     for _ in $(seq "$RUNS"); do peaks+=("$(peak_mb "$1")"); done
     printf '%s\n' "${peaks[@]}" | sort -n | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'
   }
-  small_mb=$(median_peak "rm -rf $out; $(ours_cmd j1 p24 "$out")")
-  start=$(date +%s.%N)
-  big_mb=$(median_peak "rm -rf $out; $(ours_cmd j1 p24 "$out" "$big")")
-  end=$(date +%s.%N)
-  rm -rf "$out"
-  echo "memory: J1 on 24 photos peaks at $small_mb MB, on $BIG photos at $big_mb MB" \
-    "(medians of $RUNS runs; $(python3 -c "print('%.1f' % ($BIG * $RUNS / ($end - $start)))") photos/s)"
+  for job in j1 j2; do
+    small_mb=$(median_peak "rm -rf $out; $(ours_cmd $job p24 "$out")")
+    start=$(date +%s.%N)
+    big_mb=$(median_peak "rm -rf $out; $(ours_cmd $job p24 "$out" "$big")")
+    end=$(date +%s.%N)
+    rm -rf "$out"
+    echo "memory: ${job^^} on 24 photos peaks at $small_mb MB, on $BIG photos at $big_mb MB" \
+      "(medians of $RUNS runs; $(python3 -c "print('%.1f' % ($BIG * $RUNS / ($end - $start)))") photos/s)"
+  done
+fi
+
+if [[ $QUALITY == 1 ]]; then
+  # Resize quality, next to the timings. Stripes: fine vertical lines on a
+  # 6000 px wide image reduced to 2048; what a reduction should give is an
+  # even grey, so the standard deviation of the result (edges cut off) is
+  # the moiré. Photo: a real camera photo enlarged to 6000 px and reduced to
+  # 2048, compared by PSNR with the reduction `vips resize` makes with the
+  # Lanczos-3 kernel; ours from PNG (the filter alone) and from JPEG (the
+  # batch's reduced decode), ImageMagick's default -resize from PNG.
+  if [[ -x $IM_CONVERT && -x $VIPS && -x /usr/bin/compare ]]; then
+    q=$OUT/quality
+    rm -rf "$q" && mkdir -p "$q/ours" "$q/ours-jpeg"
+    python3 - "$q" <<'PY'
+import sys
+folder = sys.argv[1]
+w, h = 6000, 600
+for name, period, dark in (("lines1", 2, 1), ("lines2", 4, 2), ("lines3", 3, 1)):
+    row = bytes(0 if x % period < dark else 255 for x in range(w))
+    with open(f"{folder}/{name}.pgm", "wb") as f:
+        f.write(b"P5 %d %d 255\n" % (w, h) + row * h)
+PY
+    for s in lines1 lines2 lines3; do
+      "$IM_CONVERT" "$q/$s.pgm" -type TrueColor "PNG24:$q/$s.png"
+      "$IM_CONVERT" "$q/$s.png" -resize 2048x "$q/im-$s.png"
+    done
+    "$VIPS" resize "$REF/sources/jolla.jpg" "$q/photo.png[compression=1]" 1.8382353 --kernel lanczos3
+    "$VIPS" copy "$q/photo.png" "$q/photo.jpg[Q=95]"
+    "$VIPS" resize "$q/photo.png" "$q/ref-png.png" 0.34133333 --kernel lanczos3
+    "$VIPS" resize "$q/photo.jpg" "$q/ref-jpg.png" 0.34133333 --kernel lanczos3
+    "$IM_CONVERT" "$q/photo.png" -resize 2048x "$q/im-photo.png"
+    cp "$ROOT/bench/settings/none.ors" "$q/"
+    quality_ran=$( (cd "$q" && $PROGRAM --quiet -s none.ors -f png --resize longest:2048 -o ours \
+      lines1.png lines2.png lines3.png photo.png >/dev/null 2>&1 &&
+      $PROGRAM --quiet -s none.ors -f png --resize longest:2048 -o ours-jpeg photo.jpg \
+        >/dev/null 2>&1) && echo ok || echo failed)
+    moire() { "$IM_CONVERT" "$1" -shave 8x8 -colorspace gray -format '%[fx:standard_deviation*255]' info: 2>/dev/null | sed 's/^-*nan$/0/' | xargs printf '%.2f'; }
+    psnr() { /usr/bin/compare -metric PSNR "$1" "$2" null: 2>&1 | xargs printf '%.1f'; }
+    if [[ $quality_ran == ok ]]; then
+      echo "moire (std dev, grey levels; 0 is even grey), ours / ImageMagick -resize:" \
+        "1-px lines $(moire "$q/ours/lines1.png") / $(moire "$q/im-lines1.png")," \
+        "2-px lines $(moire "$q/ours/lines2.png") / $(moire "$q/im-lines2.png")," \
+        "1 px in 3 $(moire "$q/ours/lines3.png") / $(moire "$q/im-lines3.png")"
+      echo "photo 6000 -> 2048, PSNR against vips resize --kernel lanczos3:" \
+        "ours $(psnr "$q/ours/photo.png" "$q/ref-png.png") dB," \
+        "ours from JPEG decoded at half size $(psnr "$q/ours-jpeg/photo.png" "$q/ref-jpg.png") dB," \
+        "ImageMagick -resize 2048x $(psnr "$q/im-photo.png" "$q/ref-png.png") dB"
+    else
+      echo "quality: orlisk-batch failed on the test images in $q" >&2
+    fi
+  else
+    echo "quality: skipped ($IM_CONVERT, $VIPS and /usr/bin/compare are needed)"
+  fi
 fi

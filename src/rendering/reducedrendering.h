@@ -5,9 +5,9 @@
 // scale as it is drawn: the result looks like the full-size rendering
 // reduced, without the full-size pixels ever existing.
 
+#include "document/photoeffects.h"
 #include "document/watermark.h"
 #include "macros/macroexpansion.h"
-#include "document/photoeffects.h"
 #include "rendering/watermarkview.h"
 
 #include <QImage>

@@ -36,8 +36,8 @@ TEST(LanczosResampler, AFlatImageStaysFlat)
             for (int y = 0; y < out.height(); ++y) {
                 for (int x = 0; x < out.width(); ++x) {
                     ASSERT_EQ(out.pixel(x, y), image.pixel(0, 0))
-                        << c.from.width() << "x" << c.from.height() << " -> " << c.to.width()
-                        << "x" << c.to.height() << " at " << x << "," << y;
+                        << c.from.width() << "x" << c.from.height() << " -> " << c.to.width() << "x"
+                        << c.to.height() << " at " << x << "," << y;
                 }
             }
         }

@@ -62,8 +62,7 @@ TEST(ReducedRendering, PlacesWatermarksAsTheFullSizeRendering)
             EXPECT_LE(std::abs(got.left() - want.left()), 1) << position << " / " << reduction;
             EXPECT_LE(std::abs(got.top() - want.top()), 1) << position << " / " << reduction;
             EXPECT_LE(std::abs(got.right() - want.right()), 1) << position << " / " << reduction;
-            EXPECT_LE(std::abs(got.bottom() - want.bottom()), 1)
-                << position << " / " << reduction;
+            EXPECT_LE(std::abs(got.bottom() - want.bottom()), 1) << position << " / " << reduction;
         }
     }
 }
@@ -76,7 +75,8 @@ TEST(ReducedRendering, OnlyWithoutEffectsOrTiledMarks)
     turned.Rotation = 30;
     Watermark turnedOff = turned;
     turnedOff.IsEnabled = false;
-    EXPECT_TRUE(rendersReduced(std::nullopt, {rectangle(1, 0), textWatermark(QStringLiteral("x"), 20)}));
+    EXPECT_TRUE(
+        rendersReduced(std::nullopt, {rectangle(1, 0), textWatermark(QStringLiteral("x"), 20)}));
     EXPECT_TRUE(rendersReduced(std::nullopt, {turnedOff}));
     EXPECT_FALSE(rendersReduced(std::nullopt, {tiled}));
     EXPECT_FALSE(rendersReduced(std::nullopt, {turned}));
