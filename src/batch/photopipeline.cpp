@@ -289,10 +289,9 @@ PhotoOutcome process(const PhotoJob &job)
     if (rendered.isNull())
         return failure(kFailed);
     // A photo rendered reduced has no border or shadow: it takes the target.
-    const QSize output =
-        reduced ? plan.target
-                : renderedOutputSize(job.options, plan.context.pixelSize, plan.target,
-                                     rendered.size());
+    const QSize output = reduced ? plan.target
+                                 : renderedOutputSize(job.options, plan.context.pixelSize,
+                                                      plan.target, rendered.size());
     QImage scaled =
         rendered.size() == output ? std::move(rendered) : lanczosResized(rendered, output);
     rendered = QImage();
