@@ -1,7 +1,6 @@
 #include "batch/batchrunner.h"
 
 #include "batch/failurestreak.h"
-#include "batch/photobuffers.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -10,6 +9,10 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -562,7 +565,8 @@ void BatchRunner::launchEnd()
     const bool combined = m_run.outputoptions.combinesIntoOnePdf();
     const uint64_t generation = m_generation;
     RunHooks hooks = m_hooks;
-    m_endPool.start([this, completed, combined, generation, hooks] {
+    const bool returnMemory = m_returnMemory;
+    m_endPool.start([this, completed, combined, generation, hooks, returnMemory] {
         m_pdfPool.waitForDone();
         QString path;
         QString error;
@@ -572,8 +576,11 @@ void BatchRunner::launchEnd()
             hooks.discardPdf();
         if (hooks.waitForTransfers)
             hooks.waitForTransfers();
+#ifdef __GLIBC__
         // Every photo of the run is done; what was kept for the next one can go.
-        releaseFreedPhotoBuffers();
+        if (returnMemory)
+            malloc_trim(0);
+#endif
         QMetaObject::invokeMethod(
             this,
             [this, generation, path, error] {

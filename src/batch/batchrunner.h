@@ -66,6 +66,10 @@ public:
     int maxInFlight() const { return m_maxInFlight; }
     // Memory the photos in flight may hold; 0 for half of what is available.
     void setMemoryBudget(int64_t bytes) { m_budgetBytes = bytes; }
+    // Whether the memory freed photos leave with the process goes back to
+    // the system when a run ends (on by default). A program that exits after
+    // its batch turns it off.
+    void setReturnMemoryAfterRun(bool returnMemory) { m_returnMemory = returnMemory; }
 
     // For the next run: the row of the earlier photo that writes the same
     // output file as each row, or -1. Such a photo starts only once the
@@ -166,6 +170,7 @@ private:
     RunReport m_report;
 
     std::shared_ptr<MemoryBudget> m_budget;
+    bool m_returnMemory = true;
     // The run's cores: as many photos as were asked for, or every core.
     std::shared_ptr<CoreBudget> m_cores;
     std::shared_ptr<std::atomic<bool>> m_abandon;

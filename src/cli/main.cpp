@@ -2,7 +2,6 @@
 // as the desktop application.
 
 #include "batch/batchrunner.h"
-#include "batch/photobuffers.h"
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
 #include "batch/runwarnings.h"
@@ -17,9 +16,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
+#include <climits>
 
 #include <cstdio>
 #include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -56,7 +60,19 @@ int usageError(const QString &text)
 
 int main(int argc, char **argv)
 {
-    keepFreedPhotoBuffers(AfterRun::KeepUntilExit);
+#ifdef __GLIBC__
+    // Freed photo buffers stay with the process for the next photo. A 24 MP
+    // photo needs buffers of about 100 MB, which glibc would map fresh from
+    // the kernel for each photo and unmap when freed (a worker thread's own
+    // arena is too small to hold one): faulting in and zeroing those pages
+    // cost a third of a batch's CPU time with photos on all cores. One arena
+    // that neither maps large blocks apart nor gives the top of its heap back
+    // keeps them; the run's memory budget bounds what is in use at once.
+    // Set before any other thread exists.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
     // A batch never needs a display; without one the default platform aborts.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -106,6 +122,9 @@ int main(int argc, char **argv)
 
     BatchRunner runner;
     runner.setMaxInFlight(command.jobs);
+    // The program exits after its batch: handing gigabytes back page by page
+    // would only delay that.
+    runner.setReturnMemoryAfterRun(false);
     // With the photos in flight given, the ExifTool processes follow them,
     // one for every two photos: each costs a Perl start, which adds up when
     // several shards of a run share a machine. Otherwise the default.

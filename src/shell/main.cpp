@@ -1,7 +1,6 @@
 // orlisk: the desktop application for watermarking photos in batches.
 
 #include "accessiblenames.h"
-#include "batch/photobuffers.h"
 #include "exiftoolchoice.h"
 #include "imagelistcontroller.h"
 #include "mainwindow.h"
@@ -13,9 +12,14 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
+#include <climits>
 #include <cstdio>
 #include <exception>
 #include <optional>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -92,7 +96,14 @@ int main(int argc, char **argv)
     if (line.exitStatus)
         return *line.exitStatus;
 
-    keepFreedPhotoBuffers();
+#ifdef __GLIBC__
+    // Freed photo buffers stay with the process for the next photo, as in
+    // orlisk-batch (its main says why); each run gives them back when it
+    // ends. Set before any other thread exists.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
     QApplication app(argc, argv);
     if (!line.parsed) {
         line = parseCommandLine(QApplication::arguments(), true);
