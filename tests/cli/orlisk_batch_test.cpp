@@ -504,3 +504,53 @@ TEST_F(OrliskBatch, CollidingNamesAndContradictingOptionsAreSaidBeforeTheRun)
         << result.out.toStdString();
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
 }
+
+TEST_F(OrliskBatch, TwoRunsIntoOneFolderLeaveEachFileWholeFromOneOfThem)
+{
+    if (exiftoolPath().isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    const QString photos = dir.path() + QStringLiteral("/in");
+    QDir().mkpath(photos);
+    for (int i = 0; i < 12; ++i)
+        QFile::copy(fixture("DSCN0010.jpg"),
+                    photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    // Each run marks its pixels by its JPEG quality and its metadata by its
+    // creator, so a file mixing the two runs shows.
+    struct Side {
+        QString creator;
+        QString quality;
+        QProcess process;
+    };
+    Side sides[2];
+    sides[0].creator = QStringLiteral("Alpha");
+    sides[0].quality = QStringLiteral("40");
+    sides[1].creator = QStringLiteral("Beta");
+    sides[1].quality = QStringLiteral("95");
+    for (Side &side : sides) {
+        CopyRightMetaData record;
+        record.Creator = side.creator;
+        const QString file = dir.path() + QLatin1Char('/') + side.creator + QStringLiteral(".xml");
+        ASSERT_TRUE(saveCopyrightFile(file, record));
+        side.process.start(program, {QStringLiteral("--copyright"), file, QStringLiteral("-q"),
+                                     side.quality, QStringLiteral("-o"), out, photos});
+    }
+    for (Side &side : sides) {
+        ASSERT_TRUE(side.process.waitForFinished(120000));
+        EXPECT_EQ(side.process.exitCode(), 0) << side.process.readAllStandardError().toStdString();
+    }
+    const QStringList files = QDir(out).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(files.size(), 12) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString &name : files) {
+        const QString file = out + QLatin1Char('/') + name;
+        QProcess identify;
+        identify.start(QStringLiteral("/usr/bin/identify"),
+                       {QStringLiteral("-format"), QStringLiteral("%Q"), file});
+        ASSERT_TRUE(identify.waitForFinished(60000));
+        const QString quality = QString::fromLatin1(identify.readAllStandardOutput()).trimmed();
+        const QString creator = exifTag(file, QStringLiteral("Artist"));
+        EXPECT_TRUE((creator == QStringLiteral("Alpha") && quality == QStringLiteral("40")) ||
+                    (creator == QStringLiteral("Beta") && quality == QStringLiteral("95")))
+            << name.toStdString() << ": " << creator.toStdString() << " at quality "
+            << quality.toStdString();
+    }
+}
