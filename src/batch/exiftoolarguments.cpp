@@ -73,8 +73,16 @@ void appendIfPresent(QStringList *arguments, const QString &value,
 {
     if (value.isEmpty())
         return;
-    for (const char *tag : tags)
-        *arguments << QLatin1String(tag) + value;
+    for (const char *tag : tags) {
+        // A value assigned to a list tag is added to the items copied from
+        // the source; emptying the list first makes the record's value the
+        // only one, as for every other tag.
+        const QLatin1String assignment(tag);
+        if (assignment == QLatin1String("-by-line=") || assignment == QLatin1String("-Creator=") ||
+            assignment == QLatin1String("-by-linetitle="))
+            *arguments << assignment;
+        *arguments << assignment + value;
+    }
 }
 
 } // namespace

@@ -145,10 +145,13 @@ INSTANTIATE_TEST_SUITE_P(Choices, MetadataChoiceTest,
 // 128 bytes IPTC allows is cut there only: EXIF and XMP keep all of it.
 TEST_F(MetadataTransferTest, Utf8IptcArrivesWholeAndTheFullNoticeStaysInExifAndXmp)
 {
+    // The source names a creator of its own, which the record's replaces.
     const QString source = editedCopy("BlueSquare.jpg", QStringLiteral("utf8.jpg"),
                                       {QStringLiteral("-codedcharacterset=utf8"),
                                        QStringLiteral("-IPTC:Keywords=日本語"),
-                                       QStringLiteral("-IPTC:Caption-Abstract=Привет мир")});
+                                       QStringLiteral("-IPTC:Caption-Abstract=Привет мир"),
+                                       QStringLiteral("-IPTC:By-line=Someone Else"),
+                                       QStringLiteral("-XMP-dc:Creator=Someone Else")});
     CopyRightMetaData record;
     record.Enabled = true;
     record.Creator = QStringLiteral("山田太郎");
