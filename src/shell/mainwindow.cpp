@@ -435,7 +435,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 QRect MainWindow::fittedFrame(const QRect &available)
 {
-    const QSize wanted(1400, 900);
+    // Most of a large screen, all of a small one.
+    const QSize wanted = QSize(1400, 900).expandedTo(available.size() * 0.85);
     const QSize size = wanted.boundedTo(available.size());
     QRect frame(QPoint(), size);
     frame.moveCenter(available.center());

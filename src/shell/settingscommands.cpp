@@ -87,7 +87,7 @@ bool SettingsCommands::confirmQuit()
     box.setInformativeText(tr("The watermarks have changes that are not saved under a name. "
                               "If you don't save them, they are lost."));
     QPushButton *save = box.addButton(tr("Save..."), QMessageBox::AcceptRole);
-    QPushButton *discard = box.addButton(tr("Don't Save"), QMessageBox::DestructiveRole);
+    QPushButton *discard = box.addButton(tr("&Don't Save"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);

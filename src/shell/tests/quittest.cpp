@@ -135,7 +135,7 @@ TEST_F(QuitFixture, UnsavedWatermarksAreAskedAboutAtQuit)
     const Case cases[] = {
         {"nothing changed: no question", false, {}, true, false, false},
         {"Cancel keeps the window", true, {click(QStringLiteral("Cancel"))}, false, false, false},
-        {"Don't Save quits", true, {click(QStringLiteral("Don't Save"))}, true, false, false},
+        {"Don't Save quits", true, {click(QStringLiteral("&Don't Save"))}, true, false, false},
         {"Save asks for a name, then quits",
          true,
          {click(QStringLiteral("Save...")), enterName(QStringLiteral("Quit Test"))},

@@ -4,6 +4,7 @@
 #include "effectseditor.h"
 #include "filterwindow.h"
 #include "job/watermarkcontroller.h"
+#include "mainwindow.h"
 #include "watermarkeditor.h"
 
 #include <QApplication>
@@ -139,4 +140,20 @@ TEST(EditorPlacement, EveryEditorFitsALaptopScreen)
         EXPECT_LE(frame.height(), kLaptop.height()) << e.what;
         dialog->hide();
     }
+}
+
+TEST(MainWindowPlacement, TheWindowFitsTheScreenItOpensOn)
+{
+    struct Case {
+        QRect available;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1366, 740}, {0, 0, 1366, 740}},
+        {{0, 0, 1024, 600}, {0, 0, 1024, 600}},
+        {{0, 0, 1920, 1080}, {144, 81, 1632, 918}},
+        {{1920, 24, 2560, 1416}, {2112, 130, 2176, 1204}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MainWindow::fittedFrame(c.available), c.expected) << c.available.width();
 }
