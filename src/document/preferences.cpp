@@ -126,3 +126,8 @@ void Preferences::setMainWindowPanes(const QByteArray &panes)
 {
     settings.setValue(MainWindowPanesKey, panes);
 }
+
+QString Preferences::webAddress(const QString &key) const
+{
+    return settings.value(key).toString().trimmed();
+}

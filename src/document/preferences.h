@@ -54,6 +54,10 @@ public:
     QByteArray mainWindowPanes() const;
     void setMainWindowPanes(const QByteArray &panes);
 
+    // The address stored under one of the web address keys; empty when none
+    // is set, which hides the command that opens it.
+    QString webAddress(const QString &key) const;
+
     // Writes pending changes to disk now.
     void sync();
 

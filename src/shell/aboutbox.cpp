@@ -1,6 +1,7 @@
 #include "aboutbox.h"
 
 #include "exiftoolchoice.h"
+#include "weblinks.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,12 +10,14 @@ namespace {
 
 QString aboutText(const QString &exifToolLine)
 {
+    const QString links = WebLinks::linksHtml();
     return QApplication::translate(
                "AboutBox", "<b>Orlisk</b> %1<p>Watermarks photographs in batches: text, logos, "
                            "shapes and QR codes, with filters, borders and shadows.</p>"
                            "<p>%2</p><p>Free software under the GNU General Public License, "
                            "version 3 or later.</p>")
-        .arg(QApplication::applicationVersion(), exifToolLine.toHtmlEscaped());
+               .arg(QApplication::applicationVersion(), exifToolLine.toHtmlEscaped()) +
+           (links.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(links));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "shellicons.h"
 #include "tipsdialog.h"
 #include "watermarkcommands.h"
+#include "webcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -273,6 +274,7 @@ void MainWindow::buildMenus()
     help->addAction(tr("Tips..."), this, &MainWindow::ShowTips);
     help->addAction(ShellIcons::themed(QStringLiteral("help-about")), tr("About Orlisk..."), this,
                     &MainWindow::OpenAboutWindow);
+    new WebCommands(this, help);
 
     QToolBar *bar = addToolBar(tr("Main"));
     bar->setMovable(false);
