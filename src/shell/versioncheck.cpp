@@ -18,9 +18,9 @@ QString VersionCheck::addressProblem(const QUrl &address)
     if (scheme == QLatin1String("https"))
         return QString();
     const QHostAddress host(address.host());
-    const bool loopback = address.host().compare(QLatin1String("localhost"),
-                                                 Qt::CaseInsensitive) == 0 ||
-                          (!host.isNull() && host.isLoopback());
+    const bool loopback =
+        address.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        (!host.isNull() && host.isLoopback());
     if (scheme == QLatin1String("http") && loopback)
         return QString();
     return tr("The version information address must start with https://.");

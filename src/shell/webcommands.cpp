@@ -11,8 +11,8 @@ WebCommands::WebCommands(QWidget *window, QMenu *menu)
 {
     using WebLinks::Page;
     QAction *separator = menu->addSeparator();
-    QAction *check = menu->addAction(tr("Check for Updates..."), this,
-                                     &WebCommands::CheckLatestVersion);
+    QAction *check =
+        menu->addAction(tr("Check for Updates..."), this, &WebCommands::CheckLatestVersion);
     m_actions.append({check, Page::VersionInfo});
     const struct {
         const char *text;

@@ -3,8 +3,8 @@
 // command whose address preference is empty is hidden, looked at again each
 // time the menu opens.
 
-#include "weblinks.h"
 #include "versioncheck.h"
+#include "weblinks.h"
 
 #include <QList>
 #include <QObject>

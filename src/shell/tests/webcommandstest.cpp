@@ -1,5 +1,5 @@
-#include "versioncheck.h"
 #include "webcommands.h"
+#include "versioncheck.h"
 #include "weblinks.h"
 
 #include <QAbstractButton>
@@ -43,7 +43,8 @@ private:
 
 void setAddress(WebLinks::Page page, const QString &address)
 {
-    QSettings(QStringLiteral("Orlisk"), QStringLiteral("Orlisk")).setValue(WebLinks::preferenceKey(page), address);
+    QSettings(QStringLiteral("Orlisk"), QStringLiteral("Orlisk"))
+        .setValue(WebLinks::preferenceKey(page), address);
 }
 
 void clearAddresses()
@@ -51,7 +52,8 @@ void clearAddresses()
     using WebLinks::Page;
     for (Page page : {Page::VersionInfo, Page::Downloads, Page::Videos, Page::Support, Page::Blog,
                       Page::Homepage, Page::Facebook, Page::Twitter, Page::GooglePlus})
-        QSettings(QStringLiteral("Orlisk"), QStringLiteral("Orlisk")).remove(WebLinks::preferenceKey(page));
+        QSettings(QStringLiteral("Orlisk"), QStringLiteral("Orlisk"))
+            .remove(WebLinks::preferenceKey(page));
 }
 
 } // namespace
@@ -98,12 +100,14 @@ TEST(WebCommands, TheUpdateCheckSaysWhatTheVersionDocumentSays)
         QString said;
     };
     const Case cases[] = {
-        {current.url(), false, QStringLiteral("Version Check|You are using the latest version of Orlisk")},
+        {current.url(), false,
+         QStringLiteral("Version Check|You are using the latest version of Orlisk")},
         {newer.url(), true,
          QStringLiteral("Orlisk Update|A new version of Orlisk is available. Would you like to "
                         "download it now?")},
         {newer.url(), false, QStringLiteral("Orlisk Update|A new version of Orlisk is available.")},
-        {unreachable, false, QStringLiteral("Version Check|The version information could not be read: ")},
+        {unreachable, false,
+         QStringLiteral("Version Check|The version information could not be read: ")},
         {QStringLiteral("http://example.org/version"), false,
          QStringLiteral("Version Check|The version information could not be read: The version "
                         "information address must start with https://.")},
@@ -146,9 +150,12 @@ TEST(VersionCheck, OnlyHttpsOrThisMachineMayBeAsked)
         bool allowed;
     };
     const Case cases[] = {
-        {"https://example.org/version.txt", true}, {"http://127.0.0.1:8080/v", true},
-        {"http://localhost/v", true},              {"http://[::1]/v", true},
-        {"http://example.org/version.txt", false}, {"ftp://example.org/v", false},
+        {"https://example.org/version.txt", true},
+        {"http://127.0.0.1:8080/v", true},
+        {"http://localhost/v", true},
+        {"http://[::1]/v", true},
+        {"http://example.org/version.txt", false},
+        {"ftp://example.org/v", false},
         {"", false},
     };
     for (const Case &c : cases)
