@@ -2,6 +2,7 @@
 
 #include "batch/failurestreak.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
@@ -310,11 +311,14 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
         entry.ErrorMessage.clear();
         if (!outcome.metadataError.isEmpty())
             entry.ErrorMessage =
-                QStringLiteral("Written without its metadata: ") + outcome.metadataError;
+                QCoreApplication::translate("BatchRunner", "Written without its metadata: ") +
+                outcome.metadataError;
     } else {
         entry.StsImage = ImageStatus::Failed;
-        entry.ErrorMessage = outcome.errorMessage.isEmpty() ? QStringLiteral("Watermarking failed.")
-                                                            : outcome.errorMessage;
+        entry.ErrorMessage =
+            outcome.errorMessage.isEmpty()
+                ? QCoreApplication::translate("BatchRunner", "Watermarking failed.")
+                : outcome.errorMessage;
     }
     emit photoFinished(index, outcome);
     emit entryFinished(index);
@@ -521,7 +525,8 @@ void BatchRunner::queuePdfPage(const QImage &page, int64_t heldBytes)
         const bool added = addPage ? addPage(page, &error) : false;
         budget->release(heldBytes);
         if (!added && error.isEmpty())
-            error = QStringLiteral("The page could not be added to the PDF document.");
+            error = QCoreApplication::translate("BatchRunner",
+                                                "The page could not be added to the PDF document.");
         QMetaObject::invokeMethod(
             this,
             [this, generation, error] {

@@ -3,6 +3,7 @@
 #include "batch/outputfile.h"
 #include "batch/pdfencoder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -21,7 +22,8 @@ bool CombinedPdfWriter::open(QString *error)
         QDir(m_folder).filePath(QStringLiteral("WatermarkedPhotos.pdf")));
     QString reason;
     if (!m_file->open(&reason)) {
-        m_failure = QStringLiteral("The combined PDF cannot be created in %1: %2")
+        m_failure = QCoreApplication::translate("CombinedPdfWriter",
+                                                "The combined PDF cannot be created in %1: %2")
                         .arg(m_folder, m_file->reason());
         m_file.reset();
         if (error)
@@ -44,7 +46,7 @@ bool CombinedPdfWriter::addPage(const QImage &image, QString *error)
     }
     if (image.isNull()) {
         if (error)
-            *error = QStringLiteral("Watermarking failed.");
+            *error = QCoreApplication::translate("CombinedPdfWriter", "Watermarking failed.");
         return false;
     }
     if (!m_writer && !open(error))
@@ -53,7 +55,8 @@ bool CombinedPdfWriter::addPage(const QImage &image, QString *error)
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(m_writer.get())) {
-            m_failure = QStringLiteral("The combined PDF could not be started.");
+            m_failure = QCoreApplication::translate("CombinedPdfWriter",
+                                                    "The combined PDF could not be started.");
             if (error)
                 *error = m_failure;
             return false;
@@ -61,8 +64,11 @@ bool CombinedPdfWriter::addPage(const QImage &image, QString *error)
     } else if (!m_writer->newPage()) {
         const QString reason = m_file->writeError();
         m_failure = reason.isEmpty()
-                        ? QStringLiteral("The combined PDF could not take another page.")
-                        : QStringLiteral("The combined PDF could not be written: %1").arg(reason);
+                        ? QCoreApplication::translate(
+                              "CombinedPdfWriter", "The combined PDF could not take another page.")
+                        : QCoreApplication::translate("CombinedPdfWriter",
+                                                      "The combined PDF could not be written: %1")
+                              .arg(reason);
         if (error)
             *error = m_failure;
         return false;
@@ -71,7 +77,9 @@ bool CombinedPdfWriter::addPage(const QImage &image, QString *error)
     // A disk that is full is said at once, not after every later page.
     const QString reason = m_file->writeError();
     if (!reason.isEmpty()) {
-        m_failure = QStringLiteral("The combined PDF could not be written: %1").arg(reason);
+        m_failure = QCoreApplication::translate("CombinedPdfWriter",
+                                                "The combined PDF could not be written: %1")
+                        .arg(reason);
         if (error)
             *error = m_failure;
         return false;
@@ -107,12 +115,14 @@ QString CombinedPdfWriter::finish(QString *error)
     if (!m_failure.isEmpty())
         return fail(m_failure);
     if (m_pages == 0 || !m_file)
-        return fail(QStringLiteral("The combined PDF has no pages."));
+        return fail(
+            QCoreApplication::translate("CombinedPdfWriter", "The combined PDF has no pages."));
     close();
     QString reason;
     if (!m_file->finishWriting(&reason))
-        return fail(
-            QStringLiteral("The combined PDF could not be written: %1").arg(m_file->reason()));
+        return fail(QCoreApplication::translate("CombinedPdfWriter",
+                                                "The combined PDF could not be written: %1")
+                        .arg(m_file->reason()));
     // The name is only taken if no file has it, so a name taken meanwhile
     // (by another run into the same folder) is skipped rather than replaced.
     for (int counter = 0; counter < 100000; ++counter) {
@@ -128,10 +138,12 @@ QString CombinedPdfWriter::finish(QString *error)
             return target;
         }
         if (!taken)
-            return fail(
-                QStringLiteral("The combined PDF could not be named: %1").arg(m_file->reason()));
+            return fail(QCoreApplication::translate("CombinedPdfWriter",
+                                                    "The combined PDF could not be named: %1")
+                            .arg(m_file->reason()));
     }
-    return fail(QStringLiteral("The combined PDF could not be named: every name is taken."));
+    return fail(QCoreApplication::translate(
+        "CombinedPdfWriter", "The combined PDF could not be named: every name is taken."));
 }
 
 void CombinedPdfWriter::discard()

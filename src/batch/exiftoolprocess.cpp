@@ -1,5 +1,6 @@
 #include "batch/exiftoolprocess.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -131,7 +132,9 @@ bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error)
     QByteArray messages;
     while (!output.contains("{ready}\n") || !messages.contains(kErrorsDone)) {
         if (!m_process->waitForReadyRead(kRunTimeoutMs)) {
-            *error = QStringLiteral("ExifTool stopped answering: %1").arg(m_process->errorString());
+            *error =
+                QCoreApplication::translate("ExifToolProcess", "ExifTool stopped answering: %1")
+                    .arg(m_process->errorString());
             m_process->kill();
             m_process->waitForFinished(kStartTimeoutMs);
             m_process.reset();

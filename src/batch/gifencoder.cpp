@@ -1,5 +1,6 @@
 #include "batch/gifencoder.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <gif_lib.h>
@@ -43,7 +44,7 @@ int writeToDevice(GifFileType *gif, const GifByteType *data, int length)
 QString gifError(int code)
 {
     const char *text = GifErrorString(code);
-    return QStringLiteral("GIF encoding failed: %1")
+    return QCoreApplication::translate("GifEncoder", "GIF encoding failed: %1")
         .arg(text != nullptr ? QString::fromUtf8(text) : QString::number(code));
 }
 
@@ -55,9 +56,10 @@ bool encodeGif(const QImage &image, QIODevice *device, QString *error)
     const int width = rgba.width();
     const int height = rgba.height();
     if (rgba.isNull() || width > 65535 || height > 65535) {
-        *error = QStringLiteral("GIF cannot hold an image of %1 x %2 pixels.")
-                     .arg(image.width())
-                     .arg(image.height());
+        *error =
+            QCoreApplication::translate("GifEncoder", "GIF cannot hold an image of %1 x %2 pixels.")
+                .arg(image.width())
+                .arg(image.height());
         return false;
     }
 
@@ -78,7 +80,8 @@ bool encodeGif(const QImage &image, QIODevice *device, QString *error)
     if (!sampleImage || !liqImage || !histogram ||
         liq_histogram_add_image(histogram.get(), attr.get(), sampleImage.get()) != LIQ_OK ||
         liq_histogram_quantize(histogram.get(), attr.get(), &rawResult) != LIQ_OK) {
-        *error = QStringLiteral("GIF encoding failed: the colours could not be reduced.");
+        *error = QCoreApplication::translate(
+            "GifEncoder", "GIF encoding failed: the colours could not be reduced.");
         return false;
     }
     std::unique_ptr<liq_result, ResultDeleter> quantized(rawResult);
@@ -87,7 +90,8 @@ bool encodeGif(const QImage &image, QIODevice *device, QString *error)
     std::vector<unsigned char> indices(size_t(width) * size_t(height));
     if (liq_write_remapped_image(quantized.get(), liqImage.get(), indices.data(), indices.size()) !=
         LIQ_OK) {
-        *error = QStringLiteral("GIF encoding failed: the colours could not be reduced.");
+        *error = QCoreApplication::translate(
+            "GifEncoder", "GIF encoding failed: the colours could not be reduced.");
         return false;
     }
     const liq_palette *palette = liq_get_palette(quantized.get());

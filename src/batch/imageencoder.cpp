@@ -6,6 +6,7 @@
 #include "batch/pdfencoder.h"
 #include "rendering/rowbands.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <algorithm>
@@ -90,13 +91,13 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
         return encodeGif(output, device, error);
     const QByteArray format = qtFormat(ext);
     if (format.isEmpty()) {
-        *error = QStringLiteral("Watermarking failed.");
+        *error = QCoreApplication::translate("ImageEncoder", "Watermarking failed.");
         return false;
     }
     if (format == "jpeg" || format == "bmp") {
         output = flattenedOntoWhite(std::move(output));
         if (output.isNull()) {
-            *error = QStringLiteral("Watermarking failed.");
+            *error = QCoreApplication::translate("ImageEncoder", "Watermarking failed.");
             return false;
         }
     }

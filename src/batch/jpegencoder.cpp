@@ -2,6 +2,7 @@
 #include "batch/jpegerrors.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,7 @@ bool encodeGuarded(const JpegFrame &frame, int quality, QIODevice *device, QStri
 {
     Compressor c(device);
     if (setjmp(c.errors.jump) != 0) {
-        *error = QStringLiteral("Unknown error");
+        *error = QCoreApplication::translate("JpegEncoder", "Unknown error");
         return false;
     }
     return encodeFrom(c, frame, std::clamp(quality, 0, 100), gate);

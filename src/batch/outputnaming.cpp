@@ -1,5 +1,6 @@
 #include "batch/outputnaming.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -65,12 +66,13 @@ OutputLocation outputLocation(const OutputOptions &options, const QString &mappe
     // one file inside the output folder.
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
         name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
-        location.error =
-            QStringLiteral("The output name \"%1\" is not a valid file name.").arg(name);
+        location.error = QCoreApplication::translate(
+                             "OutputNaming", "The output name \"%1\" is not a valid file name.")
+                             .arg(name);
         return location;
     }
     if (options.OutputPath.isEmpty()) {
-        location.error = QStringLiteral("Watermarking failed.");
+        location.error = QCoreApplication::translate("OutputNaming", "Watermarking failed.");
         return location;
     }
 

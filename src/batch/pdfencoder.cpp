@@ -1,5 +1,6 @@
 #include "batch/pdfencoder.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPainter>
@@ -26,12 +27,12 @@ bool encodePdfPage(const QImage &image, QIODevice *device, QString *error)
     setPdfPageSize(&writer, image);
     QPainter painter;
     if (!painter.begin(&writer)) {
-        *error = QStringLiteral("The PDF page could not be started.");
+        *error = QCoreApplication::translate("PdfEncoder", "The PDF page could not be started.");
         return false;
     }
     drawPdfPage(&painter, image);
     if (!painter.end()) {
-        *error = QStringLiteral("The PDF page could not be written.");
+        *error = QCoreApplication::translate("PdfEncoder", "The PDF page could not be written.");
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "batch/colormanagement.h"
 #include "batch/jpegcodec.h"
 
+#include <QCoreApplication>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -12,8 +13,12 @@
 
 namespace {
 
-const QString kUnreadable =
-    QStringLiteral("Image may be damaged or use a file format not supported by Orlisk.");
+// Translated when used, after the application has installed its translators.
+QString unreadableText()
+{
+    return QCoreApplication::translate(
+        "PhotoDecoder", "Image may be damaged or use a file format not supported by Orlisk.");
+}
 
 QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
 
@@ -93,13 +98,14 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
-        result.error = kUnreadable;
+        result.error = unreadableText();
         return result;
     }
     const QSize declared = uprightSize(reader);
     if (declared.isValid() && int64_t(declared.width()) * declared.height() > kMaxPhotoPixels) {
-        result.error = QStringLiteral("The photo is too large to process: %1 x %2 pixels "
-                                      "(at most %3 megapixels are supported).")
+        result.error = QCoreApplication::translate(
+                           "PhotoDecoder", "The photo is too large to process: %1 x %2 pixels "
+                                           "(at most %3 megapixels are supported).")
                            .arg(declared.width())
                            .arg(declared.height())
                            .arg(kMaxPhotoPixels / 1000000);
@@ -125,7 +131,7 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
     if (image.isNull())
         image = reader.read();
     if (image.isNull()) {
-        result.error = kUnreadable;
+        result.error = unreadableText();
         return result;
     }
     image = convertToSrgb(std::move(image), icc);
@@ -138,7 +144,7 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
 
 QString damagedPhotoError(const QString &reason)
 {
-    return kUnreadable + QStringLiteral(" (") + reason + QLatin1Char(')');
+    return unreadableText() + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
 int jpegReductionFor(const QSize &photo, const QSize &smallest)

@@ -11,6 +11,7 @@
 #include "macros/photoresolution.h"
 #include "rendering/lanczosresampler.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +25,11 @@
 
 namespace {
 
-const QString kFailed = QStringLiteral("Watermarking failed.");
+// Translated when used, after the application has installed its translators.
+QString failedText()
+{
+    return QCoreApplication::translate("PhotoPipeline", "Watermarking failed.");
+}
 
 // The source's horizontal resolution as the DPI macros print it: single
 // precision, rounded up to a whole number.
@@ -60,7 +65,7 @@ bool replacesListPhoto(const PhotoJob &job, const QString &filePath)
 PhotoOutcome failure(const QString &text)
 {
     PhotoOutcome result;
-    result.errorMessage = text.isEmpty() ? kFailed : text;
+    result.errorMessage = text.isEmpty() ? failedText() : text;
     return result;
 }
 
@@ -84,14 +89,15 @@ std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source,
     plan->format = plan->ext.mid(1).toLower();
     plan->combinedPage = options.combinesIntoOnePdf();
     if (!plan->combinedPage && !isSupportedOutputFormat(plan->format))
-        return failure(kFailed);
+        return failure(failedText());
     plan->target = outputTargetSize(options, source);
     const QSize &target = plan->target;
     if (target.width() <= 0 || target.height() <= 0)
-        return failure(kFailed);
+        return failure(failedText());
     if (int64_t(target.width()) * target.height() > kMaxPhotoPixels) {
-        return failure(QStringLiteral("The output size %1 x %2 pixels is too large "
-                                      "(at most %3 megapixels are supported).")
+        return failure(QCoreApplication::translate("PhotoPipeline",
+                                                   "The output size %1 x %2 pixels is too large "
+                                                   "(at most %3 megapixels are supported).")
                            .arg(target.width())
                            .arg(target.height())
                            .arg(kMaxPhotoPixels / 1000000));
@@ -102,8 +108,9 @@ std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source,
     if (!plan->location.error.isEmpty())
         return failure(plan->location.error);
     if (!plan->combinedPage && replacesListPhoto(job, plan->location.filePath)) {
-        return failure(QStringLiteral("The output %1 would replace a photo of the list; "
-                                      "choose another output folder or rename pattern.")
+        return failure(QCoreApplication::translate(
+                           "PhotoPipeline", "The output %1 would replace a photo of the list; "
+                                            "choose another output folder or rename pattern.")
                            .arg(plan->location.filePath));
     }
 
@@ -142,7 +149,8 @@ void transferMetadata(const PhotoJob &job, const OutputPlan &plan, const QString
     const QString sourceArgument =
         job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
     if (sourceArgument.isEmpty()) {
-        result->metadataError = QStringLiteral("The photo's name cannot be handed to ExifTool.");
+        result->metadataError = QCoreApplication::translate(
+            "PhotoPipeline", "The photo's name cannot be handed to ExifTool.");
         return;
     }
     const QString destination = QFileInfo(temporaryPath).absoluteFilePath();
@@ -241,9 +249,11 @@ std::optional<PhotoOutcome> unreadableSource(const QString &path)
     }
     const int reason = errno;
     if (reason == ENOENT)
-        return failure(QStringLiteral("The photo %1 no longer exists.").arg(path));
-    return failure(
-        QStringLiteral("The photo %1 cannot be read: %2").arg(path, qt_error_string(reason)));
+        return failure(
+            QCoreApplication::translate("PhotoPipeline", "The photo %1 no longer exists.")
+                .arg(path));
+    return failure(QCoreApplication::translate("PhotoPipeline", "The photo %1 cannot be read: %2")
+                       .arg(path, qt_error_string(reason)));
 }
 
 // How much smaller than its full size the photo may be decoded: down to the
@@ -287,7 +297,7 @@ PhotoOutcome process(const PhotoJob &job)
                               : MakeWatermarkImage(std::move(decoded.image), job, plan.context);
     decoded.image = QImage();
     if (rendered.isNull())
-        return failure(kFailed);
+        return failure(failedText());
     // A photo rendered reduced has no border or shadow: it takes the target.
     const QSize output = reduced ? plan.target
                                  : renderedOutputSize(job.options, plan.context.pixelSize,
@@ -296,7 +306,7 @@ PhotoOutcome process(const PhotoJob &job)
         rendered.size() == output ? std::move(rendered) : lanczosResized(rendered, output);
     rendered = QImage();
     if (scaled.isNull())
-        return failure(kFailed);
+        return failure(failedText());
 
     if (plan.combinedPage) {
         PhotoOutcome result;
@@ -344,6 +354,6 @@ PhotoOutcome processPhoto(const PhotoJob &job)
     } catch (const std::exception &e) {
         return failure(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        return failure(kFailed);
+        return failure(failedText());
     }
 }

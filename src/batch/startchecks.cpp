@@ -2,6 +2,7 @@
 
 #include "batch/imageencoder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,8 +10,9 @@ namespace {
 
 StartCheckFailure notAccessible()
 {
-    return {QStringLiteral("Output path not accessible"),
-            QStringLiteral("The selected path is not accessible. Please select another path.")};
+    return {QCoreApplication::translate("StartChecks", "Output path not accessible"),
+            QCoreApplication::translate(
+                "StartChecks", "The selected path is not accessible. Please select another path.")};
 }
 
 // Two spellings of one folder ("/out" and "/out/", or through a link) are the
@@ -28,8 +30,9 @@ std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options
                                                     const FolderReferenceResolver &resolve)
 {
     if (options.OutputPath.isEmpty())
-        return StartCheckFailure{QStringLiteral("Output path cannot be empty"),
-                                 QStringLiteral("Please select the folder for the output")};
+        return StartCheckFailure{
+            QCoreApplication::translate("StartChecks", "Output path cannot be empty"),
+            QCoreApplication::translate("StartChecks", "Please select the folder for the output")};
 
     QDir().mkpath(options.OutputPath);
 
@@ -46,23 +49,26 @@ std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options
 
     if (options.ResizeType == ResizeLongerSide && options.LongestsideSize == 0)
         return StartCheckFailure{
-            QStringLiteral("Longer side cannot be empty"),
-            QStringLiteral("Please enter the size of the longer side of the photo")};
+            QCoreApplication::translate("StartChecks", "Longer side cannot be empty"),
+            QCoreApplication::translate("StartChecks",
+                                        "Please enter the size of the longer side of the photo")};
     // Options read from a file may name what no photo could be written as;
     // that is said once here rather than as a failure of every photo.
     if (options.OutputFormat != QStringLiteral("Same as source image") &&
         !isSupportedOutputFormat(options.OutputFormat))
         return StartCheckFailure{
-            QStringLiteral("Output format not supported"),
-            QStringLiteral("Photos cannot be written as \"%1\". Please choose jpg, png, tif, "
-                           "gif, bmp or pdf.")
+            QCoreApplication::translate("StartChecks", "Output format not supported"),
+            QCoreApplication::translate(
+                "StartChecks", "Photos cannot be written as \"%1\". Please choose jpg, png, tif, "
+                               "gif, bmp or pdf.")
                 .arg(options.OutputFormat)};
     if (options.ResizeImage &&
         (options.ResizeType < ResizeByPercentage || options.ResizeType > ResizeLongerSide))
         return StartCheckFailure{
-            QStringLiteral("Resize mode not supported"),
-            QStringLiteral("There is no resize mode %1. Please choose a percentage, a size in "
-                           "pixels or the longer side.")
+            QCoreApplication::translate("StartChecks", "Resize mode not supported"),
+            QCoreApplication::translate(
+                "StartChecks", "There is no resize mode %1. Please choose a percentage, a size in "
+                               "pixels or the longer side.")
                 .arg(options.ResizeType)};
     return std::nullopt;
 }

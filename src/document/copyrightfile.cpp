@@ -5,6 +5,7 @@
 #include "document/valuetext.h"
 #include "document/xmltree.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 #include <utility>
@@ -102,7 +103,8 @@ bool saveCopyrightFile(const QString &path, const CopyRightMetaData &record, QSt
 {
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The application data folder is not available.");
+            *error = QCoreApplication::translate("CopyrightFile",
+                                                 "The application data folder is not available.");
         return false;
     }
     return writeFileAtomically(path, writeCopyright(record), error);

@@ -4,6 +4,7 @@
 #include "document/preferences.h"
 #include "document/xmltree.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
 
@@ -13,13 +14,16 @@ QString MyGlobalInstance::findOrCreateDirectory(QStandardPaths::StandardLocation
     const QString base = QStandardPaths::writableLocation(location);
     if (base.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No folder for application data was found.");
+            *error = QCoreApplication::translate("MyGlobalInstance",
+                                                 "No folder for application data was found.");
         return QString();
     }
     const QString path = QDir::cleanPath(base + QLatin1Char('/') + appendPathComponent);
     if (!QDir().mkpath(path)) {
         if (error)
-            *error = QStringLiteral("The folder \"%1\" could not be created.").arg(path);
+            *error = QCoreApplication::translate("MyGlobalInstance",
+                                                 "The folder \"%1\" could not be created.")
+                         .arg(path);
         return QString();
     }
     if (error)

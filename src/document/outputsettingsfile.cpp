@@ -7,6 +7,7 @@
 #include "document/valuetext.h"
 #include "document/xmltree.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamWriter>
 #include <tuple>
 
@@ -181,7 +182,8 @@ bool saveOutputSettingsFile(const QString &path, const OutputSettings &settings,
 {
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The application data folder is not available.");
+            *error = QCoreApplication::translate("OutputSettingsFile",
+                                                 "The application data folder is not available.");
         return false;
     }
     return writeFileAtomically(path, writeOutputSettings(settings), error);

@@ -6,6 +6,7 @@
 #include "document/watermarksettingsreader.h"
 #include "document/watermarksettingswriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,9 @@ std::optional<QFileInfoList> settingsFiles(const QString &folder, QString *error
     QDir dir(folder);
     if (folder.isEmpty() || !dir.exists() || !QFileInfo(folder).isReadable()) {
         if (error)
-            *error = QStringLiteral("The folder \"%1\" cannot be read.").arg(folder);
+            *error =
+                QCoreApplication::translate("SettingsLibrary", "The folder \"%1\" cannot be read.")
+                    .arg(folder);
         return std::nullopt;
     }
     QFileInfoList files;
@@ -60,13 +63,17 @@ SettingsLibrary SettingsLibrary::user(QString *error)
 QString SettingsLibrary::nameError(const QString &name)
 {
     if (name.isEmpty())
-        return QStringLiteral("Please enter a name for the setting.");
+        return QCoreApplication::translate("SettingsLibrary",
+                                           "Please enter a name for the setting.");
     if (name.contains(QLatin1Char('/')))
-        return QStringLiteral("A setting name cannot contain \"/\".");
+        return QCoreApplication::translate("SettingsLibrary",
+                                           "A setting name cannot contain \"/\".");
     if (name.contains(QChar(0)))
-        return QStringLiteral("A setting name cannot contain a NUL character.");
+        return QCoreApplication::translate("SettingsLibrary",
+                                           "A setting name cannot contain a NUL character.");
     if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("A setting name cannot be \".\" or \"..\".");
+        return QCoreApplication::translate("SettingsLibrary",
+                                           "A setting name cannot be \".\" or \"..\".");
     return QString();
 }
 
@@ -127,7 +134,8 @@ bool SettingsLibrary::save(const QString &name, const WatermarkDocument &documen
         return true;
     if (folder.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The settings folder is not available.");
+            *error = QCoreApplication::translate("SettingsLibrary",
+                                                 "The settings folder is not available.");
         return false;
     }
     // Replace the file the name already stands for, whatever its extension's case.
@@ -142,7 +150,9 @@ std::optional<WatermarkDocument> SettingsLibrary::load(const QString &name, QStr
     const QString path = existingFilePath(name);
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("There is no setting named \"%1\".").arg(name);
+            *error =
+                QCoreApplication::translate("SettingsLibrary", "There is no setting named \"%1\".")
+                    .arg(name);
         return std::nullopt;
     }
     const auto bytes = readWholeFile(path, error);
@@ -194,7 +204,9 @@ SettingsLibrary::CopyResult SettingsLibrary::copySettingsFiles(const QString &so
     if (!files || !QFileInfo(targetFolder).isDir()) {
         result.ok = false;
         if (result.error.isEmpty())
-            result.error = QStringLiteral("The folder \"%1\" does not exist.").arg(targetFolder);
+            result.error =
+                QCoreApplication::translate("SettingsLibrary", "The folder \"%1\" does not exist.")
+                    .arg(targetFolder);
         return result;
     }
     const QDir target(targetFolder);

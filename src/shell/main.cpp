@@ -5,6 +5,7 @@
 #include "imagelistcontroller.h"
 #include "mainwindow.h"
 #include "startup.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(ORLISK_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orlisk.Orlisk"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.orlisk.Orlisk")));
+    Translations::install();
     ExifToolChoice::setSessionProgram(line.exifTool);
     AccessibleNames accessibleNames;
     app.installEventFilter(&accessibleNames);
