@@ -136,6 +136,9 @@ bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
 
     m_slots.clear();
     m_slots.reserve(list->size());
+    m_checkedBefore.clear();
+    m_checkedBefore.reserve(list->size() + 1);
+    m_checkedBefore.append(0);
     const QVector<int> predecessors = std::exchange(m_predecessors, QVector<int>());
     for (const Image &entry : list->entries()) {
         Slot slot;
@@ -148,6 +151,7 @@ bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
             slot.mappedFolder =
                 list->registry().outputFolder(ImageList::parentFolderOf(entry.ImagePath));
         m_slots.append(slot);
+        m_checkedBefore.append(m_checkedBefore.last() + (slot.checked ? 1 : 0));
     }
 
     setState(State::Running);
@@ -397,8 +401,12 @@ void BatchRunner::dispatchMore()
     // held stay the same however long the batch.
     const bool combined = m_run.outputoptions.combinesIntoOnePdf();
     const int pagesAhead = std::min(m_maxInFlight, kPdfPagesDrawnAhead) + kPdfPagesQueued;
+    const auto photosAhead = [this] {
+        return m_checkedBefore[m_nextDispatch] -
+               m_checkedBefore[int(m_run.NextImageNumberForProcessing)];
+    };
     while (m_inFlight < m_maxInFlight && m_nextDispatch < m_slots.size() &&
-           m_nextDispatch - m_run.NextImageNumberForProcessing < window) {
+           photosAhead() < window) {
         if (combined && m_pagesQueued + m_inFlight + doneUnrecorded() >= pagesAhead)
             return;
         const int index = m_nextDispatch;

@@ -158,6 +158,10 @@ private:
     ImageList *m_list = nullptr;
     QVector<Slot> m_slots;
     QVector<int> m_predecessors;
+    // m_checkedBefore[i]: checked slots before slot i, so that the window of
+    // photos started ahead counts photos, not rows (most rows of one shard of
+    // a long list are unchecked).
+    QVector<int> m_checkedBefore;
     int m_nextDispatch = 0;
     int m_inFlight = 0;
     int m_pagesQueued = 0; // handed to the PDF writer, not yet added

@@ -667,3 +667,32 @@ TEST(BatchRunner, MetadataFailuresAndReplacedFilesAreCounted)
         << report.informativeText().toStdString();
     EXPECT_TRUE(report.informativeText().contains(QStringLiteral("without its metadata")));
 }
+
+TEST(BatchRunner, PhotosStartedAheadAreCountedInPhotosNotRows)
+{
+    // One shard of four: only every fourth row is this run's photo.
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += "SUUU";
+    ScriptedWork script(rows);
+    std::atomic<int> startedMeanwhile{-1};
+    // The first photo is slow; the photos after it go on starting while it
+    // runs, as many as the window holds, however many rows lie between them.
+    script.delayMs = [&](int index) {
+        if (index != 0)
+            return 1;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (script.totalCalls() < 5 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        startedMeanwhile = script.totalCalls() - 1;
+        return 0;
+    };
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(2);
+    runner.setPhotoWork(script.work());
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.written, 10);
+    EXPECT_GE(startedMeanwhile.load(), 4);
+}
