@@ -1,9 +1,11 @@
 #include "batch/outputfile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +21,14 @@ constexpr char kPrefix[] = ".orlisk-";
 // "_exiftool_tmp" ExifTool puts beside a file it edits.
 constexpr int kLongestKeptName = 200;
 
+// A process ID means something only on its own machine; folders shared by
+// several machines (the shards of one run on NFS) hold private files of
+// processes that this one cannot see.
+QString processTag()
+{
+    return QString::number(::getpid()) + QLatin1Char('.') + machineTag();
+}
+
 QString privateName(const QString &finalName)
 {
     QString tail = finalName;
@@ -30,8 +40,8 @@ QString privateName(const QString &finalName)
     QString random;
     for (int i = 0; i < 8; ++i)
         random += QLatin1Char(kAlphabet[QRandomGenerator::global()->bounded(36)]);
-    return QLatin1String(kPrefix) + QString::number(::getpid()) + QLatin1Char('-') + random +
-           QLatin1Char('-') + tail;
+    return QLatin1String(kPrefix) + processTag() + QLatin1Char('-') + random + QLatin1Char('-') +
+           tail;
 }
 
 QString systemReason(int error)
@@ -203,6 +213,15 @@ void OutputFile::discard()
     m_committed = false;
 }
 
+QString machineTag()
+{
+    static const QString tag = QString::fromLatin1(
+        QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8));
+    return tag;
+}
+
 void sweepAbandonedOutputs(const QString &folder)
 {
     const QDir dir(folder);
@@ -212,8 +231,12 @@ void sweepAbandonedOutputs(const QString &folder)
     for (const QString &name : names) {
         const int start = int(sizeof(kPrefix)) - 1;
         const int dash = name.indexOf(QLatin1Char('-'), start);
+        const QStringList owner = name.mid(start, dash - start).split(QLatin1Char('.'));
+        // Files of other machines are theirs to sweep.
+        if (owner.size() != 2 || owner[1] != machineTag())
+            continue;
         bool ok = false;
-        const qint64 pid = name.mid(start, dash - start).toLongLong(&ok);
+        const qint64 pid = owner[0].toLongLong(&ok);
         if (!ok || pid <= 0 || pid == ::getpid())
             continue;
         // Only a process that is gone for certain: a live one may be writing.

@@ -1,7 +1,7 @@
 #pragma once
 // An output written under a private name beside its final one and moved into
 // place only once it is complete, so that the final name only ever holds a
-// finished file. The private name starts with ".orlisk-PID-" and keeps the
+// finished file. The private name starts with ".orlisk-PID.HOST-" and keeps the
 // final name's extension, so tools that go by the extension (ExifTool) can
 // edit the file before it is committed, and files left by a process that
 // was killed can be recognised and swept (sweepAbandonedOutputs). Every
@@ -52,6 +52,9 @@ private:
     mutable QString m_reason;
 };
 
-// Removes the private files (see OutputFile) that processes no longer running
-// left in `folder`; files of running processes are left alone.
+// Removes the private files (see OutputFile) that processes of this machine
+// no longer running left in `folder`; files of running processes, and of
+// other machines writing into the same shared folder, are left alone.
 void sweepAbandonedOutputs(const QString &folder);
+// The host part of private names: a short hash of this machine's host name.
+QString machineTag();

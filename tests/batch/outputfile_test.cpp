@@ -148,19 +148,26 @@ TEST(OutputFile, SweepRemovesWhatProcessesThatAreGoneLeftAndNothingElse)
         _exit(0);
     ASSERT_GT(child, 0);
     waitpid(child, nullptr, 0);
-    const QString gone = QString::number(child);
-    const QString alive = QString::number(getppid());
+    const QString gone = QString::number(child) + QLatin1Char('.') + machineTag();
+    const QString alive = QString::number(getppid()) + QLatin1Char('.') + machineTag();
+    // The same process ID on another machine sharing the folder says nothing
+    // about that machine's process.
+    const QString elsewhere = QString::number(child) + QStringLiteral(".0badcafe");
     const QStringList names = {
         QStringLiteral(".orlisk-%1-abc-a.jpg").arg(gone),
         QStringLiteral(".orlisk-%1-abc-a.jpg_exiftool_tmp").arg(gone),
         QStringLiteral(".orlisk-%1-def-b.jpg").arg(alive),
         QStringLiteral(".orlisk-notapid-c.jpg"),
         QStringLiteral("d.jpg"),
+        QStringLiteral(".orlisk-%1-ghi-e.jpg").arg(elsewhere),
+        QStringLiteral(".orlisk-%1-jkl-f.jpg").arg(QString::number(child)),
     };
     for (const QString &name : names) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     sweepAbandonedOutputs(dir.path());
-    EXPECT_EQ(everything(dir.path()), (QStringList{names[2], names[3], names[4]}));
+    QStringList kept = {names[2], names[3], names[4], names[5], names[6]};
+    kept.sort();
+    EXPECT_EQ(everything(dir.path()), kept);
 }
