@@ -338,6 +338,20 @@ TEST_F(MetadataTransferTest, OrientedSourceEndsWithOrientationOne)
     ASSERT_TRUE(result.success);
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("Orientation")), QStringLiteral("1"));
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("ImageWidth")), QStringLiteral("600"));
+
+    // The XMP copy of the orientation comes along with a full copy and must
+    // not turn the upright pixels again.
+    const QString xmpRotated = editedCopy(
+        "Nikon_D70.jpg", QStringLiteral("xmp-rotated.jpg"),
+        {QStringLiteral("-IFD0:Orientation#=6"), QStringLiteral("-XMP-tiff:Orientation#=6")});
+    for (int64_t choice : {ExifIncludeAll, ExifExcludeGeolocation}) {
+        const PhotoOutcome rotated = write(xmpRotated, choice, std::nullopt);
+        ASSERT_TRUE(rotated.success);
+        EXPECT_EQ(exifTag(rotated.outputPath, QStringLiteral("IFD0:Orientation")),
+                  QStringLiteral("1"));
+        EXPECT_EQ(exifTag(rotated.outputPath, QStringLiteral("XMP-tiff:Orientation")),
+                  QStringLiteral("1"));
+    }
 }
 
 TEST_F(MetadataTransferTest, TiffOutputTakesMetadataAndResolution)
