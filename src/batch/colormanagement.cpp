@@ -1,12 +1,12 @@
 #include "batch/colormanagement.h"
 
+#include "macros/exiv2compat.h"
 #include "macros/exiv2setup.h"
 
 #include <QColorSpace>
 #include <QFile>
 #include <QtEndian>
 
-#include <exiv2/exiv2.hpp>
 #include <lcms2.h>
 
 #include <memory>
@@ -14,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray fromDataBuf(const Exiv2::DataBuf &buffer)
-{
-    if (buffer.pData_ == nullptr || buffer.size_ <= 0)
-        return {};
-    return QByteArray(reinterpret_cast<const char *>(buffer.pData_), int(buffer.size_));
-}
 
 struct ProfileCloser {
     void operator()(void *profile) const { cmsCloseProfile(profile); }
@@ -41,12 +34,12 @@ QByteArray embeddedIccProfile(const QString &path)
     initializeExiv2();
     try {
         const QByteArray local = QFile::encodeName(path);
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::string(local.constData()));
+        Exiv2ImagePtr image = Exiv2::ImageFactory::open(std::string(local.constData()));
         if (!image.get())
             return {};
         image->readMetadata();
         if (image->iccProfileDefined())
-            return fromDataBuf(*image->iccProfile());
+            return exiv2IccProfile(*image);
         // TIFF keeps the profile as an ordinary tag.
         const Exiv2::ExifData &exif = image->exifData();
         const auto it = exif.findKey(Exiv2::ExifKey("Exif.Image.InterColorProfile"));

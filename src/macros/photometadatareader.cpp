@@ -1,5 +1,6 @@
 #include "macros/photometadatareader.h"
 
+#include "macros/exiv2compat.h"
 #include "macros/exiv2setup.h"
 #include "macros/headerresolution.h"
 #include "macros/photoproperties.h"
@@ -14,7 +15,6 @@
 #include <QVariantList>
 #include <QtDebug>
 #include <cmath>
-#include <exiv2/exiv2.hpp>
 #include <optional>
 
 namespace {
@@ -83,10 +83,10 @@ QVariant VersionDigits(const QByteArray &digits)
 QVariant IntegerValue(const Exiv2::Value &value, long count)
 {
     if (count == 1)
-        return qlonglong(value.toLong(0));
+        return qlonglong(exiv2Integer(value, 0));
     QVariantList list;
     for (long i = 0; i < count; ++i)
-        list.append(qlonglong(value.toLong(i)));
+        list.append(qlonglong(exiv2Integer(value, i)));
     return list;
 }
 
@@ -280,7 +280,7 @@ QVariant IptcValue(const Exiv2::Value &value)
         }
         return QVariant();
     case Exiv2::unsignedShort:
-        return qlonglong(value.toLong(0));
+        return qlonglong(exiv2Integer(value, 0));
     case Exiv2::time:
         return QString::fromStdString(value.toString());
     default:
@@ -352,7 +352,7 @@ std::optional<QSizeF> ExifResolution(const Exiv2::ExifData &exif)
     if (y <= 0.0)
         y = *x;
     const auto unitIt = exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
-    const long unit = unitIt != exif.end() && unitIt->count() > 0 ? unitIt->toLong(0) : 2;
+    const long unit = unitIt != exif.end() && unitIt->count() > 0 ? exiv2Integer(*unitIt, 0) : 2;
     if (unit == 2)
         return QSizeF(*x, y);
     if (unit == 3)
@@ -382,8 +382,7 @@ QVariantMap ReadPhotoProperties(const QString &path)
         QMutexLocker lock(&Exiv2Mutex());
         initializeExiv2();
         try {
-            Exiv2::Image::AutoPtr image =
-                Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+            Exiv2ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
             if (image.get()) {
                 image->readMetadata();
                 exifTree = ExifTree(image->exifData());
