@@ -244,23 +244,28 @@ void MainWindow::buildMenus()
         m_watermarkActions.append(action);
         return action;
     };
-    add(tr("Add Text Watermark..."), QStringLiteral("Normal"),
-        &WatermarkCommands::OpenTextWatermarkSettings);
-    add(tr("Add Image Watermark..."), QStringLiteral("png-file-icon"),
-        &WatermarkCommands::OpenImageWatermarkSettings);
-    add(tr("Add Shape Watermark..."), QStringLiteral("addShape"),
-        &WatermarkCommands::OpenShapeWatermarkSettings);
-    add(tr("Add QR Code Watermark..."), QStringLiteral("qr_icon"), &WatermarkCommands::AddQrCode);
+    // The list panel's Add menu offers what adds to the job.
+    auto adds = [&](const QString &text, const QString &icon, void (WatermarkCommands::*slot)()) {
+        m_addWatermarkActions.append(add(text, icon, slot));
+    };
+    adds(tr("Add Text Watermark..."), QStringLiteral("Normal"),
+         &WatermarkCommands::OpenTextWatermarkSettings);
+    adds(tr("Add Image Watermark..."), QStringLiteral("png-file-icon"),
+         &WatermarkCommands::OpenImageWatermarkSettings);
+    adds(tr("Add Shape Watermark..."), QStringLiteral("addShape"),
+         &WatermarkCommands::OpenShapeWatermarkSettings);
+    adds(tr("Add QR Code Watermark..."), QStringLiteral("qr_icon"), &WatermarkCommands::AddQrCode);
     watermark->addSeparator();
-    add(tr("Photo Filter..."), QStringLiteral("filter"), &WatermarkCommands::OpenFilterWindow);
-    add(tr("Border and Shadow..."), QString(), &WatermarkCommands::OpenEffectsSettings);
-    add(tr("Copyright Metadata..."), QStringLiteral("copyright"),
-        &WatermarkCommands::OpenCopyRightSettings);
+    adds(tr("Photo Filter..."), QStringLiteral("filter"), &WatermarkCommands::OpenFilterWindow);
+    adds(tr("Border and Shadow..."), QString(), &WatermarkCommands::OpenEffectsSettings);
+    adds(tr("Copyright Metadata..."), QStringLiteral("copyright"),
+         &WatermarkCommands::OpenCopyRightSettings);
     watermark->addSeparator();
-    add(tr("Remove Selected"), QString(), &WatermarkCommands::RemoveSelectedWatermarks);
-    add(tr("Remove All"), QString(), &WatermarkCommands::RemoveAllWatermarks);
-    add(tr("Move Up"), QString(), &WatermarkCommands::MoveWatermarkUp);
-    add(tr("Move Down"), QString(), &WatermarkCommands::MoveWatermarkDown);
+    m_removeWatermarkActions = {
+        add(tr("Remove Selected"), QString(), &WatermarkCommands::RemoveSelectedWatermarks),
+        add(tr("Remove All"), QString(), &WatermarkCommands::RemoveAllWatermarks)};
+    m_moveWatermarkUp = add(tr("Move Up"), QString(), &WatermarkCommands::MoveWatermarkUp);
+    m_moveWatermarkDown = add(tr("Move Down"), QString(), &WatermarkCommands::MoveWatermarkDown);
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     view->addAction(m_actualSize);
@@ -314,14 +319,12 @@ QWidget *MainWindow::buildImagePanel()
 QWidget *MainWindow::buildWatermarkPanel()
 {
     auto *add = new QMenu(this);
-    for (int i = 0; i < 7; ++i)
-        add->addAction(m_watermarkActions.at(i));
+    add->addActions(m_addWatermarkActions);
     auto *remove = new QMenu(this);
-    remove->addAction(m_watermarkActions.at(7));
-    remove->addAction(m_watermarkActions.at(8));
+    remove->addActions(m_removeWatermarkActions);
 
-    QToolButton *up = toolButton(m_watermarkActions.at(9));
-    QToolButton *down = toolButton(m_watermarkActions.at(10));
+    QToolButton *up = toolButton(m_moveWatermarkUp);
+    QToolButton *down = toolButton(m_moveWatermarkDown);
     m_watermarkButtons = {menuButton(tr("Add"), add), menuButton(tr("Remove"), remove), up, down};
     return listPanel(tr("<b>Watermarks</b>"), m_watermarkButtons, m_watermarkTable);
 }

@@ -93,7 +93,11 @@ private:
     QAction *m_loadSettings = nullptr;
     QAction *m_importSettings = nullptr;
     QAction *m_exportSettings = nullptr;
-    QList<QAction *> m_watermarkActions;
+    QList<QAction *> m_watermarkActions; // every action of the Watermark menu
+    QList<QAction *> m_addWatermarkActions;
+    QList<QAction *> m_removeWatermarkActions;
+    QAction *m_moveWatermarkUp = nullptr;
+    QAction *m_moveWatermarkDown = nullptr;
     QList<QAction *> m_imageListActions;
     QList<QToolButton *> m_imageButtons;
     QList<QToolButton *> m_watermarkButtons;
