@@ -49,6 +49,8 @@ BatchRunner::~BatchRunner()
 {
     if (m_abandon)
         m_abandon->store(true);
+    if (m_startGate)
+        m_startGate->open();
     if (m_budget)
         m_budget->abort();
     m_photoPool.waitForDone();
@@ -120,6 +122,7 @@ bool BatchRunner::ProcessImaging(ImageList *list, const OutputOptions &options)
     m_budget = std::make_shared<MemoryBudget>(m_budgetBytes > 0 ? m_budgetBytes
                                                                 : MemoryBudget::defaultCapacity());
     m_abandon = std::make_shared<std::atomic<bool>>(false);
+    m_startGate = std::make_shared<StartGate>();
     m_nextDispatch = 0;
     m_inFlight = 0;
     m_promptAnsweredAt = -1;
@@ -231,6 +234,7 @@ void BatchRunner::answerPrompt(bool goOn)
         return;
     }
     m_promptAnsweredAt = m_run.NextImageNumberForProcessing;
+    m_startGate->open();
     setState(m_run.PauseProcessing ? State::Pausing : State::Running);
     pump();
 }
@@ -286,6 +290,7 @@ void BatchRunner::recordReady()
             return;
         if (m_run.SuccessiveFail == 3 && m_promptAnsweredAt != index) {
             m_run.PauseProcess = true;
+            m_startGate->close();
             setState(State::Prompting);
             emit promptRequested(FailurePrompt::messageText(), FailurePrompt::informativeText());
             return;
@@ -449,14 +454,18 @@ void BatchRunner::dispatch(int index)
     std::shared_ptr<MemoryBudget> budget = m_budget;
     std::shared_ptr<CoreBudget> cores = m_cores;
     std::shared_ptr<std::atomic<bool>> abandon = m_abandon;
+    std::shared_ptr<StartGate> gate = m_startGate;
     PhotoWork work = m_work;
-    m_photoPool.start([this, request, generation, budget, cores, abandon, work] {
+    m_photoPool.start([this, request, generation, budget, cores, abandon, gate, work] {
         PhotoOutcome outcome;
         bool skipped = true;
         int64_t held = 0;
         if (!abandon->load()) {
             const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath);
             if (budget->acquire(request.listIndex, bytes)) {
+                // A photo that has not begun when the failure question comes
+                // up waits for the answer; "No" abandons it.
+                gate->pass();
                 if (!abandon->load()) {
                     QElapsedTimer clock;
                     clock.start();
@@ -557,6 +566,7 @@ void BatchRunner::endRun(RunReport::Outcome outcome)
         m_abandon->store(true);
         m_budget->abort();
     }
+    m_startGate->open();
     // Photos ahead of the one waiting to be recorded (the prompt's, or the
     // next in order) may already be done: their entries tell what became of
     // them.

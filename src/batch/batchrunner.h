@@ -11,6 +11,7 @@
 #include "batch/memorybudget.h"
 #include "batch/photowork.h"
 #include "batch/runreport.h"
+#include "batch/startgate.h"
 #include "document/outputoptions.h"
 #include "rendering/corebudget.h"
 
@@ -178,6 +179,7 @@ private:
     // The run's cores: as many photos as were asked for, or every core.
     std::shared_ptr<CoreBudget> m_cores;
     std::shared_ptr<std::atomic<bool>> m_abandon;
+    std::shared_ptr<StartGate> m_startGate;
     QThreadPool m_photoPool;
     QThreadPool m_pdfPool; // one thread: pages are added in the order they are queued
     QThreadPool m_endPool;
