@@ -2,43 +2,6 @@
 
 #include "rendering/logoloader.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
-
-namespace {
-
-QString absoluteAgainst(const QString &path, const QDir &folder)
-{
-    if (path.isEmpty() || QFileInfo(path).isAbsolute())
-        return path;
-    return QDir::cleanPath(folder.absoluteFilePath(path));
-}
-
-// The reference is a file URL or a plain path; only a relative plain path
-// changes.
-QByteArray resolvedReference(const QByteArray &reference, const QDir &folder)
-{
-    const QString text = QString::fromUtf8(reference).trimmed();
-    if (text.isEmpty() || QUrl(text, QUrl::StrictMode).isLocalFile())
-        return reference;
-    return absoluteAgainst(text, folder).toUtf8();
-}
-
-} // namespace
-
-void resolveLogoPaths(QList<Watermark> &watermarks, const QString &settingsFolder)
-{
-    const QDir folder(settingsFolder);
-    for (Watermark &watermark : watermarks) {
-        if (watermark.Type != WatermarkTypeImage)
-            continue;
-        if (watermark.ImagePath)
-            watermark.ImagePath = absoluteAgainst(*watermark.ImagePath, folder);
-        watermark.ImageData = resolvedReference(watermark.ImageData, folder);
-    }
-}
-
 QStringList unreadableLogos(const QList<Watermark> &watermarks)
 {
     QStringList unreadable;

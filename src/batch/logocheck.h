@@ -8,11 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-// Makes the relative logo paths of `watermarks` absolute against
-// `settingsFolder`, the folder of the settings file they were read from, so
-// they name the same files whatever the working folder.
-void resolveLogoPaths(QList<Watermark> &watermarks, const QString &settingsFolder);
-
 // The logos of the enabled image watermarks that cannot be read, each named
 // by the path the setting gives for it, once.
 QStringList unreadableLogos(const QList<Watermark> &watermarks);

@@ -1,9 +1,9 @@
 #include "batchsetup.h"
 
-#include "batch/logocheck.h"
 #include "batch/startchecks.h"
 #include "document/copyrightfile.h"
 #include "document/filereference.h"
+#include "document/logopaths.h"
 #include "document/outputsettingsfile.h"
 #include "document/settingslibrary.h"
 #include "document/watermarksettingsreader.h"
@@ -50,8 +50,7 @@ bool loadSetting(const QString &setting, WatermarkDocument &document, QString *e
                                           "in %2%3")
                                .arg(setting, library.directory(),
                                     reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-    document = *loaded;
-    resolveLogoPaths(document.watermarks, library.directory());
+    document = *loaded; // its logo paths are resolved by the library
     return true;
 }
 

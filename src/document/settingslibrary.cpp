@@ -1,6 +1,7 @@
 #include "document/settingslibrary.h"
 
 #include "document/atomicfile.h"
+#include "document/logopaths.h"
 #include "document/myglobalinstance.h"
 #include "document/preferences.h"
 #include "document/watermarksettingsreader.h"
@@ -158,7 +159,10 @@ std::optional<WatermarkDocument> SettingsLibrary::load(const QString &name, QStr
     const auto bytes = readWholeFile(path, error);
     if (!bytes)
         return std::nullopt;
-    return readWatermarkSettings(*bytes, error);
+    std::optional<WatermarkDocument> document = readWatermarkSettings(*bytes, error);
+    if (document)
+        resolveLogoPaths(document->watermarks, QFileInfo(path).absolutePath());
+    return document;
 }
 
 bool SettingsLibrary::remove(const QString &name) const

@@ -696,3 +696,31 @@ TEST(BatchRunner, PhotosStartedAheadAreCountedInPhotosNotRows)
     EXPECT_EQ(report.written, 10);
     EXPECT_GE(startedMeanwhile.load(), 4);
 }
+
+TEST(BatchRunner, AnInterruptWhileTheRunFinishesIsReportedAndKeepsWhatWasWritten)
+{
+    ScriptedWork script("SSS");
+    script.pdfPages = true;
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setPhotoWork(script.work());
+    RunHooks hooks;
+    hooks.addPdfPage = [](const QImage &, QString *) { return true; };
+    hooks.finishPdf = [](QString *) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return QStringLiteral("/out/WatermarkedPhotos.pdf");
+    };
+    runner.setHooks(hooks);
+    QObject::connect(&runner, &BatchRunner::stateChanged, [&](BatchRunner::State state) {
+        if (state == BatchRunner::State::Finishing)
+            QTimer::singleShot(10, &runner, [&runner] { runner.CancelProcessingAction(); });
+    });
+    OutputOptions options = plainOptions();
+    options.OutputFormat = QStringLiteral("pdf");
+    options.CombineToSinglePDF = true;
+    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.outcome, RunReport::Outcome::Cancelled);
+    EXPECT_EQ(report.pdfPath, QStringLiteral("/out/WatermarkedPhotos.pdf"));
+    EXPECT_EQ(report.written, 3);
+}
