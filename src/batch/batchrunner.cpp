@@ -304,7 +304,7 @@ void BatchRunner::recordReady()
         } else {
             ++m_report.unchecked;
         }
-        m_run.n = index;
+        m_run.lastRecorded = index;
         m_run.NextImageNumberForProcessing = index + 1;
         emit progress(m_run.NextImageNumberForProcessing, m_slots.size());
     }

@@ -38,12 +38,12 @@ public:
     struct RunState {
         OutputOptions outputoptions;
         int64_t NextImageNumberForProcessing = 0; // the next photo to record
-        int64_t n = 0;                            // the photo recorded last
+        int64_t lastRecorded = 0;                 // the photo recorded last (`n`)
         bool ProcessResult = true;
         int SuccessiveFail = 0;
         bool PauseProcess = false; // the failure prompt waits for its answer
         bool StopWatermark = false;
-        bool PauseProcessing = false;
+        bool PauseProcessing = false; // the user paused the run
         bool CanceledProcessing = false;
         bool WatermarkInProgress = false;
         QStringList OutPutImageList;

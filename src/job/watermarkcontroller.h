@@ -39,11 +39,12 @@ public:
     void setEffect(const std::optional<PhotoEffects> &effect) { m_effect = effect; }
     int32_t SelectedFilter() const { return m_selectedFilter; }
     void setSelectedFilter(int32_t filter) { m_selectedFilter = filter; }
-    bool AddFilterElement() const { return m_addFilterElement; }
+    // Whether the list shows a filter row (AddFilterElement).
+    bool showsFilterRow() const { return m_addFilterElement; }
     // The filter the preview and the batch apply: 0 while the filter row is
     // switched off, though the row still names SelectedFilter.
     int32_t AppliedFilter() const { return m_photoFilter; }
-    void setAddFilterElement(bool shown) { m_addFilterElement = shown; }
+    void setShowsFilterRow(bool shown) { m_addFilterElement = shown; }
     const std::optional<CopyRightMetaData> &Metadata() const { return m_metadata; }
     void setMetadata(const std::optional<CopyRightMetaData> &metadata) { m_metadata = metadata; }
 

@@ -11,7 +11,7 @@ WatermarkDocument documentFromController(const WatermarkController &controller)
     document.watermarks = controller.WatermarkList();
     document.effect = controller.GetEffect();
     // The filter counts only while the list shows its row and the row is on.
-    document.selectedFilter = controller.AddFilterElement() && controller.AppliedFilter() != 0
+    document.selectedFilter = controller.showsFilterRow() && controller.AppliedFilter() != 0
                                   ? controller.SelectedFilter()
                                   : 0;
     document.metadata = controller.Metadata().has_value();

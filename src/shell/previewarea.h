@@ -22,7 +22,9 @@ public:
     void FittoScreen();
     void ZoomIn();
     void ZoomOut();
-    bool FitToScreen() const { return m_fitToScreen; }
+    // The preview stays fitted to its area (FitToScreen): FittoScreen() turns
+    // it on, the other scale actions off.
+    bool isFittedToScreen() const { return m_fitToScreen; }
     float scale() const;
 
     PreviewComposer *composer() const { return m_composer; }

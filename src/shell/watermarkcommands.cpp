@@ -197,7 +197,7 @@ void WatermarkCommands::RemoveSelectedWatermarks()
     const int row = rows.first().row();
     switch (m_model->kindOfRow(row)) {
     case WatermarkTableModel::RowKind::Filter:
-        m_watermarks->setAddFilterElement(false);
+        m_watermarks->setShowsFilterRow(false);
         m_images->setSelectedFilter(0);
         m_watermarks->MakeFilterImage(0);
         break;
@@ -218,7 +218,7 @@ void WatermarkCommands::RemoveSelectedWatermarks()
 
 void WatermarkCommands::RemoveAllWatermarks()
 {
-    m_watermarks->setAddFilterElement(false);
+    m_watermarks->setShowsFilterRow(false);
     m_watermarks->setMetadata(std::nullopt);
     removeEffect();
     m_watermarks->setWatermarkList({});

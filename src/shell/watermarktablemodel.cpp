@@ -14,7 +14,7 @@ WatermarkTableModel::WatermarkTableModel(WatermarkController *controller,
 
 int WatermarkTableModel::rowsAbove() const
 {
-    return (m_controller->AddFilterElement() ? 1 : 0) + (m_controller->Metadata() ? 1 : 0) +
+    return (m_controller->showsFilterRow() ? 1 : 0) + (m_controller->Metadata() ? 1 : 0) +
            (m_controller->GetEffect() ? 1 : 0);
 }
 
@@ -35,7 +35,7 @@ WatermarkTableModel::RowKind WatermarkTableModel::kindOfRow(int row) const
     if (row < 0 || row >= rowCount())
         return RowKind::None;
     int next = 0;
-    if (m_controller->AddFilterElement() && row == next++)
+    if (m_controller->showsFilterRow() && row == next++)
         return RowKind::Filter;
     if (m_controller->Metadata() && row == next++)
         return RowKind::Copyright;

@@ -27,7 +27,7 @@ TEST(FilterModel, AddFilterShowsTheFilteredPhotoAndNamesIt)
 
     controller.AddFilter(8);
     EXPECT_EQ(controller.SelectedFilter(), 8);
-    EXPECT_TRUE(controller.AddFilterElement());
+    EXPECT_TRUE(controller.showsFilterRow());
     EXPECT_EQ(applied, QList<int32_t>{8});
     EXPECT_EQ(controller.previewImage().pixel(30, 20) | 0xff000000u, qRgb(107, 107, 107));
 
@@ -45,7 +45,7 @@ TEST(FilterModel, WithoutAPhotoTheFilterIsNamedButNotApplied)
                      [&applied](int32_t n) { applied.append(n); });
     controller.AddFilter(12);
     EXPECT_EQ(controller.SelectedFilter(), 12);
-    EXPECT_TRUE(controller.AddFilterElement());
+    EXPECT_TRUE(controller.showsFilterRow());
     EXPECT_TRUE(applied.isEmpty());
 
     // A photo laid out later takes the image list's number, not the list's.

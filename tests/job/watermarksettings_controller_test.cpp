@@ -87,7 +87,7 @@ TEST_F(ControllerSettingsTest, ApplyingReplacesEffectFilterAndMetadata)
     current.TopThickness = 1;
     controller.setEffect(current);
     controller.setSelectedFilter(2);
-    controller.setAddFilterElement(true);
+    controller.setShowsFilterRow(true);
 
     WatermarkDocument withoutEffect;
     withoutEffect.watermarks = {text(QString()), text(QStringLiteral("kept")),
@@ -114,7 +114,7 @@ TEST_F(ControllerSettingsTest, ApplyingReplacesEffectFilterAndMetadata)
     ASSERT_TRUE(LoadWatermarkSetting(controller, QStringLiteral("Full")).has_value());
     EXPECT_EQ(controller.GetEffect(), loaded);
     EXPECT_EQ(controller.SelectedFilter(), 7);
-    EXPECT_TRUE(controller.AddFilterElement());
+    EXPECT_TRUE(controller.showsFilterRow());
     EXPECT_EQ(controller.Metadata(), stored);
 
     // Taken back from the controller, the state is the same document.
@@ -195,7 +195,7 @@ TEST_F(ControllerSettingsTest, SwitchedOffFilterIsSavedAsNone)
         SaveWatermarkSettings(controller, QStringLiteral("Off"));
         WatermarkController reloaded;
         ASSERT_TRUE(LoadWatermarkSetting(reloaded, QStringLiteral("Off")).has_value());
-        EXPECT_FALSE(reloaded.AddFilterElement()) << withPhoto;
+        EXPECT_FALSE(reloaded.showsFilterRow()) << withPhoto;
         EXPECT_EQ(reloaded.SelectedFilter(), 0) << withPhoto;
 
         controller.MakeFilterImage(controller.SelectedFilter());

@@ -127,7 +127,7 @@ TEST_F(ImageListFixture, ZoomStepsAreTenPercentOfTheScaleAndResizingFitsAgain)
     area.show();
     ASSERT_TRUE(shows(photos.at(0)));
     ASSERT_TRUE(waitFor([&] { return area.panel()->hasPicture(); }));
-    EXPECT_TRUE(area.FitToScreen());
+    EXPECT_TRUE(area.isFittedToScreen());
 
     area.ActualSize();
     EXPECT_FLOAT_EQ(area.scale(), 1.0f);
@@ -135,12 +135,12 @@ TEST_F(ImageListFixture, ZoomStepsAreTenPercentOfTheScaleAndResizingFitsAgain)
     area.ZoomOut();
     // Ten percent up and ten percent down is not the way back.
     EXPECT_NEAR(area.scale(), 0.99f, 1e-6);
-    EXPECT_FALSE(area.FitToScreen());
+    EXPECT_FALSE(area.isFittedToScreen());
     const QSize zoomed = area.panel()->size();
 
     area.resize(500, 320);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(area.FitToScreen());
+    EXPECT_TRUE(area.isFittedToScreen());
     EXPECT_NE(area.panel()->size(), zoomed);
     EXPECT_LE(area.panel()->width(), area.viewport()->width());
     EXPECT_LE(area.panel()->height(), area.viewport()->height());

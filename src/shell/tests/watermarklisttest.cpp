@@ -42,7 +42,7 @@ TEST_F(ListFixture, FilterAndCopyrightRowsComeBeforeTheWatermarks)
 {
     EXPECT_EQ(model.rowCount(), 2);
     controller.setSelectedFilter(3);
-    controller.setAddFilterElement(true);
+    controller.setShowsFilterRow(true);
     controller.setMetadata(CopyRightMetaData());
     model.reload();
     ASSERT_EQ(model.rowCount(), 4);
