@@ -20,9 +20,12 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,11 +56,11 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
       m_combine(new QCheckBox(tr("Combine into one PDF"))),
       m_keepStructure(new QCheckBox(tr("Keep directory structure"))),
       m_rename(new QCheckBox(tr("Rename"))), m_renameFormat(new QLineEdit),
-      m_renameTokens(new QComboBox), m_resize(new QCheckBox(tr("Resize"))),
-      m_mode(new QButtonGroup(this)), m_percentW(new NumberField(true)),
-      m_percentH(new NumberField(true)), m_absoluteW(new NumberField(false)),
-      m_absoluteH(new NumberField(false)), m_longestSide(new NumberField(false)),
-      m_aspect(new QCheckBox(tr("Preserve aspect ratio"))),
+      m_renameTokens(new QComboBox), m_renameMacros(new QToolButton),
+      m_resize(new QCheckBox(tr("Resize"))), m_mode(new QButtonGroup(this)),
+      m_percentW(new NumberField(true)), m_percentH(new NumberField(true)),
+      m_absoluteW(new NumberField(false)), m_absoluteH(new NumberField(false)),
+      m_longestSide(new NumberField(false)), m_aspect(new QCheckBox(tr("Preserve aspect ratio"))),
       m_dontEnlarge(new QCheckBox(tr("Don't enlarge small photos"))), m_metadata(new QComboBox),
       m_copyrightWarning(new QLabel(tr("Exclude All also leaves out the copyright fields.")))
 {
@@ -70,6 +73,9 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     m_percentH->setObjectName(QStringLiteral("percentH"));
     m_absoluteH->setObjectName(QStringLiteral("absoluteH"));
     m_folder->setObjectName(QStringLiteral("folder"));
+    m_rename->setObjectName(QStringLiteral("rename"));
+    m_renameFormat->setObjectName(QStringLiteral("renameFormat"));
+    m_metadata->setObjectName(QStringLiteral("metadata"));
     for (const char *format : kFormats)
         m_format->addItem(QString::fromLatin1(format));
     m_quality->setRange(0, 100);
@@ -104,6 +110,20 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     renameRow->addWidget(m_rename);
     renameRow->addWidget(m_renameFormat, 1);
     renameRow->addWidget(m_renameTokens);
+    // The second button: the same tokens as a menu, put in at the cursor.
+    auto *renameMenu = new QMenu(this);
+    for (int i = 1; i < m_renameTokens->count(); ++i) {
+        const QString title = m_renameTokens->itemText(i);
+        renameMenu->addAction(title, this, [this, title] {
+            m_renameFormat->insert(title.left(title.indexOf(QLatin1String(" = "))));
+            m_renameFormat->setFocus();
+        });
+    }
+    m_renameMacros->setText(tr("Tokens"));
+    m_renameMacros->setObjectName(QStringLiteral("renameMacros"));
+    m_renameMacros->setMenu(renameMenu);
+    m_renameMacros->setPopupMode(QToolButton::InstantPopup);
+    renameRow->addWidget(m_renameMacros);
 
     auto *percent = new QRadioButton(tr("Percentage"));
     auto *absolute = new QRadioButton(tr("Pixels"));
@@ -163,7 +183,11 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     connect(setDefault, &QPushButton::clicked, this, &OutputOptionsDialog::SetasDefault);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_format, &QComboBox::currentIndexChanged, this, &OutputOptionsDialog::applyRules);
-    connect(m_metadata, &QComboBox::activated, this, [this] {
+    // The title chosen moves to the top of its pop-up.
+    connect(m_format, &QComboBox::activated, this,
+            [this](int index) { moveToTop(m_format, index); });
+    connect(m_metadata, &QComboBox::activated, this, [this](int index) {
+        moveToTop(m_metadata, index);
         m_copyrightWarning->setVisible(m_metadata->currentData().toInt() == ExifExcludeAll);
     });
     connect(m_combine, &QCheckBox::toggled, this, &OutputOptionsDialog::combineToggled);
@@ -279,6 +303,7 @@ void OutputOptionsDialog::applyRules()
     m_combine->setVisible(pdf);
     m_renameFormat->setEnabled(m_rename->isChecked());
     m_renameTokens->setEnabled(m_rename->isChecked());
+    m_renameMacros->setEnabled(m_rename->isChecked());
     const bool on = m_resize->isChecked();
     const int mode = m_mode->checkedId();
     for (QAbstractButton *button : m_mode->buttons())
@@ -290,6 +315,18 @@ void OutputOptionsDialog::applyRules()
     m_absoluteH->setEnabled(on && mode == ResizeToPixels);
     m_longestSide->setEnabled(on && mode == ResizeLongerSide);
     m_dontEnlarge->setEnabled(on && mode != ResizeByPercentage);
+}
+
+void OutputOptionsDialog::moveToTop(QComboBox *box, int index)
+{
+    if (index <= 0 || index >= box->count())
+        return;
+    const QSignalBlocker blocker(box);
+    const QString text = box->itemText(index);
+    const QVariant data = box->itemData(index);
+    box->removeItem(index);
+    box->insertItem(0, text, data);
+    box->setCurrentIndex(0);
 }
 
 void OutputOptionsDialog::combineToggled(bool on)

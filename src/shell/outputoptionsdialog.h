@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class NumberField;
 class QLineEdit;
+class QToolButton;
 class QSpinBox;
 
 class OutputOptionsDialog : public QDialog {
@@ -42,6 +43,7 @@ private:
     void absoluteEdited(NumberField *field);
     // Commits the number fields' pending edits before the values are read.
     void commitNumberFields();
+    static void moveToTop(QComboBox *box, int index);
     void combineToggled(bool on);
 
     bool m_metadataPresent = false;
@@ -57,6 +59,7 @@ private:
     QCheckBox *m_rename;
     QLineEdit *m_renameFormat;
     QComboBox *m_renameTokens;
+    QToolButton *m_renameMacros;
     QCheckBox *m_resize;
     QButtonGroup *m_mode;
     NumberField *m_percentW;

@@ -2,12 +2,15 @@
 #include "numberfield.h"
 #include "outputoptionsdialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -139,4 +142,37 @@ TEST(OutputOptionsDialog, APauseInTypingCommitsTheNumber)
     while (width->text() == QStringLiteral("-") && clock.elapsed() < 3 * NumberField::kPauseMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(width->text(), QStringLiteral("0"));
+}
+
+TEST(OutputOptionsDialog, ChosenTitlesMoveToTheTopAndTheTokenMenuInsertsAtTheCursor)
+{
+    OutputOptionsDialog dialog;
+    auto *format = child<QComboBox>(dialog, "format");
+    auto *metadata = child<QComboBox>(dialog, "metadata");
+    const int png = format->findText(QStringLiteral("png"));
+    ASSERT_GT(png, 0);
+    format->setCurrentIndex(png);
+    emit format->activated(png);
+    EXPECT_EQ(format->itemText(0), QStringLiteral("png"));
+    EXPECT_EQ(format->currentIndex(), 0);
+    EXPECT_EQ(format->count(), 7);
+    const int excludeAll = metadata->findData(3);
+    metadata->setCurrentIndex(excludeAll);
+    emit metadata->activated(excludeAll);
+    EXPECT_EQ(metadata->currentIndex(), 0);
+    EXPECT_EQ(metadata->currentData().toInt(), 3); // the tag goes with the title
+
+    auto *rename = child<QCheckBox>(dialog, "rename");
+    auto *field = child<QLineEdit>(dialog, "renameFormat");
+    auto *tokens = child<QToolButton>(dialog, "renameMacros");
+    ASSERT_TRUE(rename && field && tokens && tokens->menu());
+    rename->setChecked(true);
+    EXPECT_TRUE(tokens->isEnabled());
+    field->setText(QStringLiteral("trip-"));
+    field->setCursorPosition(4); // between "trip" and "-"
+    for (QAction *action : tokens->menu()->actions()) {
+        if (action->text().startsWith(QStringLiteral("[###]")))
+            action->trigger();
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("trip[###]-"));
 }
