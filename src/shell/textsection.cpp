@@ -5,6 +5,7 @@
 #include "editorrules.h"
 #include "macromenu.h"
 #include "specialcharactermenu.h"
+#include "specialcharacterwindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,9 +34,10 @@ QToolButton *toggle(const QString &text, const QString &tip)
 
 TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget *parent)
     : QWidget(parent), m_w(watermark), m_text(new QPlainTextEdit), m_macros(new QToolButton),
-      m_family(new QComboBox), m_size(new QSpinBox), m_sizePresets(new QComboBox),
-      m_sizeType(new QComboBox), m_percentLabel(new QLabel(QStringLiteral("%"))),
-      m_reference(new QComboBox), m_bold(toggle(QStringLiteral("B"), tr("Bold"))),
+      m_insertAgain(new QToolButton), m_family(new QComboBox), m_size(new QSpinBox),
+      m_sizePresets(new QComboBox), m_sizeType(new QComboBox),
+      m_percentLabel(new QLabel(QStringLiteral("%"))), m_reference(new QComboBox),
+      m_bold(toggle(QStringLiteral("B"), tr("Bold"))),
       m_italic(toggle(QStringLiteral("I"), tr("Italic"))),
       m_underline(toggle(QStringLiteral("U"), tr("Underline"))),
       m_strike(toggle(QStringLiteral("S"), tr("Strikethrough"))), m_textColor(new ColorButton),
@@ -59,9 +61,23 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
     auto *symbolMenu = new SpecialCharacterMenu(this);
     symbols->setMenu(symbolMenu);
     connect(symbolMenu, &SpecialCharacterMenu::chosen, this, [this](const QString &character) {
-        m_text->insertPlainText(character);
-        m_text->setFocus();
+        setCurrentSpecialCharacter(character);
+        insertCurrentSpecialCharacter();
     });
+    symbolMenu->addSeparator();
+    symbolMenu->addAction(tr("More Characters..."), this, [this] {
+        SpecialCharacterWindow window(this);
+        window.SetSpecialCharacter(m_currentSpecial);
+        window.exec();
+        if (!window.chosen().isEmpty())
+            setCurrentSpecialCharacter(window.chosen());
+    });
+    // Puts the character picked last in again, without opening the grid.
+    m_insertAgain->setObjectName(QStringLiteral("insertSpecialAgain"));
+    m_insertAgain->setEnabled(false);
+    m_insertAgain->setText(tr("Insert Again"));
+    connect(m_insertAgain, &QToolButton::clicked, this,
+            &TextSection::insertCurrentSpecialCharacter);
 
     QStringList families = QFontDatabase::families();
     std::sort(families.begin(), families.end(), [](const QString &a, const QString &b) {
@@ -117,6 +133,7 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
     auto *inserts = new QHBoxLayout;
     inserts->addWidget(m_macros);
     inserts->addWidget(symbols);
+    inserts->addWidget(m_insertAgain);
     inserts->addStretch();
     auto *textRow = new QVBoxLayout;
     textRow->addWidget(m_text);
@@ -157,6 +174,22 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
     connect(m_effect, &QComboBox::currentIndexChanged, this, &TextSection::commit);
     connect(m_seeThrough, &QCheckBox::toggled, this, &TextSection::commit);
     load();
+}
+
+void TextSection::setCurrentSpecialCharacter(const QString &character)
+{
+    m_currentSpecial = character;
+    m_insertAgain->setEnabled(!character.isEmpty());
+    m_insertAgain->setText(character.isEmpty() ? tr("Insert Again")
+                                               : tr("Insert %1 Again").arg(character));
+}
+
+void TextSection::insertCurrentSpecialCharacter()
+{
+    if (m_currentSpecial.isEmpty())
+        return;
+    m_text->insertPlainText(m_currentSpecial);
+    m_text->setFocus();
 }
 
 void TextSection::load()

@@ -23,17 +23,24 @@ public:
     // The grid chose a cell: the alignment follows its column.
     void setAlignmentCode(uint64_t alignment);
 
+    // The special character picked last, which "Insert Again" puts in.
+    QString currentSpecialCharacter() const { return m_currentSpecial; }
+
 signals:
     void changed();
 
 private:
     void commit();
     void updateVisibility();
+    void setCurrentSpecialCharacter(const QString &character);
+    void insertCurrentSpecialCharacter();
 
     Watermark &m_w;
     bool m_loading = false;
     QPlainTextEdit *m_text;
     QToolButton *m_macros;
+    QToolButton *m_insertAgain;
+    QString m_currentSpecial;
     QComboBox *m_family;
     QSpinBox *m_size;         // the field with its stepper
     QComboBox *m_sizePresets; // common sizes, in step with the field

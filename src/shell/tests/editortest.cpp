@@ -1,15 +1,20 @@
 #include "autonumberdialog.h"
 #include "document/watermark.h"
 #include "job/watermarkcontroller.h"
+#include "specialcharacterwindow.h"
 #include "watermarkeditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -216,4 +221,45 @@ TEST_F(EditorFixture, PresetPopUpsFollowTheirFields)
     EXPECT_EQ(rotations->currentText(), QStringLiteral("0°"));
     rotation->setValue(10);
     EXPECT_EQ(rotations->currentIndex(), 0); // no preset
+}
+
+TEST_F(EditorFixture, TheSpecialCharacterPickedLastCanBeInsertedAgain)
+{
+    Watermark text = Watermark::newTextWatermark();
+    WatermarkEditor editor(text, &controller, QString(), 1000);
+    auto *field = child<QPlainTextEdit>(editor, "text");
+    auto *again = child<QToolButton>(editor, "insertSpecialAgain");
+    ASSERT_TRUE(field && again);
+    EXPECT_FALSE(again->isEnabled());
+
+    // The separate window hands back what its field holds when "Select" is
+    // pressed; cancelling hands back nothing.
+    QTimer::singleShot(0, &editor, [] {
+        auto *window = qobject_cast<SpecialCharacterWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        QToolButton *euro = nullptr;
+        for (QToolButton *cell : window->findChildren<QToolButton *>()) {
+            if (cell->text() == QStringLiteral("€"))
+                euro = cell;
+        }
+        ASSERT_NE(euro, nullptr) << "code 128 is in the window";
+        euro->click();
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Select"))
+                button->click();
+        }
+    });
+    QMenu *symbols = nullptr;
+    for (QToolButton *button : editor.findChildren<QToolButton *>()) {
+        if (button->text() == QStringLiteral("Insert Symbol"))
+            symbols = button->menu();
+    }
+    ASSERT_NE(symbols, nullptr);
+    symbols->actions().last()->trigger(); // "More Characters..."
+    EXPECT_TRUE(field->toPlainText().isEmpty()) << "choosing does not insert";
+    ASSERT_TRUE(again->isEnabled());
+    again->click();
+    again->click();
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("€€"));
+    EXPECT_EQ(controller.WatermarkList().at(0).Text, QStringLiteral("€€"));
 }
