@@ -24,8 +24,11 @@ SpecialCharacterWindow::SpecialCharacterWindow(QWidget *parent)
         cell->setAutoRaise(true);
         cell->setFixedSize(26, 26);
         // The code's own value, for characters that look alike.
-        cell->setToolTip(QStringLiteral("U+%1").arg(character.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper());
-        connect(cell, &QToolButton::clicked, this, [this, character] { SetSpecialCharacter(character); });
+        cell->setToolTip(QStringLiteral("U+%1")
+                             .arg(character.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                             .toUpper());
+        connect(cell, &QToolButton::clicked, this,
+                [this, character] { SetSpecialCharacter(character); });
         grid->addWidget(cell, i / kColumns, i % kColumns);
     }
     m_field->setObjectName(QStringLiteral("specialCharacter"));
