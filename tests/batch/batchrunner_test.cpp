@@ -241,10 +241,17 @@ TEST(BatchRunner, NoToThePromptStartsNothingMoreAndRecordsThePhotosInFlight)
         bool combinedPdf;
     };
     for (const Case c : {Case{1, false}, Case{4, false}, Case{4, true}}) {
-        // The failures are slow, so the photo after them is done before the
-        // prompt comes up.
+        // With room for more than one photo, the failures wait until the photo
+        // after them has begun, so it is in flight when the prompt comes up
+        // however late the machine starts its thread.
         ScriptedWork script("FFFSSSSSSS");
-        script.delayMs = [](int index) { return index < 3 ? 40 : 1; };
+        script.delayMs = [&script, c](int index) {
+            if (index < 3 && c.inFlight > 1) {
+                for (int waited = 0; script.calls(3) == 0 && waited < 5000; ++waited)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return index < 3 ? 40 : 1;
+        };
         ImageList list = script.list();
         BatchRunner runner;
         runner.setMaxInFlight(c.inFlight);
