@@ -5,1325 +5,1533 @@
     <name>AboutBox</name>
     <message>
         <source>&lt;b&gt;Orlisk&lt;/b&gt; %1&lt;p&gt;Watermarks photographs in batches: text, logos, shapes and QR codes, with filters, borders and shadows.&lt;/p&gt;&lt;p&gt;%2&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or later.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Orlisk&lt;/b&gt; %1&lt;p&gt;Versieht Fotos stapelweise mit Wasserzeichen: Text, Logos, Formen und QR-Codes, mit Filtern, Rahmen und Schatten.&lt;/p&gt;&lt;p&gt;%2&lt;/p&gt;&lt;p&gt;Freie Software unter der GNU General Public License, Version 3 oder später.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>About Orlisk</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Orlisk</translation>
     </message>
     <message>
         <source>Looking for ExifTool...</source>
-        <translation type="unfinished"></translation>
+        <translation>ExifTool wird gesucht …</translation>
     </message>
     <message>
         <source>No ExifTool program found: photos are written without their metadata.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein ExifTool-Programm gefunden: Fotos werden ohne ihre Metadaten geschrieben.</translation>
     </message>
     <message>
         <source>Metadata through ExifTool %1 (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Metadaten über ExifTool %1 (%2).</translation>
     </message>
 </context>
 <context>
     <name>AddFolderDialog</name>
     <message>
         <source>Include subfolders</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterordner einbeziehen</translation>
     </message>
     <message>
         <source>Add Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner hinzufügen</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsuchen …</translation>
     </message>
     <message>
         <source>Folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner:</translation>
     </message>
     <message>
         <source>Formats to include:</source>
-        <translation type="unfinished"></translation>
+        <translation>Einzubeziehende Formate:</translation>
     </message>
     <message>
         <source>Choose a Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner wählen</translation>
     </message>
 </context>
 <context>
     <name>AutoNumberDialog</name>
     <message>
         <source>Continue from the last run</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim letzten Lauf fortsetzen</translation>
     </message>
     <message>
         <source>Auto Number</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatische Nummer</translation>
     </message>
     <message>
         <source>Digits:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stellen:</translation>
     </message>
     <message>
         <source>Start at:</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginnen bei:</translation>
     </message>
     <message>
         <source>Increment:</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrittweite:</translation>
     </message>
 </context>
 <context>
     <name>BatchRunner</name>
     <message>
         <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
     </message>
     <message>
         <source>The page could not be added to the PDF document.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Seite konnte dem PDF-Dokument nicht hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Written without its metadata: </source>
+        <translation>Ohne Metadaten geschrieben: </translation>
     </message>
 </context>
 <context>
     <name>ColorButton</name>
     <message>
         <source>Choose a Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe wählen</translation>
     </message>
     <message>
         <source>%1, %2 % opaque</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2 % deckend</translation>
     </message>
     <message>
         <source>Colour %1: click to choose another</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe %1: Klicken, um eine andere zu wählen</translation>
     </message>
 </context>
 <context>
     <name>CombinedPdfWriter</name>
     <message>
         <source>The combined PDF cannot be created in %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gemeinsame PDF kann in %1 nicht angelegt werden: %2</translation>
     </message>
     <message>
         <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
     </message>
     <message>
         <source>The combined PDF could not be started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gemeinsame PDF konnte nicht begonnen werden.</translation>
     </message>
     <message>
         <source>The combined PDF could not take another page.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gemeinsame PDF konnte keine weitere Seite aufnehmen.</translation>
     </message>
     <message>
         <source>The combined PDF has no pages.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gemeinsame PDF hat keine Seiten.</translation>
     </message>
     <message>
         <source>The combined PDF could not be written: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gemeinsame PDF konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>The combined PDF could not be named: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gemeinsame PDF konnte nicht benannt werden: %1</translation>
+    </message>
+    <message>
+        <source>The combined PDF could not be named: every name is taken.</source>
+        <translation>Das gemeinsame PDF konnte nicht benannt werden: Alle Namen sind vergeben.</translation>
     </message>
 </context>
 <context>
     <name>CopyrightEditor</name>
     <message>
         <source>Copyright Metadata</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright-Metadaten</translation>
     </message>
     <message>
         <source>Copyright status:</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright-Status:</translation>
     </message>
 </context>
 <context>
     <name>CopyrightFile</name>
     <message>
         <source>The application data folder is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Datenordner der Anwendung ist nicht verfügbar.</translation>
     </message>
 </context>
 <context>
     <name>EffectsEditor</name>
     <message>
         <source>All sides</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Seiten</translation>
     </message>
     <message>
         <source>Place watermarks on the border</source>
-        <translation type="unfinished"></translation>
+        <translation>Wasserzeichen auf den Rahmen setzen</translation>
     </message>
     <message>
         <source>Border and Shadow</source>
-        <translation type="unfinished"></translation>
+        <translation>Rahmen und Schatten</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Oben</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Links</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechts</translation>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>Unten</translation>
     </message>
     <message>
         <source>%1 border thickness</source>
-        <translation type="unfinished"></translation>
+        <translation>Rahmenbreite %1</translation>
     </message>
     <message>
         <source>Thickness of all sides</source>
-        <translation type="unfinished"></translation>
+        <translation>Breite aller Seiten</translation>
     </message>
     <message>
         <source>Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe</translation>
     </message>
     <message>
         <source>Border</source>
-        <translation type="unfinished"></translation>
+        <translation>Rahmen</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach oben</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach unten</translation>
     </message>
     <message>
         <source>All around</source>
-        <translation type="unfinished"></translation>
+        <translation>Rundherum</translation>
     </message>
     <message>
         <source>Direction:</source>
-        <translation type="unfinished"></translation>
+        <translation>Richtung:</translation>
     </message>
     <message>
         <source>Distance:</source>
-        <translation type="unfinished"></translation>
+        <translation>Abstand:</translation>
     </message>
     <message>
         <source>Blur radius:</source>
-        <translation type="unfinished"></translation>
+        <translation>Unschärferadius:</translation>
     </message>
     <message>
         <source>Colour:</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe:</translation>
     </message>
     <message>
         <source>Shadow</source>
-        <translation type="unfinished"></translation>
+        <translation>Schatten</translation>
     </message>
 </context>
 <context>
     <name>ExifToolDialog</name>
     <message>
         <source>ExifTool Program</source>
-        <translation type="unfinished"></translation>
+        <translation>ExifTool-Programm</translation>
     </message>
     <message>
         <source>The ExifTool program copies metadata and copyright fields into JPEG and TIFF outputs. Leave the path empty to use the one found on PATH.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das ExifTool-Programm überträgt Metadaten und Copyright-Felder in JPEG- und TIFF-Ausgaben. Lassen Sie den Pfad leer, um das im PATH gefundene zu verwenden.</translation>
     </message>
     <message>
         <source>exiftool on PATH</source>
-        <translation type="unfinished"></translation>
+        <translation>exiftool im PATH</translation>
     </message>
     <message>
         <source>ExifTool program path</source>
-        <translation type="unfinished"></translation>
+        <translation>Pfad des ExifTool-Programms</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsuchen …</translation>
     </message>
     <message>
         <source>This session runs %1, named with --exiftool.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Sitzung verwendet %1, angegeben mit --exiftool.</translation>
     </message>
     <message>
         <source>Choose the ExifTool Program</source>
-        <translation type="unfinished"></translation>
+        <translation>ExifTool-Programm wählen</translation>
     </message>
     <message>
         <source>Checking...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird geprüft …</translation>
     </message>
     <message>
         <source>No ExifTool program was found on PATH: photos are written without their metadata.</source>
-        <translation type="unfinished"></translation>
+        <translation>Im PATH wurde kein ExifTool-Programm gefunden: Fotos werden ohne ihre Metadaten geschrieben.</translation>
     </message>
     <message>
         <source>%1 is not an ExifTool program that can be run.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist kein ausführbares ExifTool-Programm.</translation>
     </message>
     <message>
         <source>ExifTool %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>ExifTool %1 unter %2</translation>
     </message>
 </context>
 <context>
     <name>ExifToolProcess</name>
     <message>
         <source>ExifTool stopped answering: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ExifTool antwortet nicht mehr: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExifToolTransfer</name>
+    <message>
+        <source>ExifTool was not found.</source>
+        <translation>ExifTool wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>ExifTool failed.</source>
+        <translation>ExifTool ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
     <name>FilterWindow</name>
     <message>
         <source>Photo Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotofilter</translation>
     </message>
 </context>
 <context>
     <name>FullScreenView</name>
     <message>
         <source>Exit Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Vollbild verlassen</translation>
     </message>
 </context>
 <context>
     <name>GifEncoder</name>
     <message>
         <source>GIF encoding failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>GIF-Kodierung fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>GIF cannot hold an image of %1 x %2 pixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>GIF kann kein Bild mit %1 × %2 Pixeln aufnehmen.</translation>
     </message>
     <message>
         <source>GIF encoding failed: the colours could not be reduced.</source>
-        <translation type="unfinished"></translation>
+        <translation>GIF-Kodierung fehlgeschlagen: Die Farben konnten nicht reduziert werden.</translation>
     </message>
 </context>
 <context>
     <name>ImageEncoder</name>
     <message>
         <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The output file %1 cannot be created: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The output file %1 cannot be written: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
     <name>ImageListController</name>
     <message>
         <source>Add Photos</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotos hinzufügen</translation>
     </message>
     <message>
         <source>Photos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</translation>
     </message>
 </context>
 <context>
     <name>ImageSection</name>
     <message>
         <source>Resize</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe ändern</translation>
     </message>
     <message>
         <source>Proportional</source>
-        <translation type="unfinished"></translation>
+        <translation>Proportional</translation>
     </message>
     <message>
         <source>Absolute</source>
-        <translation type="unfinished"></translation>
+        <translation>Absolut</translation>
     </message>
     <message>
         <source>Keep aspect ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>Seitenverhältnis beibehalten</translation>
     </message>
     <message>
         <source>Make colour transparent</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe transparent machen</translation>
     </message>
     <message>
         <source>Black and white</source>
-        <translation type="unfinished"></translation>
+        <translation>Schwarzweiß</translation>
     </message>
     <message>
         <source>Choose...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen …</translation>
     </message>
     <message>
         <source>Logo:</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo:</translation>
     </message>
     <message>
         <source>Choose a Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo wählen</translation>
     </message>
     <message>
         <source>Images (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</translation>
     </message>
 </context>
 <context>
     <name>ImageTableModel</name>
     <message>
         <source>Not watermarked yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Noch nicht bearbeitet</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished"></translation>
+        <translation>Fertig</translation>
     </message>
     <message>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehlgeschlagen</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Foto</translation>
     </message>
 </context>
 <context>
     <name>ImportExportDialog</name>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsuchen …</translation>
     </message>
 </context>
 <context>
     <name>JpegEncoder</name>
     <message>
         <source>Unknown error</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannter Fehler</translation>
     </message>
 </context>
 <context>
     <name>MacroMenu</name>
     <message>
         <source>EXIF</source>
-        <translation type="unfinished"></translation>
+        <translation>EXIF</translation>
     </message>
     <message>
         <source>IPTC</source>
-        <translation type="unfinished"></translation>
+        <translation>IPTC</translation>
     </message>
     <message>
         <source>Date Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Datumsformat</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>Preview:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau:</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Add Photos...</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotos hinzufügen …</translation>
     </message>
     <message>
         <source>Add Folder...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner hinzufügen …</translation>
     </message>
     <message>
         <source>Start Watermarking...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wasserzeichen anbringen …</translation>
     </message>
     <message>
         <source>Actual Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Originalgröße</translation>
     </message>
     <message>
         <source>Fit to Window</source>
-        <translation type="unfinished"></translation>
+        <translation>An Fenster anpassen</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergrößern</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Verkleinern</translation>
     </message>
     <message>
         <source>Full Screen Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vollbildvorschau</translation>
     </message>
     <message>
         <source>Save Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellung speichern …</translation>
     </message>
     <message>
         <source>Saved Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeicherte Einstellungen …</translation>
     </message>
     <message>
         <source>Import Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen importieren …</translation>
     </message>
     <message>
         <source>Export Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen exportieren …</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Einstellungen</translation>
     </message>
     <message>
         <source>ExifTool Program...</source>
-        <translation type="unfinished"></translation>
+        <translation>ExifTool-Programm …</translation>
     </message>
     <message>
         <source>&amp;Watermark</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wasserzeichen</translation>
     </message>
     <message>
         <source>Add Text Watermark...</source>
-        <translation type="unfinished"></translation>
+        <translation>Text-Wasserzeichen hinzufügen …</translation>
     </message>
     <message>
         <source>Add Image Watermark...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild-Wasserzeichen hinzufügen …</translation>
     </message>
     <message>
         <source>Add Shape Watermark...</source>
-        <translation type="unfinished"></translation>
+        <translation>Form-Wasserzeichen hinzufügen …</translation>
     </message>
     <message>
         <source>Add QR Code Watermark...</source>
-        <translation type="unfinished"></translation>
+        <translation>QR-Code-Wasserzeichen hinzufügen …</translation>
     </message>
     <message>
         <source>Photo Filter...</source>
-        <translation type="unfinished"></translation>
+        <translation>Fotofilter …</translation>
     </message>
     <message>
         <source>Border and Shadow...</source>
-        <translation type="unfinished"></translation>
+        <translation>Rahmen und Schatten …</translation>
     </message>
     <message>
         <source>Copyright Metadata...</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright-Metadaten …</translation>
     </message>
     <message>
         <source>Remove Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl entfernen</translation>
     </message>
     <message>
         <source>Remove All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle entfernen</translation>
     </message>
     <message>
         <source>Move Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach oben</translation>
     </message>
     <message>
         <source>Move Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach unten</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>Tips...</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipps …</translation>
     </message>
     <message>
         <source>About Orlisk...</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Orlisk …</translation>
     </message>
     <message>
         <source>Main</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauptleiste</translation>
     </message>
     <message>
         <source>Check All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle auswählen</translation>
     </message>
     <message>
         <source>Uncheck All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle abwählen</translation>
     </message>
     <message>
         <source>Toggle Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl umkehren</translation>
     </message>
     <message>
         <source>Remove Selected Photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewähltes Foto entfernen</translation>
     </message>
     <message>
         <source>Remove All Photos</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Fotos entfernen</translation>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>&lt;b&gt;Photos&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Fotos&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>&lt;b&gt;Watermarks&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Wasserzeichen&lt;/b&gt;</translation>
     </message>
 </context>
 <context>
     <name>MyGlobalInstance</name>
     <message>
         <source>No folder for application data was found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde kein Ordner für Anwendungsdaten gefunden.</translation>
     </message>
     <message>
-        <source>The folder &quot;%1&quot; could not be created.</source>
-        <translation type="unfinished"></translation>
+        <source>The folder "%1" could not be created.</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFile</name>
+    <message>
+        <source>The output file %1 cannot be created: %2</source>
+        <translation>Die Ausgabedatei %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The output file %1 cannot be written: %2</source>
+        <translation>Die Ausgabedatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
     <name>OutputNaming</name>
     <message>
-        <source>The output name &quot;%1&quot; is not a valid file name.</source>
-        <translation type="unfinished"></translation>
+        <source>The output name "%1" is not a valid file name.</source>
+        <translation>Der Ausgabename „%1“ ist kein gültiger Dateiname.</translation>
     </message>
     <message>
         <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
     <name>OutputOptionsDialog</name>
     <message>
         <source>JPEG quality:</source>
-        <translation type="unfinished"></translation>
+        <translation>JPEG-Qualität:</translation>
     </message>
     <message>
         <source>Combine into one PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>In einem PDF zusammenfassen</translation>
     </message>
     <message>
         <source>Keep directory structure</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordnerstruktur beibehalten</translation>
     </message>
     <message>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbenennen</translation>
     </message>
     <message>
         <source>Resize</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe ändern</translation>
     </message>
     <message>
         <source>Preserve aspect ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>Seitenverhältnis beibehalten</translation>
     </message>
     <message>
-        <source>Don&apos;t enlarge small photos</source>
-        <translation type="unfinished"></translation>
+        <source>Don't enlarge small photos</source>
+        <translation>Kleine Fotos nicht vergrößern</translation>
     </message>
     <message>
         <source>Exclude All also leaves out the copyright fields.</source>
-        <translation type="unfinished"></translation>
+        <translation>„Alle ausschließen“ lässt auch die Copyright-Felder weg.</translation>
     </message>
     <message>
         <source>Output Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgabeoptionen</translation>
     </message>
     <message>
         <source>Insert token</source>
-        <translation type="unfinished"></translation>
+        <translation>Platzhalter einfügen</translation>
     </message>
     <message>
         <source>Choose...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen …</translation>
     </message>
     <message>
         <source>Percentage</source>
-        <translation type="unfinished"></translation>
+        <translation>Prozent</translation>
     </message>
     <message>
         <source>Pixels</source>
-        <translation type="unfinished"></translation>
+        <translation>Pixel</translation>
     </message>
     <message>
         <source>Longer side</source>
-        <translation type="unfinished"></translation>
+        <translation>Längere Seite</translation>
     </message>
     <message>
         <source>W %</source>
-        <translation type="unfinished"></translation>
+        <translation>B %</translation>
     </message>
     <message>
         <source>H %</source>
-        <translation type="unfinished"></translation>
+        <translation>H %</translation>
     </message>
     <message>
         <source>W px</source>
-        <translation type="unfinished"></translation>
+        <translation>B px</translation>
     </message>
     <message>
         <source>H px</source>
-        <translation type="unfinished"></translation>
+        <translation>H px</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Output folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgabeordner:</translation>
     </message>
     <message>
         <source>Format:</source>
-        <translation type="unfinished"></translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>PNG, TIFF, GIF and PDF keep transparency; JPEG and BMP show transparent areas on white.</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG, TIFF, GIF und PDF behalten die Transparenz; JPEG und BMP zeigen transparente Bereiche auf Weiß.</translation>
     </message>
     <message>
         <source>Names:</source>
-        <translation type="unfinished"></translation>
+        <translation>Namen:</translation>
     </message>
     <message>
         <source>Metadata:</source>
-        <translation type="unfinished"></translation>
+        <translation>Metadaten:</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Starten</translation>
     </message>
     <message>
         <source>Set as Default</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Standard setzen</translation>
     </message>
     <message>
         <source>Choose the Output Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgabeordner wählen</translation>
     </message>
 </context>
 <context>
     <name>OutputSettingsFile</name>
     <message>
         <source>The application data folder is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Datenordner der Anwendung ist nicht verfügbar.</translation>
     </message>
 </context>
 <context>
     <name>PdfEncoder</name>
     <message>
         <source>The PDF page could not be started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die PDF-Seite konnte nicht begonnen werden.</translation>
     </message>
     <message>
         <source>The PDF page could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die PDF-Seite konnte nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>
     <name>PhotoDecoder</name>
     <message>
         <source>Image may be damaged or use a file format not supported by Orlisk.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild ist möglicherweise beschädigt oder hat ein Dateiformat, das Orlisk nicht unterstützt.</translation>
     </message>
     <message>
         <source>The photo is too large to process: %1 x %2 pixels (at most %3 megapixels are supported).</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Foto ist zu groß für die Verarbeitung: %1 × %2 Pixel (höchstens %3 Megapixel werden unterstützt).</translation>
     </message>
 </context>
 <context>
     <name>PhotoPipeline</name>
     <message>
         <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
     </message>
     <message>
         <source>The output size %1 x %2 pixels is too large (at most %3 megapixels are supported).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ausgabegröße von %1 × %2 Pixeln ist zu groß (höchstens %3 Megapixel werden unterstützt).</translation>
     </message>
     <message>
         <source>The output %1 would replace a photo of the list; choose another output folder or rename pattern.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ausgabe %1 würde ein Foto der Liste ersetzen; wählen Sie einen anderen Ausgabeordner oder ein anderes Umbenennungsmuster.</translation>
+    </message>
+    <message>
+        <source>The photo's name cannot be handed to ExifTool.</source>
+        <translation>Der Name des Fotos kann nicht an ExifTool übergeben werden.</translation>
+    </message>
+    <message>
+        <source>The photo %1 no longer exists.</source>
+        <translation>Das Foto %1 existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The photo %1 cannot be read: %2</source>
+        <translation>Das Foto %1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
     <name>PlacementSection</name>
     <message>
         <source>Horizontal tiling</source>
-        <translation type="unfinished"></translation>
+        <translation>Horizontal kacheln</translation>
     </message>
     <message>
         <source>spacing</source>
-        <translation type="unfinished"></translation>
+        <translation>Abstand</translation>
     </message>
     <message>
         <source>Vertical tiling</source>
-        <translation type="unfinished"></translation>
+        <translation>Vertikal kacheln</translation>
     </message>
     <message>
         <source>Preset</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorgabe</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene</translation>
     </message>
     <message>
         <source>Presets</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorgaben</translation>
     </message>
     <message>
         <source>Top Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Oben links</translation>
     </message>
     <message>
         <source>Top Centre</source>
-        <translation type="unfinished"></translation>
+        <translation>Oben Mitte</translation>
     </message>
     <message>
         <source>Top Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Oben rechts</translation>
     </message>
     <message>
         <source>Middle Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitte links</translation>
     </message>
     <message>
         <source>Centre</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitte</translation>
     </message>
     <message>
         <source>Middle Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitte rechts</translation>
     </message>
     <message>
         <source>Bottom Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Unten links</translation>
     </message>
     <message>
         <source>Bottom Centre</source>
-        <translation type="unfinished"></translation>
+        <translation>Unten Mitte</translation>
     </message>
     <message>
         <source>Bottom Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Unten rechts</translation>
     </message>
     <message>
         <source>Left:</source>
-        <translation type="unfinished"></translation>
+        <translation>Links:</translation>
     </message>
     <message>
         <source>Top:</source>
-        <translation type="unfinished"></translation>
+        <translation>Oben:</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Links</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Oben</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechts</translation>
     </message>
     <message>
         <source>Bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>Unten</translation>
     </message>
     <message>
         <source>Transparency:</source>
-        <translation type="unfinished"></translation>
+        <translation>Transparenz:</translation>
     </message>
     <message>
         <source>Rotation:</source>
-        <translation type="unfinished"></translation>
+        <translation>Drehung:</translation>
     </message>
     <message>
         <source>Tiling:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kacheln:</translation>
     </message>
     <message>
         <source>Position:</source>
-        <translation type="unfinished"></translation>
+        <translation>Position:</translation>
     </message>
     <message>
         <source>Padding:</source>
-        <translation type="unfinished"></translation>
+        <translation>Abstand zum Rand:</translation>
     </message>
 </context>
 <context>
     <name>QrSection</name>
     <message>
         <source>Text to encode</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu kodierender Text</translation>
     </message>
     <message>
         <source>Insert Macro</source>
-        <translation type="unfinished"></translation>
+        <translation>Makro einfügen</translation>
     </message>
     <message>
         <source>Text:</source>
-        <translation type="unfinished"></translation>
+        <translation>Text:</translation>
     </message>
     <message>
         <source>Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe:</translation>
     </message>
     <message>
         <source>Background:</source>
-        <translation type="unfinished"></translation>
+        <translation>Hintergrund:</translation>
     </message>
 </context>
 <context>
     <name>RunController</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Paused</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehalten</translation>
     </message>
     <message>
         <source>The batch could not be started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Stapel konnte nicht gestartet werden.</translation>
     </message>
     <message>
         <source>and %1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>und %1 weitere</translation>
     </message>
     <message>
         <source>1 file in the output folder would be replaced by this run.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Datei im Ausgabeordner würde durch diesen Lauf ersetzt.</translation>
     </message>
     <message>
         <source>%1 files in the output folder would be replaced by this run.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Dateien im Ausgabeordner würden durch diesen Lauf ersetzt.</translation>
     </message>
     <message>
         <source>Replace Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien ersetzen</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Ersetzen</translation>
     </message>
     <message>
         <source>Pausing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird angehalten …</translation>
     </message>
     <message>
         <source>Watermarking...</source>
-        <translation type="unfinished"></translation>
+        <translation>Wasserzeichen werden angebracht …</translation>
+    </message>
+    <message>
+        <source>Logo cannot be read</source>
+        <translation>Logo nicht lesbar</translation>
+    </message>
+    <message>
+        <source>
+
+Watermark the photos without it?</source>
+        <translation>
+
+Die Fotos ohne es bearbeiten?</translation>
+    </message>
+    <message>
+        <source>Photos with the same output name</source>
+        <translation>Fotos mit demselben Ausgabenamen</translation>
+    </message>
+    <message>
+        <source>Output options</source>
+        <translation>Ausgabeoptionen</translation>
     </message>
 </context>
 <context>
     <name>RunReport</name>
     <message>
         <source>Watermark process completed successfully</source>
-        <translation type="unfinished"></translation>
+        <translation>Wasserzeichen erfolgreich angebracht</translation>
     </message>
     <message>
         <source>Watermark process completed but some Photos produced Error
 Double Click the Image Entry to know the problem</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Lauf ist beendet, aber einige Fotos sind fehlgeschlagen
+Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translation>
     </message>
     <message>
         <source>
 The photos were written, but their metadata was not transferred: ExifTool was not found.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Die Fotos wurden geschrieben, aber ihre Metadaten nicht übertragen: ExifTool wurde nicht gefunden.</translation>
     </message>
     <message>
         <source>3 Photos in a row failed to save, Would you like to  continue watermarking?
 We recommend stopping the process and run as administrator.
 Select No to stop watermarking.</source>
-        <translation type="unfinished"></translation>
+        <translation>3 Fotos hintereinander konnten nicht gespeichert werden. Möchten Sie fortfahren?
+Wir empfehlen, den Lauf anzuhalten und die Ursache zu prüfen.
+Wählen Sie „Nein“, um den Lauf zu beenden.</translation>
+    </message>
+    <message>
+        <source>Watermark process completed but some Photos were written without their metadata
+Double Click the Image Entry to know the problem</source>
+        <translation>Der Lauf ist beendet, aber einige Fotos wurden ohne ihre Metadaten geschrieben
+Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translation>
+    </message>
+    <message>
+        <source>
+1 photo was written without its metadata: ExifTool failed.</source>
+        <translation>
+1 Foto wurde ohne seine Metadaten geschrieben: ExifTool ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>
+%1 photos were written without their metadata: ExifTool failed.</source>
+        <translation>
+%1 Fotos wurden ohne ihre Metadaten geschrieben: ExifTool ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>%1 photos, %2 files written, %3 replaced by a later photo of the same name.</source>
+        <translation>%1 Fotos, %2 Dateien geschrieben, %3 durch ein späteres Foto gleichen Namens ersetzt.</translation>
+    </message>
+</context>
+<context>
+    <name>RunWarnings</name>
+    <message>
+        <source>These logos cannot be read and would be missing from every photo:
+</source>
+        <translation>Diese Logos sind nicht lesbar und würden auf jedem Foto fehlen:
+</translation>
+    </message>
+    <message>
+        <source>These photos have the same output name; the later photo replaces the earlier one:
+</source>
+        <translation>Diese Fotos haben denselben Ausgabenamen; das spätere ersetzt das frühere:
+</translation>
+    </message>
+    <message>
+        <source>The copyright record is not written: the metadata choice is "Exclude All".</source>
+        <translation>Die Copyright-Angaben werden nicht geschrieben: Bei den Metadaten ist „Alle ausschließen“ gewählt.</translation>
+    </message>
+    <message>
+        <source>The copyright record is not written: %1 outputs carry no metadata.</source>
+        <translation>Die Copyright-Angaben werden nicht geschrieben: %1-Ausgaben tragen keine Metadaten.</translation>
+    </message>
+    <message>
+        <source>Combining into one PDF has no effect: the format is %1.</source>
+        <translation>Das Zusammenfassen in einem PDF hat keine Wirkung: Das Format ist %1.</translation>
     </message>
 </context>
 <context>
     <name>SavedSettingsDialog</name>
     <message>
         <source>Saved Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Gespeicherte Einstellungen</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Laden</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
     <name>SettingsCommands</name>
     <message>
         <source>Save Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellung speichern</translation>
     </message>
     <message>
         <source>Setting name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Name der Einstellung:</translation>
     </message>
     <message>
         <source>The setting could not be saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellung konnte nicht gespeichert werden: %1</translation>
     </message>
     <message>
         <source>Unsaved Watermarks</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungespeicherte Wasserzeichen</translation>
     </message>
     <message>
         <source>Do you want to save the watermark setting before quitting?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Wasserzeichen-Einstellung vor dem Beenden speichern?</translation>
     </message>
     <message>
-        <source>The watermarks have changes that are not saved under a name. If you don&apos;t save them, they are lost.</source>
-        <translation type="unfinished"></translation>
+        <source>The watermarks have changes that are not saved under a name. If you don't save them, they are lost.</source>
+        <translation>Die Wasserzeichen haben Änderungen, die nicht unter einem Namen gespeichert sind. Wenn Sie sie nicht speichern, gehen sie verloren.</translation>
     </message>
     <message>
         <source>Save...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Don&apos;t Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern …</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Load this setting at the next start</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Einstellung beim nächsten Start laden</translation>
     </message>
     <message>
-        <source>The setting &quot;%1&quot; cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <source>The setting "%1" cannot be read.</source>
+        <translation>Die Einstellung „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Don't Save</source>
+        <translation>&amp;Nicht speichern</translation>
     </message>
 </context>
 <context>
     <name>SettingsLibrary</name>
     <message>
-        <source>The folder &quot;%1&quot; cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <source>The folder "%1" cannot be read.</source>
+        <translation>Der Ordner „%1“ kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>Please enter a name for the setting.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie einen Namen für die Einstellung ein.</translation>
     </message>
     <message>
-        <source>A setting name cannot contain &quot;/&quot;.</source>
-        <translation type="unfinished"></translation>
+        <source>A setting name cannot contain "/".</source>
+        <translation>Ein Einstellungsname darf kein „/“ enthalten.</translation>
     </message>
     <message>
         <source>A setting name cannot contain a NUL character.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Einstellungsname darf kein NUL-Zeichen enthalten.</translation>
     </message>
     <message>
-        <source>A setting name cannot be &quot;.&quot; or &quot;..&quot;.</source>
-        <translation type="unfinished"></translation>
+        <source>A setting name cannot be "." or "..".</source>
+        <translation>Ein Einstellungsname darf nicht „.“ oder „..“ sein.</translation>
     </message>
     <message>
         <source>The settings folder is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Einstellungsordner ist nicht verfügbar.</translation>
     </message>
     <message>
-        <source>There is no setting named &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <source>There is no setting named "%1".</source>
+        <translation>Es gibt keine Einstellung namens „%1“.</translation>
     </message>
     <message>
-        <source>The folder &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
+        <source>The folder "%1" does not exist.</source>
+        <translation>Der Ordner „%1“ existiert nicht.</translation>
     </message>
 </context>
 <context>
     <name>ShapeSection</name>
     <message>
         <source>Corners:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ecken:</translation>
     </message>
     <message>
         <source>Solid</source>
-        <translation type="unfinished"></translation>
+        <translation>Einfarbig</translation>
     </message>
     <message>
         <source>Gradient</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf</translation>
     </message>
     <message>
         <source>Swap</source>
-        <translation type="unfinished"></translation>
+        <translation>Tauschen</translation>
     </message>
     <message>
         <source>Shape:</source>
-        <translation type="unfinished"></translation>
+        <translation>Form:</translation>
     </message>
     <message>
         <source>Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe:</translation>
     </message>
     <message>
         <source>Fill:</source>
-        <translation type="unfinished"></translation>
+        <translation>Füllung:</translation>
     </message>
     <message>
         <source>Length</source>
-        <translation type="unfinished"></translation>
+        <translation>Länge</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Breite</translation>
     </message>
     <message>
         <source>Thickness</source>
-        <translation type="unfinished"></translation>
+        <translation>Dicke</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Höhe</translation>
     </message>
 </context>
 <context>
     <name>StartChecks</name>
     <message>
         <source>Output path not accessible</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgabepfad nicht zugänglich</translation>
     </message>
     <message>
         <source>The selected path is not accessible. Please select another path.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der gewählte Pfad ist nicht zugänglich. Bitte wählen Sie einen anderen.</translation>
     </message>
     <message>
         <source>Output path cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ausgabepfad darf nicht leer sein</translation>
     </message>
     <message>
         <source>Please select the folder for the output</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte wählen Sie den Ordner für die Ausgabe</translation>
     </message>
     <message>
         <source>Longer side cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Die längere Seite darf nicht leer sein</translation>
     </message>
     <message>
         <source>Please enter the size of the longer side of the photo</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie die Größe der längeren Seite des Fotos ein</translation>
+    </message>
+    <message>
+        <source>Output format not supported</source>
+        <translation>Ausgabeformat nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Photos cannot be written as "%1". Please choose jpg, png, tif, gif, bmp or pdf.</source>
+        <translation>Fotos können nicht als „%1“ geschrieben werden. Bitte wählen Sie jpg, png, tif, gif, bmp oder pdf.</translation>
+    </message>
+    <message>
+        <source>Resize mode not supported</source>
+        <translation>Größenänderung nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>There is no resize mode %1. Please choose a percentage, a size in pixels or the longer side.</source>
+        <translation>Es gibt keine Größenänderung %1. Bitte wählen Sie Prozent, eine Größe in Pixeln oder die längere Seite.</translation>
     </message>
 </context>
 <context>
     <name>TextSection</name>
     <message>
         <source>Bold</source>
-        <translation type="unfinished"></translation>
+        <translation>Fett</translation>
     </message>
     <message>
         <source>Italic</source>
-        <translation type="unfinished"></translation>
+        <translation>Kursiv</translation>
     </message>
     <message>
         <source>Underline</source>
-        <translation type="unfinished"></translation>
+        <translation>Unterstrichen</translation>
     </message>
     <message>
         <source>Strikethrough</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchgestrichen</translation>
     </message>
     <message>
         <source>Shadow</source>
-        <translation type="unfinished"></translation>
+        <translation>Schatten</translation>
     </message>
     <message>
         <source>See-through</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchscheinend</translation>
     </message>
     <message>
         <source>Watermark text</source>
-        <translation type="unfinished"></translation>
+        <translation>Wasserzeichentext</translation>
     </message>
     <message>
         <source>Insert Macro</source>
-        <translation type="unfinished"></translation>
+        <translation>Makro einfügen</translation>
     </message>
     <message>
         <source>Insert Symbol</source>
-        <translation type="unfinished"></translation>
+        <translation>Symbol einfügen</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Links</translation>
     </message>
     <message>
         <source>Centre</source>
-        <translation type="unfinished"></translation>
+        <translation>Mitte</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechts</translation>
     </message>
     <message>
         <source>Text colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Textfarbe</translation>
     </message>
     <message>
         <source>Text:</source>
-        <translation type="unfinished"></translation>
+        <translation>Text:</translation>
     </message>
     <message>
         <source>Font:</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrift:</translation>
     </message>
     <message>
         <source>Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe:</translation>
     </message>
     <message>
         <source>Style:</source>
-        <translation type="unfinished"></translation>
+        <translation>Stil:</translation>
     </message>
     <message>
         <source>Colours:</source>
-        <translation type="unfinished"></translation>
+        <translation>Farben:</translation>
     </message>
     <message>
         <source>Text effect:</source>
-        <translation type="unfinished"></translation>
+        <translation>Texteffekt:</translation>
     </message>
 </context>
 <context>
     <name>TipsDialog</name>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipps</translation>
     </message>
     <message>
         <source>Show tips at start-up</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipps beim Start zeigen</translation>
     </message>
     <message>
         <source>Next Tip</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächster Tipp</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>VersionCheck</name>
+    <message>
+        <source>No version information address is set.</source>
+        <translation>Es ist keine Adresse für die Versionsinformation eingestellt.</translation>
+    </message>
+    <message>
+        <source>The version information address must start with https://.</source>
+        <translation>Die Adresse der Versionsinformation muss mit https:// beginnen.</translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation>Der Server antwortete mit Status %1.</translation>
+    </message>
+    <message>
+        <source>The version information is too long.</source>
+        <translation>Die Versionsinformation ist zu lang.</translation>
     </message>
 </context>
 <context>
     <name>WatermarkCommands</name>
     <message>
         <source>Copyright Metadata</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright-Metadaten</translation>
     </message>
     <message>
         <source>The copyright fields could not be written to Copyright.xml.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Copyright-Felder konnten nicht in Copyright.xml geschrieben werden.</translation>
     </message>
 </context>
 <context>
     <name>WatermarkEditor</name>
     <message>
         <source>Text Watermark</source>
-        <translation type="unfinished"></translation>
+        <translation>Text-Wasserzeichen</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Shape Watermark</source>
-        <translation type="unfinished"></translation>
+        <translation>Form-Wasserzeichen</translation>
     </message>
     <message>
         <source>Shape</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>QR Code Watermark</source>
-        <translation type="unfinished"></translation>
+        <translation>QR-Code-Wasserzeichen</translation>
     </message>
     <message>
         <source>QR Code</source>
-        <translation type="unfinished"></translation>
+        <translation>QR-Code</translation>
     </message>
     <message>
         <source>Image Watermark</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild-Wasserzeichen</translation>
     </message>
     <message>
         <source>Logo</source>
-        <translation type="unfinished"></translation>
+        <translation>Logo</translation>
     </message>
     <message>
         <source>Placement</source>
-        <translation type="unfinished"></translation>
+        <translation>Platzierung</translation>
     </message>
 </context>
 <context>
     <name>WatermarkTableModel</name>
     <message>
         <source>Border and Shadow</source>
-        <translation type="unfinished"></translation>
+        <translation>Rahmen und Schatten</translation>
     </message>
     <message>
         <source>Watermark</source>
-        <translation type="unfinished"></translation>
+        <translation>Wasserzeichen</translation>
+    </message>
+</context>
+<context>
+    <name>WebCommands</name>
+    <message>
+        <source>Check for Updates...</source>
+        <translation>Nach Aktualisierungen suchen …</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>Orlisk Blog</source>
+        <translation>Orlisk-Blog</translation>
+    </message>
+    <message>
+        <source>Orlisk on Facebook</source>
+        <translation>Orlisk auf Facebook</translation>
+    </message>
+    <message>
+        <source>Orlisk on Twitter</source>
+        <translation>Orlisk auf Twitter</translation>
+    </message>
+    <message>
+        <source>Orlisk on Google+</source>
+        <translation>Orlisk auf Google+</translation>
+    </message>
+    <message>
+        <source>A new version of Orlisk is available.</source>
+        <translation>Eine neue Version von Orlisk ist verfügbar.</translation>
+    </message>
+    <message>
+        <source>The version information could not be read: %1</source>
+        <translation>Die Versionsinformation konnte nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WebLinks</name>
+    <message>
+        <source>Orlisk Homepage</source>
+        <translation>Orlisk-Homepage</translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation>Support kontaktieren</translation>
+    </message>
+    <message>
+        <source>Orlisk Blog</source>
+        <translation>Orlisk-Blog</translation>
+    </message>
+    <message>
+        <source>Orlisk on Facebook</source>
+        <translation>Orlisk auf Facebook</translation>
+    </message>
+    <message>
+        <source>Orlisk on Twitter</source>
+        <translation>Orlisk auf Twitter</translation>
+    </message>
+    <message>
+        <source>Orlisk on Google+</source>
+        <translation>Orlisk auf Google+</translation>
     </message>
 </context>
 </TS>

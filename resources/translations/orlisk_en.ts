@@ -84,6 +84,10 @@
         <source>The page could not be added to the PDF document.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Written without its metadata: </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorButton</name>
@@ -128,6 +132,10 @@
     </message>
     <message>
         <source>The combined PDF could not be named: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The combined PDF could not be named: every name is taken.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -283,6 +291,17 @@
     </message>
 </context>
 <context>
+    <name>ExifToolTransfer</name>
+    <message>
+        <source>ExifTool was not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FilterWindow</name>
     <message>
         <source>Photo Filter</source>
@@ -315,14 +334,6 @@
     <name>ImageEncoder</name>
     <message>
         <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The output file %1 cannot be created: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The output file %1 cannot be written: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -631,6 +642,17 @@
     </message>
 </context>
 <context>
+    <name>OutputFile</name>
+    <message>
+        <source>The output file %1 cannot be created: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output file %1 cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OutputNaming</name>
     <message>
         <source>The output name &quot;%1&quot; is not a valid file name.</source>
@@ -793,6 +815,18 @@
     </message>
     <message>
         <source>The output %1 would replace a photo of the list; choose another output folder or rename pattern.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The photo&apos;s name cannot be handed to ExifTool.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The photo %1 no longer exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The photo %1 cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -968,6 +1002,24 @@
         <source>Watermarking...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Logo cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Watermark the photos without it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photos with the same output name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output options</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunReport</name>
@@ -989,6 +1041,50 @@ The photos were written, but their metadata was not transferred: ExifTool was no
         <source>3 Photos in a row failed to save, Would you like to  continue watermarking?
 We recommend stopping the process and run as administrator.
 Select No to stop watermarking.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark process completed but some Photos were written without their metadata
+Double Click the Image Entry to know the problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+1 photo was written without its metadata: ExifTool failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+%1 photos were written without their metadata: ExifTool failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 photos, %2 files written, %3 replaced by a later photo of the same name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunWarnings</name>
+    <message>
+        <source>These logos cannot be read and would be missing from every photo:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These photos have the same output name; the later photo replaces the earlier one:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copyright record is not written: the metadata choice is &quot;Exclude All&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copyright record is not written: %1 outputs carry no metadata.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Combining into one PDF has no effect: the format is %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1042,10 +1138,6 @@ Select No to stop watermarking.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Don&apos;t Save</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1055,6 +1147,10 @@ Select No to stop watermarking.</source>
     </message>
     <message>
         <source>The setting &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Don&apos;t Save</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1166,6 +1262,22 @@ Select No to stop watermarking.</source>
         <source>Please enter the size of the longer side of the photo</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Output format not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photos cannot be written as &quot;%1&quot;. Please choose jpg, png, tif, gif, bmp or pdf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize mode not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no resize mode %1. Please choose a percentage, a size in pixels or the longer side.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TextSection</name>
@@ -1266,6 +1378,25 @@ Select No to stop watermarking.</source>
     </message>
 </context>
 <context>
+    <name>VersionCheck</name>
+    <message>
+        <source>No version information address is set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The version information address must start with https://.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server answered with status %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The version information is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WatermarkCommands</name>
     <message>
         <source>Copyright Metadata</source>
@@ -1323,6 +1454,72 @@ Select No to stop watermarking.</source>
     </message>
     <message>
         <source>Watermark</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebCommands</name>
+    <message>
+        <source>Check for Updates...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk Blog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk on Facebook</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk on Twitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk on Google+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new version of Orlisk is available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The version information could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebLinks</name>
+    <message>
+        <source>Orlisk Homepage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk Blog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk on Facebook</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk on Twitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk on Google+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -85,7 +85,7 @@ bool ExifToolTransfer::enqueue(const QStringList &arguments)
 bool ExifToolTransfer::transfer(const QStringList &arguments, QString *error)
 {
     if (!isAvailable()) {
-        *error = QStringLiteral("ExifTool was not found.");
+        *error = QCoreApplication::translate("ExifToolTransfer", "ExifTool was not found.");
         return false;
     }
     auto outcome = std::make_shared<TaskOutcome>();
@@ -210,7 +210,9 @@ void ExifToolTransfer::workerLoop(const QStringList &warmUpArguments)
         if (task.outcome) {
             task.outcome->done = true;
             task.outcome->ok = ok;
-            task.outcome->error = error.isEmpty() ? QStringLiteral("ExifTool failed.") : error;
+            task.outcome->error = error.isEmpty() ? QCoreApplication::translate("ExifToolTransfer",
+                                                                                "ExifTool failed.")
+                                                  : error;
             m_done.notify_all();
         }
         if (m_queue.empty() && m_running == 0)

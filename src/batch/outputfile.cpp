@@ -1,5 +1,6 @@
 #include "batch/outputfile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -95,8 +96,12 @@ OutputFile::~OutputFile()
 QString OutputFile::failed(const QString &what, const QString &reason) const
 {
     m_reason = reason;
-    return QStringLiteral("The output file %1 cannot be %2: %3")
-        .arg(QFileInfo(m_finalPath).fileName(), what, reason);
+    // Whole sentences, so that a translation can word each one its own way.
+    const QString sentence =
+        what == QLatin1String("created")
+            ? QCoreApplication::translate("OutputFile", "The output file %1 cannot be created: %2")
+            : QCoreApplication::translate("OutputFile", "The output file %1 cannot be written: %2");
+    return sentence.arg(QFileInfo(m_finalPath).fileName(), reason);
 }
 
 bool OutputFile::open(QString *error)

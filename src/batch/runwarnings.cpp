@@ -3,6 +3,7 @@
 #include "batch/logocheck.h"
 #include "batch/plannedoutputs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -29,7 +30,9 @@ QString RunWarnings::logoText() const
 {
     if (unreadableLogos.isEmpty())
         return QString();
-    return QStringLiteral("These logos cannot be read and would be missing from every photo:\n") +
+    return QCoreApplication::translate(
+               "RunWarnings",
+               "These logos cannot be read and would be missing from every photo:\n") +
            unreadableLogos.join(QLatin1Char('\n'));
 }
 
@@ -37,8 +40,9 @@ QString RunWarnings::collisionText() const
 {
     if (collisions.isEmpty())
         return QString();
-    return QStringLiteral("These photos have the same output name; the later photo replaces "
-                          "the earlier one:\n") +
+    return QCoreApplication::translate(
+               "RunWarnings", "These photos have the same output name; the later photo replaces "
+                              "the earlier one:\n") +
            collisions.join(QLatin1Char('\n'));
 }
 
@@ -51,15 +55,19 @@ RunWarnings warningsBeforeRun(const ImageList &list, const OutputOptions &option
 
     const bool copyright = setup.copyright && setup.copyright->Enabled;
     if (copyright && options.ExifDataToInclude == ExifExcludeAll)
-        warnings.contradictions << QStringLiteral(
+        warnings.contradictions << QCoreApplication::translate(
+            "RunWarnings",
             "The copyright record is not written: the metadata choice is \"Exclude All\".");
     else if (copyright && !formatTakesMetadata(options, list))
         warnings.contradictions
-            << QStringLiteral("The copyright record is not written: %1 outputs carry no metadata.")
+            << QCoreApplication::translate(
+                   "RunWarnings",
+                   "The copyright record is not written: %1 outputs carry no metadata.")
                    .arg(options.OutputFormat);
     if (options.CombineToSinglePDF &&
         options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
-        warnings.contradictions << QStringLiteral(
+        warnings.contradictions << QCoreApplication::translate(
+                                       "RunWarnings",
                                        "Combining into one PDF has no effect: the format is %1.")
                                        .arg(options.OutputFormat);
     return warnings;

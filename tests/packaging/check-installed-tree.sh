@@ -65,6 +65,7 @@ if [ "$gui" = 1 ]; then
     grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
 
     need "share/icons/hicolor/scalable/apps/$id.svg"
+    need share/orlisk/translations/orlisk_de.qm
     for size in 16 22 24 32 48 64 128 256 512; do
         png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
         if [ ! -e "$png" ]; then

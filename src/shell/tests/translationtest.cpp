@@ -1,0 +1,93 @@
+#include "mainwindow.h"
+#include "translations.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Message {
+    QString source;
+    QString translation;
+    QString type; // "unfinished", "vanished", ... or empty when done
+};
+
+QList<Message> messagesOf(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader xml(&file);
+    QList<Message> messages;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("message")) {
+            messages.append(Message());
+        } else if (xml.name() == QLatin1String("source") && !messages.isEmpty()) {
+            messages.last().source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation") && !messages.isEmpty()) {
+            messages.last().type = xml.attributes().value(QLatin1String("type")).toString();
+            messages.last().translation = xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return messages;
+}
+
+QSet<QString> placeholders(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("%\\d"));
+    QSet<QString> found;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured());
+    return found;
+}
+
+} // namespace
+
+// Every text has a German translation that keeps its placeholders, its
+// keyboard accelerator and its line breaks, so no message shows English or
+// loses the file name or count it was meant to carry.
+TEST(Translation, GermanIsCompleteAndKeepsPlaceholders)
+{
+    const QList<Message> messages =
+        messagesOf(QStringLiteral(ORLISK_TRANSLATIONS_DIR "/orlisk_de.ts"));
+    ASSERT_GT(messages.size(), 100);
+    for (const Message &message : messages) {
+        const std::string source = message.source.toStdString();
+        EXPECT_TRUE(message.type.isEmpty()) << message.type.toStdString() << ": " << source;
+        EXPECT_FALSE(message.translation.isEmpty()) << source;
+        EXPECT_EQ(placeholders(message.source), placeholders(message.translation)) << source;
+        EXPECT_EQ(message.source.contains(QLatin1Char('&')) &&
+                      !message.source.contains(QLatin1String("&&")),
+                  message.translation.contains(QLatin1Char('&')) &&
+                      !message.translation.contains(QLatin1String("&&")))
+            << source;
+        EXPECT_EQ(message.source.count(QLatin1Char('\n')),
+                  message.translation.count(QLatin1Char('\n')))
+            << source;
+    }
+}
+
+TEST(Translation, TheMainWindowSpeaksGermanWithTheGermanCatalogue)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral("orlisk_de"), QStringLiteral(ORLISK_QM_DIR)));
+    QCoreApplication::installTranslator(&german);
+    {
+        MainWindow window;
+        QStringList menus;
+        for (QAction *action : window.menuBar()->actions())
+            menus.append(action->text());
+        EXPECT_EQ(menus.mid(0, 2),
+                  (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Einstellungen")}));
+    }
+    QCoreApplication::removeTranslator(&german);
+}
