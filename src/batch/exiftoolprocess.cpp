@@ -56,6 +56,19 @@ bool reportsUpdated(const QByteArray &output)
            !output.contains("weren't updated due to errors");
 }
 
+// A process that quit instead of answering: its status and last words say why.
+QString endedEarly(QProcess &process, QByteArray messages)
+{
+    messages += process.readAllStandardError();
+    const QString said = QString::fromUtf8(messages).trimmed();
+    const QString how =
+        process.exitStatus() == QProcess::CrashExit
+            ? QCoreApplication::translate("ExifToolProcess", "ExifTool ended abnormally")
+            : QCoreApplication::translate("ExifToolProcess", "ExifTool ended with exit status %1")
+                  .arg(process.exitCode());
+    return said.isEmpty() ? how : how + QStringLiteral(": ") + said;
+}
+
 } // namespace
 
 ExifToolProcess::ExifToolProcess(const QString &executable) : m_executable(executable) {}
@@ -132,9 +145,11 @@ bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error)
     QByteArray messages;
     while (!output.contains("{ready}\n") || !messages.contains(kErrorsDone)) {
         if (!m_process->waitForReadyRead(kRunTimeoutMs)) {
-            *error =
-                QCoreApplication::translate("ExifToolProcess", "ExifTool stopped answering: %1")
-                    .arg(m_process->errorString());
+            *error = m_process->state() == QProcess::Running
+                         ? QCoreApplication::translate("ExifToolProcess",
+                                                       "ExifTool stopped answering: %1")
+                               .arg(m_process->errorString())
+                         : endedEarly(*m_process, messages);
             m_process->kill();
             m_process->waitForFinished(kStartTimeoutMs);
             m_process.reset();

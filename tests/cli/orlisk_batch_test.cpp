@@ -340,7 +340,8 @@ TEST_F(OrliskBatch, AFullDiskFailsThePhotosItCutsShortAndLeavesOnlyWholeFiles)
 
 TEST_F(OrliskBatch, AFailingExifToolIsCountedAndSaid)
 {
-    const QString fake = writeFile(QStringLiteral("exiftool"), "#!/bin/sh\nexit 3\n");
+    const QString fake = writeFile(QStringLiteral("exiftool"),
+                                   "#!/bin/sh\necho 'Error: no perl modules' >&2\nexit 3\n");
     QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const ProgramRun result = run({QStringLiteral("--exiftool"), fake, QStringLiteral("-o"), out,
                                    fixture("Nikon_D70.jpg"), fixture("landscape_1.jpg")});
@@ -349,7 +350,9 @@ TEST_F(OrliskBatch, AFailingExifToolIsCountedAndSaid)
         << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("2 written without their metadata")))
         << result.out.toStdString();
-    EXPECT_TRUE(result.err.contains(QStringLiteral("Written without its metadata")))
+    // The cause, not a time-out or an unknown error.
+    EXPECT_TRUE(result.err.contains(QStringLiteral(
+        "Written without its metadata: ExifTool ended with exit status 3: Error: no perl modules")))
         << result.err.toStdString();
     EXPECT_TRUE(readsBack(out + QStringLiteral("/Nikon_D70.jpg")));
 }
