@@ -30,7 +30,7 @@ QString collapseDoubleSlashes(QString path)
 
 QString outputExtension(const OutputOptions &options, const QString &sourcePath)
 {
-    if (options.OutputFormat == QStringLiteral("Same as source image"))
+    if (options.keepsSourceFormat())
         return QLatin1Char('.') + QFileInfo(sourcePath).suffix().toLower();
     return QLatin1Char('.') + options.OutputFormat;
 }

@@ -54,8 +54,7 @@ std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options
                                         "Please enter the size of the longer side of the photo")};
     // Options read from a file may name what no photo could be written as;
     // that is said once here rather than as a failure of every photo.
-    if (options.OutputFormat != QStringLiteral("Same as source image") &&
-        !isSupportedOutputFormat(options.OutputFormat))
+    if (!options.keepsSourceFormat() && !isSupportedOutputFormat(options.OutputFormat))
         return StartCheckFailure{
             QCoreApplication::translate("StartChecks", "Output format not supported"),
             QCoreApplication::translate(
@@ -69,6 +68,6 @@ std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options
             QCoreApplication::translate(
                 "StartChecks", "There is no resize mode %1. Please choose a percentage, a size in "
                                "pixels or the longer side.")
-                .arg(options.ResizeType)};
+                .arg(int64_t(options.ResizeType))};
     return std::nullopt;
 }

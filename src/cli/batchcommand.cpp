@@ -126,7 +126,7 @@ std::optional<QString> formatValue(const QString &text)
 {
     const QString word = text.trimmed().toLower();
     if (word == QLatin1String("same"))
-        return QStringLiteral("Same as source image");
+        return kSameAsSourceFormat;
     static const QStringList words = {QStringLiteral("jpg"),  QStringLiteral("jpeg"),
                                       QStringLiteral("png"),  QStringLiteral("tif"),
                                       QStringLiteral("tiff"), QStringLiteral("gif"),
@@ -173,7 +173,7 @@ std::optional<BatchCommand::Resize> resizeValue(const QString &text)
     return resize;
 }
 
-std::optional<int64_t> metadataValue(const QString &text)
+std::optional<ExifChoice> metadataValue(const QString &text)
 {
     const QString word = text.trimmed().toLower();
     if (word == QLatin1String("all"))

@@ -37,7 +37,7 @@ struct BatchCommand {
     std::optional<int64_t> quality;
     std::optional<QString> renamePattern;
     struct Resize {
-        int64_t type = ResizeByPercentage;
+        ResizeTypeCode type = ResizeByPercentage;
         int64_t width = 0;
         int64_t height = 0;
         int64_t longerSide = 0;
@@ -45,7 +45,7 @@ struct BatchCommand {
     std::optional<Resize> resize;
     std::optional<bool> keepAspect;
     bool dontEnlarge = false;
-    std::optional<int64_t> metadata; // an ExifChoice
+    std::optional<ExifChoice> metadata;
     bool combinePdf = false;
     bool keepFolders = false;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The options of one batch run, as confirmed in the output options window or
 // given on the command line. The per-photo pipeline reads only this record.
+// Choices are held as enums; the files store their numbers, converted where
+// they are read and written (outputsettingsfile.h).
 
 #include <QByteArray>
 #include <QString>
@@ -19,13 +21,18 @@ enum ExifChoice : int64_t {
     ExifExcludeAll = 3,
 };
 
+// The OutputFormat that keeps each photo's own format, stored as this label.
+inline const QString kSameAsSourceFormat = QStringLiteral("Same as source image");
+
 struct OutputOptions {
     QString OutputPath;
-    QString OutputFormat = QStringLiteral("Same as source image");
+    QString OutputFormat = kSameAsSourceFormat; // or a format's extension
     int64_t JPEGQuality = 90;
     bool Rename = false;
     QString RenameFormat;
-    int64_t ResizeType = ResizeByPercentage;
+    // A number read from a file that names no mode is kept, for the start
+    // checks to refuse.
+    ResizeTypeCode ResizeType = ResizeByPercentage;
     int64_t ResizeHeight = 100;
     int64_t ResizeWidth = 100;
     bool AspectRatio = true;
@@ -35,8 +42,9 @@ struct OutputOptions {
     bool CombineToSinglePDF = false;
     bool KeepDirectoryStructure = false;
     int64_t LongestsideSize = 0;
-    int64_t ExifDataToInclude = ExifIncludeAll;
+    ExifChoice ExifDataToInclude = ExifIncludeAll;
 
+    bool keepsSourceFormat() const { return OutputFormat == kSameAsSourceFormat; }
     // The photos of the run become the pages of one PDF instead of files of
     // their own.
     bool combinesIntoOnePdf() const

@@ -40,13 +40,13 @@ OutputOptions OutputSettings::toOutputOptions() const
     options.RenameFormat = RenameFormat;
     options.ResizeImage = Resize;
     options.AspectRatio = PreserveAspect;
-    options.ResizeType = ResizeMode;
+    options.ResizeType = ResizeTypeCode(ResizeMode);
     const bool absolute = ResizeMode == ResizeToPixels;
     options.ResizeWidth = readInt64(absolute ? AbsoluteW : PercentageW);
     options.ResizeHeight = readInt64(absolute ? AbsoluteH : PercentageH);
     options.LongestsideSize = readInt64(LongestSide);
     options.DontEnlargeSmallImage = DontEnlarge;
-    options.ExifDataToInclude = ExifDataToInclude;
+    options.ExifDataToInclude = ExifChoice(ExifDataToInclude);
     options.CombineToSinglePDF = CombineToSinglePDF;
     options.KeepDirectoryStructure = MaintainDirectoryStructure;
     return options;

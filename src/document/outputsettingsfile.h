@@ -13,7 +13,7 @@
 struct OutputSettings {
     QString SavePath;
     QByteArray OutputFolderData; // persistent reference to the output folder
-    QString OutputFormat = QStringLiteral("Same as source image");
+    QString OutputFormat = kSameAsSourceFormat;
     QString JpegQuality = QStringLiteral("90");
     bool Rename = false;
     QString RenameFormat;

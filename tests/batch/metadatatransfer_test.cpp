@@ -35,7 +35,7 @@ protected:
         PhotoJob job;
         if (resizePercent > 0) {
             job.options.ResizeImage = true;
-            job.options.ResizeType = 0;
+            job.options.ResizeType = ResizeByPercentage;
             job.options.ResizeWidth = resizePercent;
             job.options.ResizeHeight = resizePercent;
         }
@@ -43,7 +43,7 @@ protected:
         job.listCount = 1;
         job.options.OutputPath = dir.path();
         job.options.OutputFormat = format;
-        job.options.ExifDataToInclude = choice;
+        job.options.ExifDataToInclude = ExifChoice(choice);
         job.copyright = copyright;
         job.exifTool = &transfer;
         const PhotoOutcome result = processPhoto(job);

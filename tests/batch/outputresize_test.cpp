@@ -23,7 +23,7 @@ TEST_P(OutputResizeTest, TargetSize)
     const ResizeCase &c = GetParam();
     OutputOptions options;
     options.ResizeImage = true;
-    options.ResizeType = c.type;
+    options.ResizeType = ResizeTypeCode(c.type);
     options.ResizeWidth = c.width;
     options.ResizeHeight = c.height;
     options.LongestsideSize = c.longest;

@@ -153,7 +153,7 @@ TEST_F(PhotoPipelineTest, TruncatedPhotoFailsTheSameOnEveryPath)
         SCOPED_TRACE(resize ? "resized" : "same size");
         PhotoJob job = jobFor(cut);
         job.options.ResizeImage = resize;
-        job.options.ResizeType = 0;
+        job.options.ResizeType = ResizeByPercentage;
         job.options.ResizeWidth = 50;
         job.options.ResizeHeight = 50;
         const PhotoOutcome result = processPhoto(job);
@@ -434,7 +434,7 @@ namespace {
 
 struct ResizeCase {
     QSize source;
-    int64_t type;
+    ResizeTypeCode type;
     int64_t width; // percent, pixels or the longer side
     int64_t height;
     bool aspect;

@@ -54,7 +54,7 @@ TEST(CheckOutputOptions, ReportsTheFirstFailureInOrder)
     upperCase.OutputFormat = QStringLiteral("PNG");
     OutputOptions unknownResize = optionsFor(out);
     unknownResize.ResizeImage = true;
-    unknownResize.ResizeType = 7;
+    unknownResize.ResizeType = ResizeTypeCode(7);
     OutputOptions unknownResizeOff = unknownResize;
     unknownResizeOff.ResizeImage = false;
 
