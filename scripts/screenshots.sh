@@ -41,7 +41,7 @@ menu_item() { # KEY N
 }
 
 for SIZE in 1366x768 1920x1080; do
-  DISPLAY_NUMBER=:$((90 + $(date +%S) % 9))
+  DISPLAY_NUMBER=:$((90 + $$ % 9))
   HOME_DIR=$(mktemp -d)
   Xvfb "$DISPLAY_NUMBER" -screen 0 "${SIZE}x24" -nolisten tcp >/dev/null 2>&1 &
   XVFB=$!
@@ -79,12 +79,17 @@ for SIZE in 1366x768 1920x1080; do
   if xdotool search --name "Unsaved Watermarks" >/dev/null 2>&1; then
     shoot 14-unsaved-question
     xdotool key alt+d
-    sleep 2
   fi
+  # The application may take a moment to finish its photos and exit.
+  waited=0
+  while kill -0 "$APP_PID" 2>/dev/null && [ "$waited" -lt 10 ]; do
+    sleep 1
+    waited=$((waited + 1))
+  done
   if kill -0 "$APP_PID" 2>/dev/null; then
     shoot 15-after-close
     echo "$SIZE: the application is still running after its window was closed"
-    kill "$APP_PID"
+    kill "$APP_PID" 2>/dev/null || true
   fi
   kill "$WM" "$XVFB" 2>/dev/null || true
   wait 2>/dev/null || true

@@ -26,6 +26,14 @@ Symbol encode(const QString &text)
 
 } // namespace
 
+int qrModuleCount(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const Symbol symbol = encode(text);
+    return symbol ? symbol->width : 0;
+}
+
 void drawQRCode(int modules, const unsigned char *data, QPainter &painter, double size)
 {
     const int n = modules;

@@ -14,6 +14,10 @@ class QPainter;
 // are capped at 4096 pixels a side; the view scales them to `size`.
 QImage qrImageForString(const QString &text, double size, const QColor &background);
 
+// The modules on a side of the symbol encoding `text`, as above; 0 when it
+// cannot be encoded.
+int qrModuleCount(const QString &text);
+
 // Draws the dark modules of an encoded symbol (`modules` x `modules` bytes in
 // row order, bit 0 set for a dark module) in black, centred in a square of `size`
 // pixels at the painter's origin, rows from the top. Edges stay sharp: the

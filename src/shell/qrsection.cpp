@@ -1,11 +1,14 @@
 #include "qrsection.h"
 
+#include "rendering/qrcodeimage.h"
+
 #include "document/watermark.h"
 #include "macromenu.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -20,9 +23,11 @@ constexpr int kPercent = 0;
 
 } // namespace
 
-QrSection::QrSection(Watermark &watermark, const QString &photoPath, QWidget *parent)
+QrSection::QrSection(Watermark &watermark, const QString &photoPath, int photoWidth,
+                     QWidget *parent)
     : QWidget(parent), m_w(watermark), m_text(new QPlainTextEdit), m_size(new QSpinBox),
-      m_unit(new QComboBox), m_background(new QComboBox)
+      m_tooSmall(new QLabel), m_photoWidth(photoWidth), m_unit(new QComboBox),
+      m_background(new QComboBox)
 {
     m_text->setPlaceholderText(tr("Text to encode"));
     m_text->setMaximumHeight(90);
@@ -52,6 +57,10 @@ QrSection::QrSection(Watermark &watermark, const QString &photoPath, QWidget *pa
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(tr("Text:"), textColumn);
     form->addRow(tr("Size:"), sizeRow);
+    m_tooSmall->setObjectName(QStringLiteral("qrTooSmall"));
+    m_tooSmall->setWordWrap(true);
+    m_tooSmall->hide();
+    form->addRow(QString(), m_tooSmall);
     form->addRow(tr("Background:"), m_background);
 
     connect(m_text, &QPlainTextEdit::textChanged, this, &QrSection::commit);
@@ -74,6 +83,33 @@ void QrSection::load()
                        m_w.ShadowColor.rgb() == QColor(Qt::white).rgb();
     m_background->setCurrentIndex(white ? 0 : 1);
     m_loading = false;
+    showScanWarning();
+}
+
+double QrSection::modulePixels(const Watermark &watermark, int photoWidth)
+{
+    const int modules = qrModuleCount(watermark.Text.value_or(QString()));
+    if (modules <= 0)
+        return 0;
+    const double side = watermark.ResizeFormat != 0 ? double(watermark.ResizeWidth)
+                                                    : double(watermark.ResizeWidth) * photoWidth;
+    // The symbol keeps a margin of a twentieth of the side all round.
+    return side * 0.9 / modules;
+}
+
+void QrSection::showScanWarning()
+{
+    const double module = modulePixels(m_w, m_photoWidth);
+    const bool tooSmall = m_photoWidth > 0 && module > 0 && module < kMinModulePixels;
+    if (tooSmall) {
+        const int modules = qrModuleCount(m_w.Text.value_or(QString()));
+        const int needed = int(std::ceil(kMinModulePixels * modules / 0.9));
+        m_tooSmall->setText(tr("<b>Too small to scan</b> on the selected photo: a square of the "
+                               "code gets %1 px. Make the code at least %2 px wide.")
+                                .arg(module, 0, 'f', 1)
+                                .arg(needed));
+    }
+    m_tooSmall->setVisible(tooSmall);
 }
 
 void QrSection::commit()
@@ -86,5 +122,6 @@ void QrSection::commit()
     m_w.ResizeWidth = pixels ? float(m_size->value()) : float(m_size->value()) / 100.0f;
     m_w.ShadowColor = m_background->currentData().toInt() == 1 ? QColor::fromRgbF(1, 1, 1, 1)
                                                                : QColor(Qt::transparent);
+    showScanWarning();
     emit changed();
 }

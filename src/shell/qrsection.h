@@ -7,13 +7,21 @@
 
 class QComboBox;
 class QPlainTextEdit;
+class QLabel;
 class QSpinBox;
 struct Watermark;
 
 class QrSection : public QWidget {
     Q_OBJECT
 public:
-    QrSection(Watermark &watermark, const QString &photoPath, QWidget *parent = nullptr);
+    QrSection(Watermark &watermark, const QString &photoPath, int photoWidth = 0,
+              QWidget *parent = nullptr);
+
+    // Pixels a module of the code gets on a photo `photoWidth` pixels wide;
+    // 0 when there is no code.
+    static double modulePixels(const Watermark &watermark, int photoWidth);
+    // Below this a phone camera often cannot read the code.
+    static constexpr double kMinModulePixels = 3.0;
 
     void load();
 
@@ -22,11 +30,14 @@ signals:
 
 private:
     void commit();
+    void showScanWarning();
 
     Watermark &m_w;
     bool m_loading = false;
     QPlainTextEdit *m_text;
     QSpinBox *m_size;
+    QLabel *m_tooSmall;
+    int m_photoWidth;
     QComboBox *m_unit;
     QComboBox *m_background;
 };

@@ -50,7 +50,7 @@ WatermarkEditor::WatermarkEditor(Watermark &watermark, WatermarkController *cont
         break;
     case WatermarkTypeQRCode:
         setWindowTitle(tr("QR Code Watermark"));
-        m_qr = new QrSection(watermark, photoPath);
+        m_qr = new QrSection(watermark, photoPath, photoWidth);
         layout->addWidget(boxed(tr("QR Code"), m_qr));
         connect(m_qr, &QrSection::changed, this, &WatermarkEditor::commit);
         m_placement->setRowsShown(false, false);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -262,4 +263,25 @@ TEST_F(EditorFixture, TheSpecialCharacterPickedLastCanBeInsertedAgain)
     again->click();
     EXPECT_EQ(field->toPlainText(), QStringLiteral("€€"));
     EXPECT_EQ(controller.WatermarkList().at(0).Text, QStringLiteral("€€"));
+}
+
+TEST_F(EditorFixture, TheQrEditorWarnsWhenTheCodeIsTooSmallToScan)
+{
+    struct Case {
+        int64_t format; // 0 share of the photo width, 1 pixels
+        float size;
+        bool warned;
+    };
+    const Case cases[] = {{0, 0.05f, true}, {1, 60, true}, {1, 400, false}, {0, 0.4f, false}};
+    for (const Case &c : cases) {
+        Watermark qr = Watermark::newQRCodeWatermark();
+        qr.Text = QStringLiteral("https://example.com/photos/2024/portfolio");
+        qr.ResizeFormat = c.format;
+        qr.ResizeWidth = c.size;
+        controller.resetCurrentWatermarkIndex();
+        WatermarkEditor editor(qr, &controller, QString(), 1000);
+        auto *warning = child<QLabel>(editor, "qrTooSmall");
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(!warning->isHidden(), c.warned) << c.size;
+    }
 }
