@@ -50,6 +50,41 @@
         <source>Choose a Folder</source>
         <translation>Ordner wählen</translation>
     </message>
+    <message>
+        <source>Input Folder cannot be empty</source>
+        <translation>Der Eingabeordner darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>Please select the folder from where the Images are to be added</source>
+        <translation>Bitte wählen Sie den Ordner, aus dem die Bilder hinzugefügt werden sollen</translation>
+    </message>
+    <message>
+        <source>File Extension list cannot be empty</source>
+        <translation>Die Liste der Dateiendungen darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>Please select atleast one Extension to be included</source>
+        <translation>Bitte wählen Sie mindestens eine Dateiendung</translation>
+    </message>
+</context>
+<context>
+    <name>Alerts</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
 </context>
 <context>
     <name>AutoNumberDialog</name>
@@ -148,6 +183,18 @@
     <message>
         <source>Copyright status:</source>
         <translation>Copyright-Status:</translation>
+    </message>
+    <message>
+        <source>Copyrighted</source>
+        <translation>Urheberrechtlich geschützt</translation>
+    </message>
+    <message>
+        <source>Public Domain</source>
+        <translation>Gemeinfrei</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
     </message>
 </context>
 <context>
@@ -347,6 +394,10 @@
         <source>Photos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
         <translation>Fotos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</translation>
     </message>
+    <message>
+        <source>Watermark Error</source>
+        <translation>Wasserzeichenfehler</translation>
+    </message>
 </context>
 <context>
     <name>ImageSection</name>
@@ -390,6 +441,18 @@
         <source>Images (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
         <translation>Bilder (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</translation>
     </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Longer Side</source>
+        <translation>Längere Seite</translation>
+    </message>
 </context>
 <context>
     <name>ImageTableModel</name>
@@ -423,6 +486,22 @@
     <message>
         <source>Browse...</source>
         <translation>Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>Import Settings</source>
+        <translation>Einstellungen importieren</translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <translation>Einstellungen exportieren</translation>
+    </message>
+    <message>
+        <source>Please browse and select the folder from where the settings are to be imported</source>
+        <translation>Bitte wählen Sie den Ordner, aus dem die Einstellungen importiert werden sollen</translation>
+    </message>
+    <message>
+        <source>Please browse and select the folder  where the settings are to be exported</source>
+        <translation>Bitte wählen Sie den Ordner, in den die Einstellungen exportiert werden sollen</translation>
     </message>
 </context>
 <context>
@@ -773,6 +852,38 @@
         <source>Choose the Output Folder</source>
         <translation>Ausgabeordner wählen</translation>
     </message>
+    <message>
+        <source>Include All</source>
+        <translation>Alle übernehmen</translation>
+    </message>
+    <message>
+        <source>Copyright Only</source>
+        <translation>Nur Copyright</translation>
+    </message>
+    <message>
+        <source>Exclude Geolocation</source>
+        <translation>Ohne Standort</translation>
+    </message>
+    <message>
+        <source>Exclude All</source>
+        <translation>Alle ausschließen</translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation>Platzhalter</translation>
+    </message>
+    <message>
+        <source>Output Settings</source>
+        <translation>Ausgabeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Settings have been saved</source>
+        <translation>Die Einstellungen wurden gespeichert</translation>
+    </message>
+    <message>
+        <source>Settings cannot be saved.</source>
+        <translation>Die Einstellungen können nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>OutputSettingsFile</name>
@@ -938,6 +1049,25 @@
     </message>
 </context>
 <context>
+    <name>QCoreApplication</name>
+    <message>
+        <source>The batch could not be started.</source>
+        <translation>Der Stapel konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The setting "%1" cannot be read.</source>
+        <translation>Die Einstellung „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>A new version of Orlisk is available.</source>
+        <translation>Eine neue Version von Orlisk ist verfügbar.</translation>
+    </message>
+    <message>
+        <source>The version information could not be read: %1</source>
+        <translation>Die Versionsinformation konnte nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>QrSection</name>
     <message>
         <source>Text to encode</source>
@@ -959,6 +1089,18 @@
         <source>Background:</source>
         <translation>Hintergrund:</translation>
     </message>
+    <message>
+        <source>Px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>Transparent</translation>
+    </message>
 </context>
 <context>
     <name>RunController</name>
@@ -969,10 +1111,6 @@
     <message>
         <source>Paused</source>
         <translation>Angehalten</translation>
-    </message>
-    <message>
-        <source>The batch could not be started.</source>
-        <translation>Der Stapel konnte nicht gestartet werden.</translation>
     </message>
     <message>
         <source>and %1 more</source>
@@ -1021,6 +1159,18 @@ Die Fotos ohne es bearbeiten?</translation>
     <message>
         <source>Output options</source>
         <translation>Ausgabeoptionen</translation>
+    </message>
+    <message>
+        <source>Watermark Error</source>
+        <translation>Wasserzeichenfehler</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Anhalten</translation>
     </message>
 </context>
 <context>
@@ -1117,6 +1267,26 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Set Autoload</source>
+        <translation>Beim Start laden</translation>
+    </message>
+    <message>
+        <source>Remove Autoload</source>
+        <translation>Nicht mehr beim Start laden</translation>
+    </message>
+    <message>
+        <source>Setting Load Error</source>
+        <translation>Fehler beim Laden der Einstellung</translation>
+    </message>
+    <message>
+        <source>Delete the Selected Setting?</source>
+        <translation>Die ausgewählte Einstellung löschen?</translation>
+    </message>
+    <message>
+        <source>Deleted Setting cannot be restored.</source>
+        <translation>Eine gelöschte Einstellung kann nicht wiederhergestellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsCommands</name>
@@ -1157,12 +1327,52 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Diese Einstellung beim nächsten Start laden</translation>
     </message>
     <message>
-        <source>The setting "%1" cannot be read.</source>
-        <translation>Die Einstellung „%1“ kann nicht gelesen werden.</translation>
-    </message>
-    <message>
         <source>&amp;Don't Save</source>
         <translation>&amp;Nicht speichern</translation>
+    </message>
+    <message>
+        <source>A Setting with the same name Exists.</source>
+        <translation>Eine Einstellung mit diesem Namen existiert bereits.</translation>
+    </message>
+    <message>
+        <source>Do You want to OverWrite it?</source>
+        <translation>Möchten Sie sie überschreiben?</translation>
+    </message>
+    <message>
+        <source>Setting Load Error</source>
+        <translation>Fehler beim Laden der Einstellung</translation>
+    </message>
+    <message>
+        <source>Import Settings</source>
+        <translation>Einstellungen importieren</translation>
+    </message>
+    <message>
+        <source>Settings have been imported into Orlisk</source>
+        <translation>Die Einstellungen wurden in Orlisk importiert</translation>
+    </message>
+    <message>
+        <source>Import Error</source>
+        <translation>Importfehler</translation>
+    </message>
+    <message>
+        <source>Error in importing settings. Please try again later.</source>
+        <translation>Fehler beim Importieren der Einstellungen. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <translation>Einstellungen exportieren</translation>
+    </message>
+    <message>
+        <source>Settings have been exported</source>
+        <translation>Die Einstellungen wurden exportiert</translation>
+    </message>
+    <message>
+        <source>Export Error</source>
+        <translation>Exportfehler</translation>
+    </message>
+    <message>
+        <source>Error in exporting settings. Please try again later.</source>
+        <translation>Fehler beim Exportieren der Einstellungen. Bitte versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>
@@ -1245,6 +1455,21 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>Height</source>
         <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Px</source>
+        <translation>px</translation>
+    </message>
+</context>
+<context>
+    <name>SpecialCharacterWindow</name>
+    <message>
+        <source>Special Characters</source>
+        <translation>Sonderzeichen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
     </message>
 </context>
 <context>
@@ -1368,6 +1593,46 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>Text effect:</source>
         <translation>Texteffekt:</translation>
     </message>
+    <message>
+        <source>More Characters...</source>
+        <translation>Weitere Zeichen …</translation>
+    </message>
+    <message>
+        <source>Insert Again</source>
+        <translation>Erneut einfügen</translation>
+    </message>
+    <message>
+        <source>Proportional</source>
+        <translation>Proportional</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Fest</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Longer Side</source>
+        <translation>Längere Seite</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>Prägung</translation>
+    </message>
+    <message>
+        <source>Insert %1 Again</source>
+        <translation>%1 erneut einfügen</translation>
+    </message>
 </context>
 <context>
     <name>TipsDialog</name>
@@ -1467,6 +1732,10 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>Watermark</source>
         <translation>Wasserzeichen</translation>
     </message>
+    <message>
+        <source>Filter - </source>
+        <translation>Filter – </translation>
+    </message>
 </context>
 <context>
     <name>WebCommands</name>
@@ -1499,12 +1768,20 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Orlisk auf Google+</translation>
     </message>
     <message>
-        <source>A new version of Orlisk is available.</source>
-        <translation>Eine neue Version von Orlisk ist verfügbar.</translation>
+        <source>Version Check</source>
+        <translation>Versionsprüfung</translation>
     </message>
     <message>
-        <source>The version information could not be read: %1</source>
-        <translation>Die Versionsinformation konnte nicht gelesen werden: %1</translation>
+        <source>You are using the latest version of Orlisk</source>
+        <translation>Sie verwenden die neueste Version von Orlisk</translation>
+    </message>
+    <message>
+        <source>Orlisk Update</source>
+        <translation>Orlisk-Aktualisierung</translation>
+    </message>
+    <message>
+        <source>A new version of Orlisk is available. Would you like to download it now?</source>
+        <translation>Eine neue Version von Orlisk ist verfügbar. Möchten Sie sie jetzt herunterladen?</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,41 @@
         <source>Choose a Folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Input Folder cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the folder from where the Images are to be added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Extension list cannot be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select atleast one Extension to be included</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Alerts</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AutoNumberDialog</name>
@@ -147,6 +182,18 @@
     </message>
     <message>
         <source>Copyright status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyrighted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Public Domain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -347,6 +394,10 @@
         <source>Photos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Watermark Error</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageSection</name>
@@ -390,6 +441,18 @@
         <source>Images (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longer Side</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImageTableModel</name>
@@ -422,6 +485,22 @@
     <name>ImportExportDialog</name>
     <message>
         <source>Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please browse and select the folder from where the settings are to be imported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please browse and select the folder  where the settings are to be exported</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -773,6 +852,38 @@
         <source>Choose the Output Folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Include All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclude Geolocation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclude All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings have been saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings cannot be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OutputSettingsFile</name>
@@ -938,6 +1049,25 @@
     </message>
 </context>
 <context>
+    <name>QCoreApplication</name>
+    <message>
+        <source>The batch could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The setting &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new version of Orlisk is available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The version information could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QrSection</name>
     <message>
         <source>Text to encode</source>
@@ -959,6 +1089,18 @@
         <source>Background:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunController</name>
@@ -968,10 +1110,6 @@
     </message>
     <message>
         <source>Paused</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The batch could not be started.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1018,6 +1156,18 @@ Watermark the photos without it?</source>
     </message>
     <message>
         <source>Output options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1106,6 +1256,26 @@ Double Click the Image Entry to know the problem</source>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Set Autoload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove Autoload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting Load Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete the Selected Setting?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted Setting cannot be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SettingsCommands</name>
@@ -1146,11 +1316,51 @@ Double Click the Image Entry to know the problem</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The setting &quot;%1&quot; cannot be read.</source>
+        <source>&amp;Don&apos;t Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Don&apos;t Save</source>
+        <source>A Setting with the same name Exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do You want to OverWrite it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting Load Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings have been imported into Orlisk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in importing settings. Please try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings have been exported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error in exporting settings. Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1233,6 +1443,21 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Px</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpecialCharacterWindow</name>
+    <message>
+        <source>Special Characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1357,6 +1582,46 @@ Double Click the Image Entry to know the problem</source>
         <source>Text effect:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More Characters...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert Again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proportional</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longer Side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert %1 Again</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TipsDialog</name>
@@ -1456,6 +1721,10 @@ Double Click the Image Entry to know the problem</source>
         <source>Watermark</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Filter - </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WebCommands</name>
@@ -1488,11 +1757,19 @@ Double Click the Image Entry to know the problem</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A new version of Orlisk is available.</source>
+        <source>Version Check</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The version information could not be read: %1</source>
+        <source>You are using the latest version of Orlisk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orlisk Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new version of Orlisk is available. Would you like to download it now?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

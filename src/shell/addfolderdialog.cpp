@@ -3,6 +3,7 @@
 #include "alerts.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -81,14 +82,19 @@ void AddFolderDialog::browse()
 void AddFolderDialog::accept()
 {
     if (folder().isEmpty()) {
-        Alerts::warn(
-            this, QStringLiteral("Input Folder cannot be empty"),
-            QStringLiteral("Please select the folder from where the Images are to be added"));
+        Alerts::warn(this,
+                     QCoreApplication::translate("AddFolderDialog", "Input Folder cannot be empty"),
+                     QCoreApplication::translate(
+                         "AddFolderDialog",
+                         "Please select the folder from where the Images are to be added"));
         return;
     }
     if (extensionList().isEmpty()) {
-        Alerts::warn(this, QStringLiteral("File Extension list cannot be empty"),
-                     QStringLiteral("Please select atleast one Extension to be included"));
+        Alerts::warn(
+            this,
+            QCoreApplication::translate("AddFolderDialog", "File Extension list cannot be empty"),
+            QCoreApplication::translate("AddFolderDialog",
+                                        "Please select atleast one Extension to be included"));
         return;
     }
     QDialog::accept();

@@ -1,5 +1,6 @@
 #include "alerts.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -35,7 +36,7 @@ namespace Alerts {
 void inform(QWidget *parent, const QString &message, const QString &informative)
 {
     QMessageBox *box = makeBox(parent, QMessageBox::Information, message, informative);
-    box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->addButton(QCoreApplication::translate("Alerts", "OK"), QMessageBox::AcceptRole);
     box->exec();
     delete box;
 }
@@ -43,27 +44,27 @@ void inform(QWidget *parent, const QString &message, const QString &informative)
 void warn(QWidget *parent, const QString &message, const QString &informative)
 {
     QMessageBox *box = makeBox(parent, QMessageBox::Warning, message, informative);
-    box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->addButton(QCoreApplication::translate("Alerts", "OK"), QMessageBox::AcceptRole);
     box->exec();
     delete box;
 }
 
 bool askOkCancel(QWidget *parent, const QString &message, const QString &informative)
 {
-    return ask(parent, message, informative, QStringLiteral("OK"), QStringLiteral("Cancel"),
-               QMessageBox::Question);
+    return ask(parent, message, informative, QCoreApplication::translate("Alerts", "OK"),
+               QCoreApplication::translate("Alerts", "Cancel"), QMessageBox::Question);
 }
 
 bool askYesNo(QWidget *parent, const QString &message, const QString &informative)
 {
-    return ask(parent, message, informative, QStringLiteral("Yes"), QStringLiteral("No"),
-               QMessageBox::Question);
+    return ask(parent, message, informative, QCoreApplication::translate("Alerts", "Yes"),
+               QCoreApplication::translate("Alerts", "No"), QMessageBox::Question);
 }
 
 bool askOkNo(QWidget *parent, const QString &message, const QString &informative)
 {
-    return ask(parent, message, informative, QStringLiteral("OK"), QStringLiteral("No"),
-               QMessageBox::Warning);
+    return ask(parent, message, informative, QCoreApplication::translate("Alerts", "OK"),
+               QCoreApplication::translate("Alerts", "No"), QMessageBox::Warning);
 }
 
 } // namespace Alerts

@@ -1,6 +1,7 @@
 #include "copyrighteditor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -36,8 +37,10 @@ CopyrightEditor::CopyrightEditor(const std::optional<CopyRightMetaData> &record,
     : QDialog(parent), m_record(record), m_status(new QComboBox)
 {
     setWindowTitle(tr("Copyright Metadata"));
-    m_status->addItems({QStringLiteral("Copyrighted"), QStringLiteral("Public Domain"),
-                        QStringLiteral("Unknown")});
+    // The words are what goes into the photos' metadata; the labels are translated.
+    m_status->addItem(tr("Copyrighted"), QStringLiteral("Copyrighted"));
+    m_status->addItem(tr("Public Domain"), QStringLiteral("Public Domain"));
+    m_status->addItem(tr("Unknown"), QStringLiteral("Unknown"));
     auto *form = new QFormLayout;
     form->addRow(tr("Copyright status:"), m_status);
     for (const Field &field : kFields) {
@@ -49,11 +52,13 @@ CopyrightEditor::CopyrightEditor(const std::optional<CopyRightMetaData> &record,
         m_fields.append(edit);
     }
     if (record && !record->CopyrightTextStatus.isEmpty()) {
-        const int found = m_status->findText(record->CopyrightTextStatus);
-        if (found >= 0)
-            m_status->removeItem(found);
-        m_status->insertItem(0, record->CopyrightTextStatus);
-        m_status->setCurrentIndex(0);
+        const int found = m_status->findData(record->CopyrightTextStatus);
+        if (found >= 0) {
+            m_status->setCurrentIndex(found);
+        } else {
+            m_status->insertItem(0, record->CopyrightTextStatus, record->CopyrightTextStatus);
+            m_status->setCurrentIndex(0);
+        }
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CopyrightEditor::SaveCopyrightMetadata);
@@ -69,7 +74,7 @@ CopyRightMetaData CopyrightEditor::recordFromFields() const
     made.Enabled = m_record ? m_record->Enabled : false;
     for (int i = 0; i < m_fields.size(); ++i)
         made.*(kFields[i].member) = m_fields.at(i)->text();
-    made.CopyrightTextStatus = m_status->currentText();
+    made.CopyrightTextStatus = m_status->currentData().toString();
     return made;
 }
 

@@ -7,6 +7,7 @@
 #include "macros/macroexpansion.h"
 #include "photoloader.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -232,8 +233,10 @@ void ImageListController::ImageListDoubleClicked(int row)
     const QString error = m_list.errorMessageOf(row);
     if (error.isEmpty())
         return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Watermark Error"),
-                    QStringLiteral("Watermark Error"), QMessageBox::Ok, m_window);
+    QMessageBox box(QMessageBox::Warning,
+                    QCoreApplication::translate("ImageListController", "Watermark Error"),
+                    QCoreApplication::translate("ImageListController", "Watermark Error"),
+                    QMessageBox::Ok, m_window);
     box.setInformativeText(error);
     box.exec();
 }

@@ -57,8 +57,10 @@ ImageSection::ImageSection(Watermark &watermark, int photoWidth, QWidget *parent
     m_path->setObjectName(QStringLiteral("logoPath"));
     m_percent->setRange(0, 1000);
     m_percent->setSuffix(QStringLiteral(" %"));
-    m_reference->addItems(
-        {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Longer Side")});
+    // The words are what the settings file stores; the labels are translated.
+    m_reference->addItem(tr("Width"), QStringLiteral("Width"));
+    m_reference->addItem(tr("Height"), QStringLiteral("Height"));
+    m_reference->addItem(tr("Longer Side"), QStringLiteral("Longer Side"));
     m_width->setRange(0, 100000);
     m_height->setRange(0, 100000);
 
@@ -94,10 +96,10 @@ ImageSection::ImageSection(Watermark &watermark, int photoWidth, QWidget *parent
     connect(m_resize, &QCheckBox::toggled, this, [this] { resizeSwitched(false); });
     connect(m_proportional, &QRadioButton::toggled, this, [this] { resizeSwitched(true); });
     connect(m_percent, &QSpinBox::valueChanged, this, &ImageSection::percentEdited);
-    connect(m_reference, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+    connect(m_reference, &QComboBox::currentIndexChanged, this, [this] {
         if (m_loading)
             return;
-        m_w.ImageProportionalResize = text;
+        m_w.ImageProportionalResize = m_reference->currentData().toString();
         emit changed();
     });
     connect(m_width, &QSpinBox::valueChanged, this, [this] { absoluteEdited(true); });
@@ -146,7 +148,7 @@ void ImageSection::load()
         m_width->setValue(clampField(m_w.Width));
         m_height->setValue(clampField(m_w.Height));
     }
-    const int reference = m_reference->findText(m_w.ImageProportionalResize);
+    const int reference = m_reference->findData(m_w.ImageProportionalResize);
     m_reference->setCurrentIndex(reference >= 0 ? reference : 0);
     m_keepAspect->setChecked(m_w.PreserverAspectRatio);
     m_transparent->setChecked(m_w.IsTransparent);

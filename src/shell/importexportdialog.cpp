@@ -1,5 +1,6 @@
 #include "importexportdialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,13 +12,16 @@ ImportExportDialog::ImportExportDialog(int mode, QWidget *parent)
 {
     const bool import = mode == 1;
     const QString title =
-        import ? QStringLiteral("Import Settings") : QStringLiteral("Export Settings");
+        import ? QCoreApplication::translate("ImportExportDialog", "Import Settings")
+               : QCoreApplication::translate("ImportExportDialog", "Export Settings");
     setWindowTitle(title);
     auto *instruction = new QLabel(
         import
-            ? QStringLiteral(
+            ? QCoreApplication::translate(
+                  "ImportExportDialog",
                   "Please browse and select the folder from where the settings are to be imported")
-            : QStringLiteral(
+            : QCoreApplication::translate(
+                  "ImportExportDialog",
                   "Please browse and select the folder  where the settings are to be exported"));
     instruction->setWordWrap(true);
     m_path->setWordWrap(true);

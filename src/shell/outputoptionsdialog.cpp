@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -86,10 +87,10 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
          QStringLiteral("[####] = Number, 4 digits"),
          QStringLiteral("[D] = Date (month, day, year)"),
          QStringLiteral("[DD] = Date (day, month, year)")});
-    m_metadata->addItem(QStringLiteral("Include All"), 0);
-    m_metadata->addItem(QStringLiteral("Copyright Only"), 1);
-    m_metadata->addItem(QStringLiteral("Exclude Geolocation"), 2);
-    m_metadata->addItem(QStringLiteral("Exclude All"), 3);
+    m_metadata->addItem(tr("Include All"), 0);
+    m_metadata->addItem(tr("Copyright Only"), 1);
+    m_metadata->addItem(tr("Exclude Geolocation"), 2);
+    m_metadata->addItem(tr("Exclude All"), 3);
     m_copyrightWarning->setStyleSheet(QStringLiteral("color: #b00;"));
     m_copyrightWarning->hide();
     m_percentW->setText(QStringLiteral("100"));
@@ -412,9 +413,11 @@ void OutputOptionsDialog::SetasDefault()
     const QString path = outputSettingsFilePath();
     QString error;
     if (!path.isEmpty() && saveOutputSettingsFile(path, controls(), &error))
-        Alerts::inform(this, QStringLiteral("Output Settings"),
-                       QStringLiteral("Settings have been saved"));
+        Alerts::inform(
+            this, QCoreApplication::translate("OutputOptionsDialog", "Output Settings"),
+            QCoreApplication::translate("OutputOptionsDialog", "Settings have been saved"));
     else
-        Alerts::warn(this, QStringLiteral("Output Settings"),
-                     QStringLiteral("Settings cannot be saved."));
+        Alerts::warn(
+            this, QCoreApplication::translate("OutputOptionsDialog", "Output Settings"),
+            QCoreApplication::translate("OutputOptionsDialog", "Settings cannot be saved."));
 }

@@ -41,10 +41,10 @@ QrSection::QrSection(Watermark &watermark, const QString &photoPath, int photoWi
         m_text->setFocus();
     });
     m_size->setRange(0, 100000);
-    m_unit->addItem(QStringLiteral("Px"), kPixels);
+    m_unit->addItem(tr("Px"), kPixels);
     m_unit->addItem(QStringLiteral("%"), kPercent);
-    m_background->addItem(QStringLiteral("White"), 1);
-    m_background->addItem(QStringLiteral("Transparent"), 2);
+    m_background->addItem(tr("White"), 1);
+    m_background->addItem(tr("Transparent"), 2);
 
     auto *textColumn = new QVBoxLayout;
     textColumn->addWidget(m_text);

@@ -14,6 +14,7 @@
 #include "outputoptionsdialog.h"
 #include "shellicons.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -125,7 +126,7 @@ bool RunController::startRun(const OutputOptions &options)
     m_progress->setValue(0);
     if (!m_session->start(&m_images->list(), options, setup)) {
         setRunning(false);
-        Alerts::warn(m_window, QStringLiteral("Watermark Error"),
+        Alerts::warn(m_window, QCoreApplication::translate("RunController", "Watermark Error"),
                      tr("The batch could not be started."));
         return false;
     }
@@ -184,7 +185,7 @@ void RunController::stopForQuit()
 
 void RunController::showPaused(bool paused)
 {
-    m_pause->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    m_pause->setText(paused ? tr("Resume") : tr("Pause"));
     m_pause->setIcon(paused ? ShellIcons::themed(QStringLiteral("media-playback-start"),
                                                  QStringLiteral("play-icon"))
                             : ShellIcons::themed(QStringLiteral("media-playback-pause"),

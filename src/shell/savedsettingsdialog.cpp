@@ -3,6 +3,7 @@
 #include "alerts.h"
 #include "document/settingslibrary.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -11,13 +12,21 @@
 
 namespace {
 
-const QString kSetAutoload = QStringLiteral("Set Autoload");
-const QString kRemoveAutoload = QStringLiteral("Remove Autoload");
+// Functions rather than constants: translated after the translators are installed.
+QString setAutoloadText()
+{
+    return QCoreApplication::translate("SavedSettingsDialog", "Set Autoload");
+}
+
+QString removeAutoloadText()
+{
+    return QCoreApplication::translate("SavedSettingsDialog", "Remove Autoload");
+}
 
 } // namespace
 
 SavedSettingsDialog::SavedSettingsDialog(QWidget *parent)
-    : QDialog(parent), m_list(new QListWidget), m_autoload(new QPushButton(kSetAutoload))
+    : QDialog(parent), m_list(new QListWidget), m_autoload(new QPushButton(setAutoloadText()))
 {
     m_list->setObjectName(QStringLiteral("settings"));
     setWindowTitle(tr("Saved Settings"));
@@ -47,7 +56,8 @@ SavedSettingsDialog::SavedSettingsDialog(QWidget *parent)
     const SettingsLibrary library = SettingsLibrary::user(&error);
     const auto names = library.list(&error);
     if (!names)
-        Alerts::warn(this, QStringLiteral("Setting Load Error"), error);
+        Alerts::warn(this, QCoreApplication::translate("SavedSettingsDialog", "Setting Load Error"),
+                     error);
     else
         m_settingList = *names;
     refresh();
@@ -90,7 +100,7 @@ void SavedSettingsDialog::selectionChanged()
 {
     const QString name = selectedName();
     const bool marked = !name.isEmpty() && SettingsLibrary::autoloadName() == name;
-    m_autoload->setText(marked ? kRemoveAutoload : kSetAutoload);
+    m_autoload->setText(marked ? removeAutoloadText() : setAutoloadText());
 }
 
 void SavedSettingsDialog::SetRemoveAutoLoad()
@@ -98,7 +108,7 @@ void SavedSettingsDialog::SetRemoveAutoLoad()
     const QString name = selectedName();
     if (name.isEmpty())
         return;
-    if (m_autoload->text() == kSetAutoload)
+    if (m_autoload->text() == setAutoloadText())
         SettingsLibrary::setAutoload(name);
     else
         SettingsLibrary::removeAutoload(name);
@@ -110,8 +120,11 @@ void SavedSettingsDialog::DeleteSetting()
     const QString name = selectedName();
     if (name.isEmpty())
         return;
-    if (!Alerts::askOkCancel(this, QStringLiteral("Delete the Selected Setting?"),
-                             QStringLiteral("Deleted Setting cannot be restored.")))
+    if (!Alerts::askOkCancel(
+            this,
+            QCoreApplication::translate("SavedSettingsDialog", "Delete the Selected Setting?"),
+            QCoreApplication::translate("SavedSettingsDialog",
+                                        "Deleted Setting cannot be restored.")))
         return;
     SettingsLibrary::user().remove(name);
     m_settingList.removeAt(m_list->currentRow());

@@ -11,6 +11,7 @@
 #include "document/watermarksettingswriter.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,8 +49,10 @@ std::optional<QString> SettingsCommands::saveUnderName()
     QString error;
     const SettingsLibrary library = SettingsLibrary::user(&error);
     if (library.exists(name) &&
-        !Alerts::askOkCancel(m_window, QStringLiteral("A Setting with the same name Exists."),
-                             QStringLiteral("Do You want to OverWrite it?")))
+        !Alerts::askOkCancel(
+            m_window,
+            QCoreApplication::translate("SettingsCommands", "A Setting with the same name Exists."),
+            QCoreApplication::translate("SettingsCommands", "Do You want to OverWrite it?")))
         return std::nullopt;
     if (!library.save(name, document, &error)) {
         Alerts::warn(m_window, tr("Save Settings"),
@@ -118,7 +121,8 @@ void SettingsCommands::load(const QString &name)
 {
     const auto document = LoadWatermarkSetting(*m_watermarks, name);
     if (!document) {
-        Alerts::warn(m_window, QStringLiteral("Setting Load Error"),
+        Alerts::warn(m_window,
+                     QCoreApplication::translate("SettingsCommands", "Setting Load Error"),
                      tr("The setting \"%1\" cannot be read.").arg(name));
         return;
     }
@@ -165,17 +169,24 @@ void SettingsCommands::ImportExportWatermarks(int mode, const QString &folder)
     const bool ok = result.ok && !library.directory().isEmpty();
     if (mode == 1) {
         if (ok)
-            Alerts::inform(m_window, QStringLiteral("Import Settings"),
-                           QStringLiteral("Settings have been imported into Orlisk"));
+            Alerts::inform(m_window,
+                           QCoreApplication::translate("SettingsCommands", "Import Settings"),
+                           QCoreApplication::translate("SettingsCommands",
+                                                       "Settings have been imported into Orlisk"));
         else
-            Alerts::warn(m_window, QStringLiteral("Import Error"),
-                         QStringLiteral("Error in importing settings. Please try again later."));
+            Alerts::warn(
+                m_window, QCoreApplication::translate("SettingsCommands", "Import Error"),
+                QCoreApplication::translate(
+                    "SettingsCommands", "Error in importing settings. Please try again later."));
     } else {
         if (ok)
-            Alerts::inform(m_window, QStringLiteral("Export Settings"),
-                           QStringLiteral("Settings have been exported"));
+            Alerts::inform(
+                m_window, QCoreApplication::translate("SettingsCommands", "Export Settings"),
+                QCoreApplication::translate("SettingsCommands", "Settings have been exported"));
         else
-            Alerts::warn(m_window, QStringLiteral("Export Error"),
-                         QStringLiteral("Error in exporting settings. Please try again later."));
+            Alerts::warn(
+                m_window, QCoreApplication::translate("SettingsCommands", "Export Error"),
+                QCoreApplication::translate(
+                    "SettingsCommands", "Error in exporting settings. Please try again later."));
     }
 }

@@ -4,6 +4,7 @@
 #include "document/watermark.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,7 @@ constexpr int kPercent = 2;
 QComboBox *unitBox()
 {
     auto *box = new QComboBox;
-    box->addItem(QStringLiteral("Px"), kPixels);
+    box->addItem(QCoreApplication::translate("ShapeSection", "Px"), kPixels);
     box->addItem(QStringLiteral("%"), kPercent);
     return box;
 }

@@ -90,11 +90,13 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
     m_sizePresets->addItem(QString(), 0);
     for (int size : {4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18, 20, 24, 28, 36, 48, 60, 72, 96, 144})
         m_sizePresets->addItem(QString::number(size), size);
-    m_sizeType->addItems({QStringLiteral("Proportional"), QStringLiteral("Fixed")});
-    m_reference->addItems(
-        {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Longer Side")});
-    m_effect->addItem(QStringLiteral("None"), 0);
-    m_effect->addItem(QStringLiteral("Emboss"), 3);
+    m_sizeType->addItems({tr("Proportional"), tr("Fixed")});
+    // The words are what the settings file stores; the labels are translated.
+    m_reference->addItem(tr("Width"), QStringLiteral("Width"));
+    m_reference->addItem(tr("Height"), QStringLiteral("Height"));
+    m_reference->addItem(tr("Longer Side"), QStringLiteral("Longer Side"));
+    m_effect->addItem(tr("None"), 0);
+    m_effect->addItem(tr("Emboss"), 3);
 
     auto *styles = new QHBoxLayout;
     for (QToolButton *button : {m_bold, m_italic, m_underline, m_strike})
@@ -208,7 +210,7 @@ void TextSection::load()
     const int sizePreset = m_sizePresets->findData(m_size->value());
     m_sizePresets->setCurrentIndex(sizePreset >= 0 ? sizePreset : 0);
     m_sizeType->setCurrentIndex(m_w.IsRelative ? 0 : 1);
-    const int reference = m_reference->findText(m_w.FontRelativeSize);
+    const int reference = m_reference->findData(m_w.FontRelativeSize);
     m_reference->setCurrentIndex(reference >= 0 ? reference : 1);
     m_bold->setChecked(m_w.FontBold);
     m_italic->setChecked(m_w.FontItalic);
@@ -248,7 +250,7 @@ void TextSection::commit()
     m_w.FontFamily = m_family->currentText();
     m_w.FontSize = m_size->value();
     m_w.IsRelative = m_sizeType->currentIndex() == 0;
-    m_w.FontRelativeSize = m_reference->currentText();
+    m_w.FontRelativeSize = m_reference->currentData().toString();
     m_w.FontBold = m_bold->isChecked();
     m_w.FontItalic = m_italic->isChecked();
     m_w.FontUnderline = m_underline->isChecked();

@@ -1,5 +1,7 @@
 #include "watermarktablemodel.h"
 
+#include <QCoreApplication>
+
 #include "job/watermarkcontroller.h"
 #include "rendering/photofilters.h"
 #include "shellicons.h"
@@ -66,7 +68,8 @@ QVariant WatermarkTableModel::data(const QModelIndex &index, int role) const
         if (column == StateColumn && role == Qt::CheckStateRole)
             return m_appliedFilter() != 0 ? Qt::Checked : Qt::Unchecked;
         if (column == TitleColumn && role == Qt::DisplayRole)
-            return QStringLiteral("Filter - ") + GetFilterName(m_controller->SelectedFilter());
+            return QCoreApplication::translate("WatermarkTableModel", "Filter - ") +
+                   GetFilterName(m_controller->SelectedFilter());
         return {};
     }
     if (kind == RowKind::Copyright) {

@@ -59,22 +59,25 @@ void WebCommands::versionChecked(VersionCheck::Outcome outcome, const QString &r
 {
     switch (outcome) {
     case VersionCheck::Outcome::Latest:
-        Alerts::inform(m_window, QStringLiteral("Version Check"),
-                       QStringLiteral("You are using the latest version of Orlisk"));
+        Alerts::inform(m_window, QCoreApplication::translate("WebCommands", "Version Check"),
+                       QCoreApplication::translate("WebCommands",
+                                                   "You are using the latest version of Orlisk"));
         break;
     case VersionCheck::Outcome::NewerAvailable:
         if (WebLinks::hasAddress(WebLinks::Page::Downloads)) {
-            if (Alerts::askYesNo(m_window, QStringLiteral("Orlisk Update"),
-                                 QStringLiteral("A new version of Orlisk is available. Would you "
+            if (Alerts::askYesNo(
+                    m_window, QCoreApplication::translate("WebCommands", "Orlisk Update"),
+                    QCoreApplication::translate("WebCommands",
+                                                "A new version of Orlisk is available. Would you "
                                                 "like to download it now?")))
                 WebLinks::open(WebLinks::Page::Downloads);
         } else {
-            Alerts::inform(m_window, QStringLiteral("Orlisk Update"),
+            Alerts::inform(m_window, QCoreApplication::translate("WebCommands", "Orlisk Update"),
                            tr("A new version of Orlisk is available."));
         }
         break;
     case VersionCheck::Outcome::Unreachable:
-        Alerts::warn(m_window, QStringLiteral("Version Check"),
+        Alerts::warn(m_window, QCoreApplication::translate("WebCommands", "Version Check"),
                      tr("The version information could not be read: %1").arg(reason));
         break;
     }
