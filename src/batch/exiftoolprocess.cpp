@@ -188,7 +188,18 @@ bool ExifToolProcess::finish(const QByteArray &output, const QByteArray &message
             qCInfo(lcExifTool).noquote() << text;
         return true;
     }
-    *error = text.isEmpty() ? QString::fromUtf8(output).trimmed() : text;
+    if (text.isEmpty()) {
+        *error = QString::fromUtf8(output).trimmed();
+        return false;
+    }
+    // The errors say why the file was not written; warnings about the source
+    // (a camera's odd maker note) come first in ExifTool's output but rarely
+    // do, so they follow the errors.
+    QStringList errors;
+    QStringList others;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        (line.startsWith(QLatin1String("Error")) ? errors : others) << line;
+    *error = (errors + others).join(QLatin1Char('\n'));
     return false;
 }
 

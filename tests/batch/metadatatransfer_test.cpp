@@ -566,6 +566,20 @@ TEST(ExifToolProcessMessages, FailureCarriesExifToolsErrorAndTheProcessStaysUsab
     EXPECT_FALSE(process.run({QStringLiteral("-Artist=Jane"), missing}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("File not found")));
 
+    // A warning about the source comes first from ExifTool; the error that
+    // stopped the write leads the text.
+    error.clear();
+    const QString notPhoto = dir.filePath(QStringLiteral("text.jpg"));
+    QFile text(notPhoto);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a photo\n");
+    text.close();
+    EXPECT_FALSE(process.run({QStringLiteral("-tagsfromfile"), photoFixture("broken-makernote.jpg"),
+                              QStringLiteral("-all:all"), notPhoto},
+                             &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error: Not a valid JPG"))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("Warning:"))) << qPrintable(error);
+
     error.clear();
     EXPECT_TRUE(
         process.run({QStringLiteral("-Bogus=1"), QStringLiteral("-Artist=Jane"), good}, &error))
