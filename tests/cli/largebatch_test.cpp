@@ -1,4 +1,5 @@
 // orlisk-batch on lists, in shards and resumed, run as a cluster would run it.
+#include "document/copyrightfile.h"
 #include "document/watermarkdocument.h"
 #include "document/watermarksettingswriter.h"
 #include "macros/macropreferences.h"
@@ -131,11 +132,11 @@ protected:
     QString in;
 };
 
-QStringList outputNames(int count)
+QStringList outputNames(int count, const QString &extension = QStringLiteral("png"))
 {
     QStringList names;
     for (int i = 1; i <= count; ++i)
-        names << QStringLiteral("n-%1.png").arg(i, 3, 10, QLatin1Char('0'));
+        names << QStringLiteral("n-%1.").arg(i, 3, 10, QLatin1Char('0')) + extension;
     return names;
 }
 
@@ -298,9 +299,16 @@ TEST_F(LargeBatch, TheShardComesFromTheClustersVariables)
 TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
 {
     const QString identify = QStringLiteral("/usr/bin/identify");
-    if (!QFileInfo(identify).isExecutable())
-        GTEST_SKIP() << "ImageMagick's identify is missing";
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (!QFileInfo(identify).isExecutable() || exiftool.isEmpty())
+        GTEST_SKIP() << "ImageMagick's identify or exiftool is missing";
     constexpr int kPhotos = 40;
+    // Every output must carry the record, including those the kill caught
+    // between their pixels and their metadata.
+    CopyRightMetaData record;
+    record.CopyrightText = QStringLiteral("Resumed Studio");
+    const QString copyright = dir.path() + QStringLiteral("/Copyright.xml");
+    ASSERT_TRUE(saveCopyrightFile(copyright, record));
     const QStringList names = makePhotos(kPhotos);
     const QString list =
         writeFile(in + QStringLiteral("/photos.txt"), names.join(QLatin1Char('\n')).toUtf8());
@@ -309,7 +317,9 @@ TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
     const QStringList arguments = {QStringLiteral("-o"),
                                    out,
                                    QStringLiteral("-f"),
-                                   QStringLiteral("png"),
+                                   QStringLiteral("jpg"),
+                                   QStringLiteral("--copyright"),
+                                   copyright,
                                    QStringLiteral("--rename"),
                                    QStringLiteral("n-[###]"),
                                    QStringLiteral("--files-from"),
@@ -345,8 +355,9 @@ TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
 
     const ProgramRun resumed = run(arguments);
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
-    // Exactly the outputs: no temporary file is left beside them.
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), outputNames(kPhotos));
+    // Exactly the outputs: what the killed run left under private names is gone.
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden),
+              outputNames(kPhotos, QStringLiteral("jpg")));
     for (auto it = before.begin(); it != before.end(); ++it) {
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(out + QLatin1Char('/') + it.key()).constData(), &info),
@@ -360,11 +371,20 @@ TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
     check.setWorkingDirectory(out);
     check.start(identify, QStringList{QStringLiteral("-regard-warnings"), QStringLiteral("-format"),
                                       QStringLiteral("%f %wx%h\\n")} +
-                              outputNames(kPhotos));
+                              outputNames(kPhotos, QStringLiteral("jpg")));
     ASSERT_TRUE(check.waitForFinished(120000));
     EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromLocal8Bit(check.readAllStandardOutput()).count(QLatin1Char('\n')),
               kPhotos);
+
+    QProcess tags;
+    tags.setWorkingDirectory(out);
+    tags.start(exiftool, QStringList{QStringLiteral("-s3"), QStringLiteral("-Copyright")} +
+                             outputNames(kPhotos, QStringLiteral("jpg")));
+    ASSERT_TRUE(tags.waitForFinished(120000));
+    EXPECT_EQ(
+        QString::fromUtf8(tags.readAllStandardOutput()).count(QStringLiteral("Resumed Studio")),
+        kPhotos);
 
     // The report holds both runs: the second skipped what the first wrote.
     int skipped = 0;
