@@ -15,7 +15,9 @@
 #   ROUNDS   timed rounds of the three layouts (default 2; the best time counts)
 #   WORK     scratch folder (default /tmp/orlisk-bench-shards; emptied)
 #   KEEP     1: keep the scratch folder
-# The machine may be shared: figures vary from run to run.
+# The machine may be shared: wall-clock figures vary from run to run, and on
+# a loaded machine more processes get more CPU; the CPU seconds per photo
+# (all processes of a layout, the least of the rounds) say what sharding costs.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,13 +53,14 @@ ls "$WORK"/photos/*.jpg > "$WORK/list"
 echo "$PHOTOS photos of $(/usr/bin/vipsheader -f width "${sources[0]}")x$(/usr/bin/vipsheader -f height "${sources[0]}") pixels, setting $(basename "$SETTING"), $JOBS photos in flight in all, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 
 run() { # OUT SHARDS: one run, or SHARDS at once into OUT; prints the seconds
+  # and, in $WORK/cpu, the CPU seconds of every process of the run
   local out=$1 shards=$2 start end
   start=$(date +%s.%N)
   if ((shards == 1)); then
-    "$PROGRAM" -s "$SETTING" -j "$JOBS" --files-from "$WORK/list" --rename 'w-[####]' \
+    /usr/bin/time -f '%U %S' -o "$WORK/cpu" "$PROGRAM" -s "$SETTING" -j "$JOBS" --files-from "$WORK/list" --rename 'w-[####]' \
       --quiet -o "$out" > /dev/null
   else
-    seq 1 "$shards" | parallel --will-cite -j "$shards" "$PROGRAM" -s "$SETTING" \
+    seq 1 "$shards" | /usr/bin/time -f '%U %S' -o "$WORK/cpu" parallel --will-cite -j "$shards" "$PROGRAM" -s "$SETTING" \
       -j $((JOBS / shards > 0 ? JOBS / shards : 1)) --files-from "$WORK/list" \
       --rename "'w-[####]'" --quiet --shard "{}/$shards" -o "$out" > /dev/null
   fi
@@ -78,25 +81,31 @@ differing() {
 # grows or falls during the sitting does not favour one layout; the best
 # time of each layout is kept.
 ROUNDS=${ROUNDS:-2}
-declare -A best
+declare -A best cpu
 for ((round = 0; round < ROUNDS; round++)); do
   layouts="1 2 4"
   ((round % 2 == 1)) && layouts="4 2 1"
   for shards in $layouts; do
     rm -rf "$WORK/out$shards"
     seconds=$(run "$WORK/out$shards" "$shards")
+    used=$(awk '{print $1 + $2}' "$WORK/cpu")
     if [[ -z ${best[$shards]:-} ]] || (($(echo "$seconds < ${best[$shards]}" | bc))); then
       best[$shards]=$seconds
+    fi
+    if [[ -z ${cpu[$shards]:-} ]] || (($(echo "$used < ${cpu[$shards]}" | bc))); then
+      cpu[$shards]=$used
     fi
   done
 done
 single=${best[1]}
-printf '%-28s %8.1f s %8.1f photos/s  (best of %d, load now %s)\n' "1 run, -j $JOBS" "$single" \
-  "$(echo "$PHOTOS / $single" | bc -l)" "$ROUNDS" "$(cut -d' ' -f1 /proc/loadavg)"
+printf '%-28s %8.1f s %8.1f photos/s  %6.3f CPU s/photo  (best of %d, load now %s)\n' \
+  "1 run, -j $JOBS" "$single" "$(echo "$PHOTOS / $single" | bc -l)" \
+  "$(echo "${cpu[1]} / $PHOTOS" | bc -l)" "$ROUNDS" "$(cut -d' ' -f1 /proc/loadavg)"
 for shards in 2 4; do
   seconds=${best[$shards]}
-  printf '%-28s %8.1f s %8.1f photos/s  %+6.1f %% vs 1 run, %s files differ\n' \
+  printf '%-28s %8.1f s %8.1f photos/s  %6.3f CPU s/photo  %+6.1f %% throughput vs 1 run, %s files differ\n' \
     "$shards shards, -j $((JOBS / shards)) each" "$seconds" "$(echo "$PHOTOS / $seconds" | bc -l)" \
+    "$(echo "${cpu[$shards]} / $PHOTOS" | bc -l)" \
     "$(echo "($single / $seconds - 1) * 100" | bc -l)" "$(differing "$WORK/out1" "$WORK/out$shards")"
   rm -rf "$WORK/out$shards"
 done
