@@ -456,12 +456,15 @@ void BatchRunner::dispatch(int index)
     std::shared_ptr<std::atomic<bool>> abandon = m_abandon;
     std::shared_ptr<StartGate> gate = m_startGate;
     PhotoWork work = m_work;
-    m_photoPool.start([this, request, generation, budget, cores, abandon, gate, work] {
+    PhotoLoadReduction reductionFor = m_loadReduction;
+    m_photoPool.start([this, request, generation, budget, cores, abandon, gate, work,
+                       reductionFor] {
         PhotoOutcome outcome;
         bool skipped = true;
         int64_t held = 0;
         if (!abandon->load()) {
-            const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath);
+            const int reduction = reductionFor ? reductionFor(request.sourcePath) : 1;
+            const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath, reduction);
             if (budget->acquire(request.listIndex, bytes)) {
                 // A photo that has not begun when the failure question comes
                 // up waits for the answer; "No" abandons it.

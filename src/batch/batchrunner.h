@@ -53,6 +53,8 @@ public:
     ~BatchRunner() override;
 
     void setPhotoWork(PhotoWork work) { m_work = std::move(work); }
+    // Unset: every photo is budgeted at its full size.
+    void setLoadReduction(PhotoLoadReduction reduction) { m_loadReduction = std::move(reduction); }
     void setHooks(RunHooks hooks) { m_hooks = std::move(hooks); }
     // Photos worked on at once; 0 for as many as keep the cores busy: one
     // per core, or fewer when a photo's work keeps several threads busy.
@@ -146,6 +148,7 @@ private:
     int runCores() const;
 
     PhotoWork m_work;
+    PhotoLoadReduction m_loadReduction;
     RunHooks m_hooks;
     int m_maxInFlight = 1;
     int m_requestedInFlight = 0;

@@ -108,7 +108,7 @@ int64_t MemoryBudget::defaultCapacity()
     return std::max(available / 2, kMinimumCapacity);
 }
 
-int64_t MemoryBudget::estimatePhotoBytes(const QString &path)
+int64_t MemoryBudget::estimatePhotoBytes(const QString &path, int reduction)
 {
     QImageReader reader(path);
     const QSize size = reader.size();
@@ -119,5 +119,12 @@ int64_t MemoryBudget::estimatePhotoBytes(const QString &path)
     // share would only keep other photos waiting.
     if (pixels > kMaxPhotoPixels)
         return kUnknownPhotoBytes;
-    return pixels * kBytesPerPixel;
+    // Only the JPEG decoder scales while decoding; every other photo comes
+    // whole whatever reduction was asked for. The output of a reduced photo
+    // is at most its decoded size.
+    if (reader.format() != "jpeg" || (reduction != 2 && reduction != 4 && reduction != 8))
+        return pixels * kBytesPerPixel;
+    const int64_t width = (size.width() + reduction - 1) / reduction;
+    const int64_t height = (size.height() + reduction - 1) / reduction;
+    return width * height * kBytesPerPixel;
 }

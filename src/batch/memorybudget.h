@@ -32,8 +32,9 @@ public:
     // Half the memory the system has available now (at least 256 MiB).
     static int64_t defaultCapacity();
     // What decoding, rendering, scaling and encoding the photo at `path` may
-    // hold at once, from the pixel size its header declares.
-    static int64_t estimatePhotoBytes(const QString &path);
+    // hold at once, from the pixel size its header declares: for a JPEG
+    // decoded with a DCT `reduction` of 2, 4 or 8, the size it is decoded at.
+    static int64_t estimatePhotoBytes(const QString &path, int reduction = 1);
 
 private:
     const int64_t m_capacity;

@@ -256,21 +256,6 @@ std::optional<PhotoOutcome> unreadableSource(const QString &path)
                        .arg(path, qt_error_string(reason)));
 }
 
-// How much smaller than its full size the photo may be decoded: down to the
-// output size itself, when the watermarks allow being drawn reduced. Keeping
-// twice the output size would come closer to a reduction of the full photo
-// (about 56 dB PSNR instead of 53.5 on a 6000 px photo reduced to 2048) but
-// means decoding a 24 MP photo whole for the most common output sizes.
-int loadReduction(const PhotoJob &job)
-{
-    if (!job.options.ResizeImage || !rendersReduced(job))
-        return 1;
-    const QSize full = photoPixelSize(job.sourcePath);
-    if (full.isEmpty())
-        return 1;
-    return jpegReductionFor(full, outputTargetSize(job.options, full));
-}
-
 PhotoOutcome process(const PhotoJob &job)
 {
     if (std::optional<PhotoOutcome> unreadable = unreadableSource(job.sourcePath))
@@ -281,7 +266,7 @@ PhotoOutcome process(const PhotoJob &job)
     }
     if (std::optional<PhotoOutcome> streamed = processStreamed(job))
         return *streamed;
-    DecodedPhoto decoded = decodePhoto(job.sourcePath, loadReduction(job));
+    DecodedPhoto decoded = decodePhoto(job.sourcePath, photoLoadReduction(job));
     if (decoded.image.isNull())
         return failure(decoded.error);
     OutputPlan plan;
@@ -345,6 +330,21 @@ bool mayStreamPhotos(const PhotoJob &job)
     const bool jpegOutput = format == QStringLiteral("jpg") || format == QStringLiteral("jpeg") ||
                             !isSupportedOutputFormat(format); // "same as source"
     return !job.effect && !job.options.ResizeImage && jpegOutput;
+}
+
+// How much smaller than its full size the photo may be decoded: down to the
+// output size itself, when the watermarks allow being drawn reduced. Keeping
+// twice the output size would come closer to a reduction of the full photo
+// (about 56 dB PSNR instead of 53.5 on a 6000 px photo reduced to 2048) but
+// means decoding a 24 MP photo whole for the most common output sizes.
+int photoLoadReduction(const PhotoJob &job)
+{
+    if (!job.options.ResizeImage || !rendersReduced(job))
+        return 1;
+    const QSize full = photoPixelSize(job.sourcePath);
+    if (full.isEmpty())
+        return 1;
+    return jpegReductionFor(full, outputTargetSize(job.options, full));
 }
 
 PhotoOutcome processPhoto(const PhotoJob &job)

@@ -8,6 +8,10 @@
 
 PhotoOutcome processPhoto(const PhotoJob &job);
 
+// The DCT reduction processPhoto decodes the photo of `job` with: 1 unless
+// the photo is resized and its watermarks can be drawn on a reduced photo.
+int photoLoadReduction(const PhotoJob &job);
+
 // Whether photos of `job` may be decoded on one thread while another draws
 // and encodes (streamedjpeg.h): JPEG photos that need nothing but their
 // filter and watermarks. Whether one does is known once it is worked on.

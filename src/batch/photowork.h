@@ -42,6 +42,9 @@ struct PhotoOutcome {
 };
 
 using PhotoWork = std::function<PhotoOutcome(const PhotoRequest &)>;
+// The DCT reduction (1, 2, 4 or 8) the work will decode the photo at `path`
+// with, so that the memory budget holds what the photo really takes.
+using PhotoLoadReduction = std::function<int(const QString &path)>;
 
 struct RunHooks {
     // Saves the current watermark setting as "Last Watermark"; called on the

@@ -110,6 +110,11 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
         photo.mappedFolder = request.mappedFolder;
         return processPhoto(photo);
     });
+    m_runner.setLoadReduction([job](const QString &path) {
+        PhotoJob photo = *job;
+        photo.sourcePath = path;
+        return photoLoadReduction(photo);
+    });
 
     RunHooks hooks;
     hooks.saveLastWatermark = m_saveLastWatermark;

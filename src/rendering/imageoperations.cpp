@@ -2,6 +2,7 @@
 
 #include "rendering/canvaslimits.h"
 #include "rendering/filtersteps.h"
+#include "rendering/lanczosresampler.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -61,6 +62,14 @@ QImage resizedImage(const QImage &image, const QSize &newSize)
 {
     if (image.isNull() || newSize.isEmpty() || canvasSizeFor(newSize).isEmpty())
         return QImage();
+    // Qt's smooth scaling samples too few source pixels once a side shrinks
+    // to half or less: fine lines of a logo turn into moiré. The Lanczos
+    // filter averages all of them; it rings slightly at hard edges, which
+    // only pays off where so much detail is lost.
+    const bool muchSmaller =
+        newSize.width() * 2 <= image.width() || newSize.height() * 2 <= image.height();
+    if (muchSmaller)
+        return lanczosResized(premultiplied(image), newSize);
     return premultiplied(image).scaled(newSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -12,8 +12,9 @@
 #include <QSize>
 #include <QSizeF>
 
-// Scales to exactly `newSize` pixels with smooth filtering. An empty size
-// gives a null image.
+// Scales to exactly `newSize` pixels with smooth filtering, with the Lanczos
+// filter (lanczosresampler.h) where a side shrinks to half or less. Comes
+// back premultiplied; an empty size gives a null image.
 QImage resizedImage(const QImage &image, const QSize &newSize);
 // The image with opacity `alpha` baked into its pixels (alpha >= 1: unchanged).
 QImage GetImagewithAlpha(const QImage &image, float alpha);

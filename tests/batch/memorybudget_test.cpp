@@ -85,6 +85,31 @@ TEST(MemoryBudget, EstimateComesFromTheHeaderSize)
     EXPECT_GE(MemoryBudget::defaultCapacity(), int64_t(256) << 20);
 }
 
+// Only a JPEG is decoded smaller; each side of a reduced one rounds up.
+TEST(MemoryBudget, EstimateFollowsTheSizeThePhotoIsDecodedAt)
+{
+    struct Case {
+        const char *name;
+        const char *format;
+        int reduction;
+        int64_t pixels;
+    };
+    const Case cases[] = {
+        {"p.jpg", "JPEG", 1, 203 * 101}, {"p.jpg", "JPEG", 2, 102 * 51},
+        {"p.jpg", "JPEG", 8, 26 * 13},   {"p.jpg", "JPEG", 3, 203 * 101},
+        {"p.png", "PNG", 4, 203 * 101},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString path = dir.path() + QLatin1Char('/') + QLatin1String(c.name);
+        QImage photo(203, 101, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        ASSERT_TRUE(photo.save(path, c.format));
+        EXPECT_EQ(MemoryBudget::estimatePhotoBytes(path, c.reduction), c.pixels * 12)
+            << c.name << " reduced " << c.reduction;
+    }
+}
+
 TEST(MemoryBudget, APhotoTooLargeToDecodeHoldsNoLargeShare)
 {
     const QString path = QStringLiteral(ORLISK_FIXTURES_DIR "/batch/huge-header.png");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace RenderingTest;
 
 namespace {
@@ -81,6 +84,51 @@ TEST(ImageOperations, ResizeGivesTheExactSizeAndNothingForZero)
     EXPECT_EQ(resizedImage(logo, QSize(300, 100)).size(), QSize(300, 100));
     EXPECT_TRUE(resizedImage(logo, QSize(0, 0)).isNull());
     EXPECT_TRUE(resizedImage(logo, QSize(100000, 100000)).isNull());
+}
+
+// Standard deviation of the grey of `image`, a few pixels of each edge left out.
+double innerSpread(const QImage &image)
+{
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+            const double v = qGray(image.pixel(x, y));
+            sum += v;
+            squares += v * v;
+            ++n;
+        }
+    }
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+TEST(ImageOperations, ResizeKeepsTheSizeWhicheverFilterItTakes)
+{
+    const QImage logo = solidImage(801, 401, QColor(0, 128, 255, 200));
+    for (const QSize size : {QSize(100, 50), QSize(400, 400), QSize(801, 100), QSize(1200, 30),
+                             QSize(401, 201), QSize(402, 202), QSize(1, 1)}) {
+        const QImage resized = resizedImage(logo, size);
+        EXPECT_EQ(resized.size(), size);
+        EXPECT_EQ(resized.format(), QImage::Format_ARGB32_Premultiplied) << size.width();
+    }
+}
+
+TEST(ImageOperations, FineLinesOfALogoReducedEightTimesGiveNoMoire)
+{
+    // One black line in three on an opaque logo: reduced about 8x, the lines
+    // should average into an even grey (Qt's smooth scaling leaves a spread
+    // of about 10 grey levels).
+    QImage lines(803, 96, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < lines.height(); ++y)
+        for (int x = 0; x < lines.width(); ++x)
+            lines.setPixel(x, y, x % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const QSize size(100, 12);
+    const QImage old = lines.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage resized = resizedImage(lines, size);
+    ASSERT_EQ(resized.size(), size);
+    EXPECT_NEAR(qGray(resized.pixel(50, 6)), 170, 3);
+    EXPECT_LT(innerSpread(resized), 1.0) << "old filter: " << innerSpread(old);
 }
 
 TEST(ImageOperations, SetDpiKeepsPixelsAndRecordsResolution)
