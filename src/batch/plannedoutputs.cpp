@@ -11,10 +11,7 @@ QVector<QString> plannedOutputFiles(const ImageList &list, const OutputOptions &
                                     const QDate &today)
 {
     QVector<QString> files(list.size());
-    const bool combined =
-        options.CombineToSinglePDF &&
-        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-    if (combined)
+    if (options.combinesIntoOnePdf())
         return files;
     InputOutputDictionary mapped = list.registry();
     const bool keepFolders = options.KeepDirectoryStructure && !options.CombineToSinglePDF;

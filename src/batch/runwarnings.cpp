@@ -1,5 +1,6 @@
 #include "batch/runwarnings.h"
 
+#include "batch/exiftoolarguments.h"
 #include "batch/logocheck.h"
 #include "batch/plannedoutputs.h"
 
@@ -8,17 +9,12 @@
 
 namespace {
 
-bool formatTakesMetadata(const OutputOptions &options, const ImageList &list)
+bool someOutputTakesMetadata(const OutputOptions &options, const ImageList &list)
 {
-    const QString format = options.OutputFormat.toLower();
-    auto takes = [](const QString &ext) {
-        return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
-               ext == QLatin1String("tif") || ext == QLatin1String("tiff");
-    };
-    if (format != QLatin1String("same as source image"))
-        return takes(format);
+    if (!options.keepsSourceFormat())
+        return formatTakesMetadata(options.OutputFormat);
     for (const Image &entry : list.entries()) {
-        if (entry.ApplyWatermark && takes(QFileInfo(entry.ImagePath).suffix().toLower()))
+        if (entry.ApplyWatermark && formatTakesMetadata(QFileInfo(entry.ImagePath).suffix()))
             return true;
     }
     return false;
@@ -58,14 +54,13 @@ RunWarnings warningsBeforeRun(const ImageList &list, const OutputOptions &option
         warnings.contradictions << QCoreApplication::translate(
             "RunWarnings",
             "The copyright record is not written: the metadata choice is \"Exclude All\".");
-    else if (copyright && !formatTakesMetadata(options, list))
+    else if (copyright && !someOutputTakesMetadata(options, list))
         warnings.contradictions
             << QCoreApplication::translate(
                    "RunWarnings",
                    "The copyright record is not written: %1 outputs carry no metadata.")
                    .arg(options.OutputFormat);
-    if (options.CombineToSinglePDF &&
-        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
+    if (options.CombineToSinglePDF && !options.combinesIntoOnePdf())
         warnings.contradictions << QCoreApplication::translate(
                                        "RunWarnings",
                                        "Combining into one PDF has no effect: the format is %1.")

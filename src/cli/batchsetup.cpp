@@ -156,14 +156,11 @@ bool selectShard(const BatchCommand &command, BatchSetup &setup, QString *error)
 bool checkRunShape(const BatchCommand &command, const BatchSetup &setup, QString *error)
 {
     const OutputOptions &options = setup.options;
-    const bool combined =
-        options.CombineToSinglePDF &&
-        options.OutputFormat.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-    if (combined && setup.shard && setup.shard->count > 1)
+    if (options.combinesIntoOnePdf() && setup.shard && setup.shard->count > 1)
         return fail(error, QStringLiteral("A combined PDF cannot be split into shards: each "
                                           "shard would write a PDF of its own pages. Run it "
                                           "without --shard, or write one PDF per photo."));
-    if (combined && command.skipExisting)
+    if (options.combinesIntoOnePdf() && command.skipExisting)
         return fail(error, QStringLiteral("--skip-existing does not apply to a combined PDF, "
                                           "which is written whole at the end of the run."));
     return true;
