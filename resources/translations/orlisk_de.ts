@@ -336,6 +336,14 @@
         <source>ExifTool stopped answering: %1</source>
         <translation>ExifTool antwortet nicht mehr: %1</translation>
     </message>
+    <message>
+        <source>ExifTool ended abnormally</source>
+        <translation>ExifTool wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>ExifTool ended with exit status %1</source>
+        <translation>ExifTool wurde mit dem Status %1 beendet</translation>
+    </message>
 </context>
 <context>
     <name>ExifToolTransfer</name>
@@ -1100,6 +1108,10 @@
     <message>
         <source>Transparent</source>
         <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Too small to scan&lt;/b&gt; on the selected photo: a square of the code gets %1 px. Make the code at least %2 px wide.</source>
+        <translation>&lt;b&gt;Zu klein zum Scannen&lt;/b&gt; auf dem gewählten Foto: Ein Feld des Codes erhält %1 px. Machen Sie den Code mindestens %2 px breit.</translation>
     </message>
 </context>
 <context>

@@ -336,6 +336,14 @@
         <source>ExifTool stopped answering: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>ExifTool ended abnormally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool ended with exit status %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ExifToolTransfer</name>
@@ -1099,6 +1107,10 @@
     </message>
     <message>
         <source>Transparent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Too small to scan&lt;/b&gt; on the selected photo: a square of the code gets %1 px. Make the code at least %2 px wide.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
