@@ -1,5 +1,6 @@
 #include "job/watermarkcontroller.h"
 
+#include "rendering/photofilters.h"
 #include "rendering/watermarklayout.h"
 
 #include <QDebug>
@@ -46,7 +47,7 @@ bool WatermarkController::relayoutCurrentPhoto()
 {
     if (m_photo.isNull())
         return false;
-    const PhotoLayout layout = layoutPhoto(m_photo, m_photoFilter, m_effect, {}, m_context);
+    const PhotoLayout layout = layoutFilteredPhoto(filteredPhoto(), m_effect, {}, m_context);
     if (layout.image.isNull())
         return false;
     m_previewImage = layout.image;
@@ -57,6 +58,17 @@ bool WatermarkController::relayoutCurrentPhoto()
     emit photoLaidOut();
     MakeWatermarkChanges();
     return true;
+}
+
+const QImage &WatermarkController::filteredPhoto()
+{
+    if (m_filteredPhoto.isNull() || m_filteredPhotoKey != m_photo.cacheKey() ||
+        m_filteredWith != m_photoFilter) {
+        m_filteredPhoto = m_photoFilter != 0 ? ApplyFilter(m_photoFilter, m_photo) : m_photo;
+        m_filteredPhotoKey = m_photo.cacheKey();
+        m_filteredWith = m_photoFilter;
+    }
+    return m_filteredPhoto;
 }
 
 void WatermarkController::AddFilter(int32_t number)
@@ -88,6 +100,7 @@ void WatermarkController::MakeFilterImage(int32_t number)
 void WatermarkController::clearCurrentPhoto()
 {
     m_photo = QImage();
+    m_filteredPhoto = QImage();
     m_previewImage = QImage();
     m_views.clear();
     emit viewsRebuilt();

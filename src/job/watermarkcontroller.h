@@ -125,6 +125,7 @@ private:
     WatermarkView viewOrPlaceholder(const Watermark &watermark) const;
     void storeLogoSize(qsizetype row, const WatermarkView &view);
     QSizeF photoSize() const { return QSizeF(m_actualWidth, m_actualHeight); }
+    const QImage &filteredPhoto();
 
     QList<Watermark> m_list;
     QList<WatermarkView> m_views;
@@ -141,6 +142,11 @@ private:
 
     QImage m_photo; // as decoded, before filter and border
     int32_t m_photoFilter = 0;
+    // The current photo with its filter, kept while neither changes: a
+    // border or shadow edit relays the photo out without filtering it again.
+    QImage m_filteredPhoto;
+    qint64 m_filteredPhotoKey = 0;
+    int32_t m_filteredWith = 0;
     QImage m_previewImage;
     MacroContext m_context;
 };
