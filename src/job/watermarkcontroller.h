@@ -47,6 +47,9 @@ public:
     void setShowsFilterRow(bool shown) { m_addFilterElement = shown; }
     const std::optional<CopyRightMetaData> &Metadata() const { return m_metadata; }
     void setMetadata(const std::optional<CopyRightMetaData> &metadata) { m_metadata = metadata; }
+    // The plain setters do not signal; after a batch of them (a settings
+    // file applied) this tells the observers once.
+    void announceListChanged() { emit listChanged(); }
 
     float ActualWIdth() const { return m_actualWidth; }
     float ActualHeight() const { return m_actualHeight; }

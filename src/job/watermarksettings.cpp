@@ -37,7 +37,7 @@ void applyDocument(WatermarkController &controller, const WatermarkDocument &doc
         controller.AddFilter(document.selectedFilter);
     else if (document.effect && controller.hasCurrentPhoto())
         controller.relayoutCurrentPhoto();
-    emit controller.listChanged();
+    controller.announceListChanged();
 }
 
 void SaveWatermarkSettings(const WatermarkController &controller, const QString &name)
