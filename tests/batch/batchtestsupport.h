@@ -2,6 +2,7 @@
 // Shared helpers of the batch tests: fixture paths and read-back through the
 // real exiftool.
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -17,6 +18,12 @@ inline void PrintTo(const QString &text, std::ostream *os)
 inline QString photoFixture(const char *name)
 {
     return QStringLiteral(ORLISK_FIXTURES_DIR "/photos/") + QLatin1String(name);
+}
+
+// The command-line program built beside the test executable.
+inline QString orliskBatchProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/orlisk-batch");
 }
 
 inline QString exiftoolPath()

@@ -17,14 +17,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "../batch/batchtestsupport.h"
+
 #include <sys/stat.h>
 
 namespace {
-
-QString fixture(const char *name)
-{
-    return QStringLiteral(ORLISK_FIXTURES_DIR "/photos/") + QLatin1String(name);
-}
 
 struct ProgramRun {
     int exitCode = -1;
@@ -35,8 +32,7 @@ class LargeBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/orlisk-batch");
+        program = orliskBatchProgram();
         if (!QFileInfo(program).isExecutable())
             GTEST_SKIP() << "orlisk-batch is not built";
         ASSERT_TRUE(dir.isValid());
@@ -74,7 +70,7 @@ protected:
         QStringList names;
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
-            EXPECT_TRUE(QFile::copy(fixture(sources[i % 4]), in + QLatin1Char('/') + name));
+            EXPECT_TRUE(QFile::copy(photoFixture(sources[i % 4]), in + QLatin1Char('/') + name));
             names << name;
         }
         return names;
@@ -200,9 +196,9 @@ TEST_F(LargeBatch, ShardsRunByGnuParallelGiveTheFilesOfOneRun)
 TEST_F(LargeBatch, ListsByLineByNulAndOnStandardInput)
 {
     QDir().mkpath(in + QStringLiteral("/sub"));
-    QFile::copy(fixture("landscape_1.jpg"), in + QStringLiteral("/b.jpg"));
-    QFile::copy(fixture("landscape_5.jpg"), in + QStringLiteral("/sub/odd\nname.jpg"));
-    QFile::copy(fixture("Nikon_D70.jpg"), in + QStringLiteral("/a b.jpg"));
+    QFile::copy(photoFixture("landscape_1.jpg"), in + QStringLiteral("/b.jpg"));
+    QFile::copy(photoFixture("landscape_5.jpg"), in + QStringLiteral("/sub/odd\nname.jpg"));
+    QFile::copy(photoFixture("Nikon_D70.jpg"), in + QStringLiteral("/a b.jpg"));
     struct Case {
         const char *label;
         QByteArray list;
@@ -403,7 +399,7 @@ TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
 TEST_F(LargeBatch, SkipExistingNeverTakesAPhotoOfTheListForItsOutput)
 {
     const QString photo = in + QStringLiteral("/a.png");
-    QFile::copy(fixture("landscape_1.jpg"), in + QStringLiteral("/a.jpg"));
+    QFile::copy(photoFixture("landscape_1.jpg"), in + QStringLiteral("/a.jpg"));
     ASSERT_EQ(run({QStringLiteral("-o"), in, QStringLiteral("-f"), QStringLiteral("png"),
                    in + QStringLiteral("/a.jpg")})
                   .exitCode,
@@ -428,7 +424,7 @@ TEST_F(LargeBatch, SkipExistingNeverTakesAPhotoOfTheListForItsOutput)
 
 TEST_F(LargeBatch, RefusedCombinations)
 {
-    const QString photo = fixture("Nikon_D70.jpg");
+    const QString photo = photoFixture("Nikon_D70.jpg");
     const QString out = dir.path() + QStringLiteral("/out");
     struct Case {
         QStringList arguments;

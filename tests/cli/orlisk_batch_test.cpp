@@ -23,11 +23,6 @@
 
 namespace {
 
-QString fixture(const char *name)
-{
-    return QStringLiteral(ORLISK_FIXTURES_DIR "/photos/") + QLatin1String(name);
-}
-
 struct ProgramRun {
     int exitCode = -1;
     QString out;
@@ -38,8 +33,7 @@ class OrliskBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/orlisk-batch");
+        program = orliskBatchProgram();
         if (!QFileInfo(program).isExecutable())
             GTEST_SKIP() << "orlisk-batch is not built";
         ASSERT_TRUE(dir.isValid());
@@ -86,7 +80,7 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
         writeFile(QStringLiteral("OutputSettings.xml"), "<OutputSettings><Rename>");
     const QString emptyFolder = dir.path() + QStringLiteral("/empty");
     QDir().mkpath(emptyFolder);
-    const QString photo = fixture("Nikon_D70.jpg");
+    const QString photo = photoFixture("Nikon_D70.jpg");
     struct Case {
         QStringList arguments;
         QString message;
@@ -122,7 +116,7 @@ TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
 {
     const ProgramRun result =
         run({QStringLiteral("-o"), out, QStringLiteral("-f"), QStringLiteral("png"),
-             fixture("Nikon_D70.jpg"), broken, fixture("landscape_1.jpg"),
+             photoFixture("Nikon_D70.jpg"), broken, photoFixture("landscape_1.jpg"),
              QStringLiteral(ORLISK_FIXTURES_DIR "/batch/huge-header.png")});
     EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QStringLiteral("failed: ") + broken + QStringLiteral(": ")))
@@ -156,8 +150,8 @@ TEST_F(OrliskBatch, NamedSettingAndOutputSettingsFileWithOverridingFlags)
 
     const QString photos = dir.path() + QStringLiteral("/in");
     QDir().mkpath(photos + QStringLiteral("/deeper"));
-    QFile::copy(fixture("Nikon_D70.jpg"), photos + QStringLiteral("/a.jpg"));
-    QFile::copy(fixture("landscape_1.jpg"), photos + QStringLiteral("/deeper/b.JPG"));
+    QFile::copy(photoFixture("Nikon_D70.jpg"), photos + QStringLiteral("/a.jpg"));
+    QFile::copy(photoFixture("landscape_1.jpg"), photos + QStringLiteral("/deeper/b.JPG"));
     const ProgramRun result =
         run({QStringLiteral("-s"), QStringLiteral("Cli Test"), QStringLiteral("--output-settings"),
              settingsFile, QStringLiteral("-o"), out, QStringLiteral("--format"),
@@ -178,9 +172,9 @@ TEST_F(OrliskBatch, CopyrightFileArrivesByteForByte)
     record.Creator = QStringLiteral("Jane Doe");
     const QString file = dir.path() + QStringLiteral("/Copyright.xml");
     ASSERT_TRUE(saveCopyrightFile(file, record)); // saved disabled: the flag enables it
-    const ProgramRun result =
-        run({QStringLiteral("--copyright"), file, QStringLiteral("--metadata"),
-             QStringLiteral("copyright"), QStringLiteral("-o"), out, fixture("Nikon_D70.jpg")});
+    const ProgramRun result = run({QStringLiteral("--copyright"), file,
+                                   QStringLiteral("--metadata"), QStringLiteral("copyright"),
+                                   QStringLiteral("-o"), out, photoFixture("Nikon_D70.jpg")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     QProcess read;
     read.start(exiftool,
@@ -225,8 +219,8 @@ TEST_F(OrliskBatch, KeptFoldersAndAnOutputFolderNamedOnlyInTheSettingsFile)
 {
     const QString in = dir.path() + QStringLiteral("/in/a");
     QDir().mkpath(in + QStringLiteral("/b"));
-    QFile::copy(fixture("Nikon_D70.jpg"), in + QStringLiteral("/x.jpg"));
-    QFile::copy(fixture("landscape_1.jpg"), in + QStringLiteral("/b/y.jpg"));
+    QFile::copy(photoFixture("Nikon_D70.jpg"), in + QStringLiteral("/x.jpg"));
+    QFile::copy(photoFixture("landscape_1.jpg"), in + QStringLiteral("/b/y.jpg"));
     OutputSettings settings;
     settings.SavePath = out; // no folder reference, as a hand-written file has
     settings.MaintainDirectoryStructure = true;
@@ -344,7 +338,7 @@ TEST_F(OrliskBatch, AFailingExifToolIsCountedAndSaid)
                                    "#!/bin/sh\necho 'Error: no perl modules' >&2\nexit 3\n");
     QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const ProgramRun result = run({QStringLiteral("--exiftool"), fake, QStringLiteral("-o"), out,
-                                   fixture("Nikon_D70.jpg"), fixture("landscape_1.jpg")});
+                                   photoFixture("Nikon_D70.jpg"), photoFixture("landscape_1.jpg")});
     EXPECT_EQ(result.exitCode, 1) << result.out.toStdString() << result.err.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("2 written, 0 failed")))
         << result.out.toStdString();
@@ -364,7 +358,7 @@ TEST_F(OrliskBatch, AKilledRunLeavesNoProcessesAndOnlyFinishedOutputs)
     const QString photos = dir.path() + QStringLiteral("/many");
     QDir().mkpath(photos);
     for (int i = 0; i < 30; ++i)
-        QFile::copy(fixture("DSCN0010.jpg"),
+        QFile::copy(photoFixture("DSCN0010.jpg"),
                     photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
     QProcess process;
     process.start(program, {QStringLiteral("--resize"), QStringLiteral("percent:300"),
@@ -397,7 +391,7 @@ TEST_F(OrliskBatch, AKilledRunLeavesNoProcessesAndOnlyFinishedOutputs)
             << file.toStdString();
     // The next run into the folder clears what the killed one left.
     const ProgramRun next = run({QStringLiteral("-f"), QStringLiteral("png"), QStringLiteral("-o"),
-                                 out, fixture("Nikon_D70.jpg")});
+                                 out, photoFixture("Nikon_D70.jpg")});
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_EQ(QDir(out)
                   .entryList(QDir::Files | QDir::Hidden)
@@ -449,7 +443,7 @@ TEST_F(OrliskBatch, ALogoIsReadBesideItsSettingOrTheRunStops)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(writeWatermarkSettings(document));
     file.close();
-    const QString photo = fixture("Nikon_D70.jpg");
+    const QString photo = photoFixture("Nikon_D70.jpg");
     const QString output = out + QStringLiteral("/Nikon_D70.png");
 
     // Run from another working folder: the logo is still found and drawn.
@@ -484,9 +478,9 @@ TEST_F(OrliskBatch, CollidingNamesAndContradictingOptionsAreSaidBeforeTheRun)
 {
     const QString photos = dir.path() + QStringLiteral("/in");
     QDir().mkpath(photos);
-    QFile::copy(fixture("Nikon_D70.jpg"), photos + QStringLiteral("/a.jpg"));
+    QFile::copy(photoFixture("Nikon_D70.jpg"), photos + QStringLiteral("/a.jpg"));
     QImage(40, 30, QImage::Format_RGB32).save(photos + QStringLiteral("/a.png"));
-    QFile::copy(fixture("landscape_1.jpg"), photos + QStringLiteral("/b.jpg"));
+    QFile::copy(photoFixture("landscape_1.jpg"), photos + QStringLiteral("/b.jpg"));
     CopyRightMetaData record;
     record.Creator = QStringLiteral("Jane Doe");
     const QString copyright = dir.path() + QStringLiteral("/Copyright.xml");
@@ -515,7 +509,7 @@ TEST_F(OrliskBatch, TwoRunsIntoOneFolderLeaveEachFileWholeFromOneOfThem)
     const QString photos = dir.path() + QStringLiteral("/in");
     QDir().mkpath(photos);
     for (int i = 0; i < 12; ++i)
-        QFile::copy(fixture("DSCN0010.jpg"),
+        QFile::copy(photoFixture("DSCN0010.jpg"),
                     photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
     // Each run marks its pixels by its JPEG quality and its metadata by its
     // creator, so a file mixing the two runs shows.
