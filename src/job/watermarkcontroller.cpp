@@ -1,6 +1,5 @@
 #include "job/watermarkcontroller.h"
 
-#include "rendering/photofilters.h"
 #include "rendering/watermarklayout.h"
 
 #include <QDebug>
@@ -16,7 +15,17 @@ bool isEmptyText(const std::optional<QString> &text)
 
 } // namespace
 
-WatermarkController::WatermarkController(QObject *parent) : QObject(parent) {}
+WatermarkController::WatermarkController(QObject *parent) : QObject(parent)
+{
+    const auto count = [this] { ++m_revision; };
+    connect(this, &WatermarkController::listChanged, this, count);
+    connect(this, &WatermarkController::viewAdded, this, count);
+    connect(this, &WatermarkController::viewReplaced, this, count);
+    connect(this, &WatermarkController::viewRemoved, this, count);
+    connect(this, &WatermarkController::viewsRebuilt, this, count);
+    connect(this, &WatermarkController::photoLaidOut, this, count);
+    connect(this, &WatermarkController::photoFilterApplied, this, count);
+}
 
 void WatermarkController::setWatermarkList(const QList<Watermark> &list)
 {
@@ -32,12 +41,12 @@ const Watermark *WatermarkController::GetWatermarkAtRow(qsizetype row) const
     return row >= 0 && row < m_list.size() ? &m_list.at(row) : nullptr;
 }
 
-bool WatermarkController::layoutCurrentPhoto(const QImage &decoded, int32_t filter,
+bool WatermarkController::layoutCurrentPhoto(const QSize &photo, int32_t filter,
                                              const MacroContext &context)
 {
-    if (decoded.isNull())
+    if (photo.isEmpty())
         return false;
-    m_photo = decoded;
+    m_photoSize = photo;
     m_photoFilter = filter;
     m_context = context;
     return relayoutCurrentPhoto();
@@ -45,12 +54,11 @@ bool WatermarkController::layoutCurrentPhoto(const QImage &decoded, int32_t filt
 
 bool WatermarkController::relayoutCurrentPhoto()
 {
-    if (m_photo.isNull())
+    if (m_photoSize.isEmpty())
         return false;
-    const PhotoLayout layout = layoutFilteredPhoto(filteredPhoto(), m_effect, {}, m_context);
-    if (layout.image.isNull())
+    const PhotoLayout layout = layoutSizedPhoto(m_photoSize, m_effect, {}, m_context);
+    if (layout.size.isEmpty())
         return false;
-    m_previewImage = layout.image;
     m_actualWidth = float(layout.size.width());
     m_actualHeight = float(layout.size.height());
     m_imageRect = QRectF();
@@ -58,17 +66,6 @@ bool WatermarkController::relayoutCurrentPhoto()
     emit photoLaidOut();
     MakeWatermarkChanges();
     return true;
-}
-
-const QImage &WatermarkController::filteredPhoto()
-{
-    if (m_filteredPhoto.isNull() || m_filteredPhotoKey != m_photo.cacheKey() ||
-        m_filteredWith != m_photoFilter) {
-        m_filteredPhoto = m_photoFilter != 0 ? ApplyFilter(m_photoFilter, m_photo) : m_photo;
-        m_filteredPhotoKey = m_photo.cacheKey();
-        m_filteredWith = m_photoFilter;
-    }
-    return m_filteredPhoto;
 }
 
 void WatermarkController::AddFilter(int32_t number)
@@ -85,23 +82,20 @@ void WatermarkController::MakeFilterImage(int32_t number)
 {
     // Kept without a photo too: saving asks whether the filter is on.
     m_photoFilter = number;
-    if (m_photo.isNull())
+    if (m_photoSize.isEmpty())
         return;
-    qDebug().noquote()
-        << QStringLiteral("pixelSize = {%1, %2}").arg(m_photo.width()).arg(m_photo.height());
-    m_photoFilter = number;
+    qDebug().noquote() << QStringLiteral("pixelSize = {%1, %2}")
+                              .arg(m_photoSize.width())
+                              .arg(m_photoSize.height());
     relayoutCurrentPhoto();
-    qDebug().noquote() << QStringLiteral("currentImage.size = {%1, %2}")
-                              .arg(m_previewImage.width())
-                              .arg(m_previewImage.height());
+    qDebug().noquote()
+        << QStringLiteral("currentImage.size = {%1, %2}").arg(m_actualWidth).arg(m_actualHeight);
     emit photoFilterApplied(number);
 }
 
 void WatermarkController::clearCurrentPhoto()
 {
-    m_photo = QImage();
-    m_filteredPhoto = QImage();
-    m_previewImage = QImage();
+    m_photoSize = QSize();
     m_views.clear();
     emit viewsRebuilt();
 }

@@ -63,10 +63,16 @@ public:
     void setWatermarkCount(int64_t count) { m_watermarkCount = count; }
 
     // --- the current photo -------------------------------------------------
-    // Lays out a decoded photo with filter `filter` (the filter applied to
-    // preview and output) and rebuilds every view. `context` expands macros
-    // for this photo. A null photo changes nothing and returns false.
-    bool layoutCurrentPhoto(const QImage &decoded, int32_t filter, const MacroContext &context);
+    // Lays out a photo of `photo` pixels (at full resolution) with filter
+    // `filter` (the filter applied to preview and output) and rebuilds every
+    // view. `context` expands macros for this photo. The layout needs no
+    // pixels: the preview draws the photo itself. An empty size changes
+    // nothing and returns false.
+    bool layoutCurrentPhoto(const QSize &photo, int32_t filter, const MacroContext &context);
+    bool layoutCurrentPhoto(const QImage &decoded, int32_t filter, const MacroContext &context)
+    {
+        return !decoded.isNull() && layoutCurrentPhoto(decoded.size(), filter, context);
+    }
     // Lays the current photo out again (after the effect or filter changed).
     bool relayoutCurrentPhoto();
     void setCurrentFilter(int32_t filter) { m_photoFilter = filter; }
@@ -79,10 +85,13 @@ public:
     void MakeFilterImage(int32_t number);
     // No photo is selected: the views go away, the list stays.
     void clearCurrentPhoto();
-    bool hasCurrentPhoto() const { return !m_photo.isNull(); }
-    // The image the views are placed on (Imgpreview's picture), W x H.
-    const QImage &previewImage() const { return m_previewImage; }
+    bool hasCurrentPhoto() const { return !m_photoSize.isEmpty(); }
+    // The current photo's size at full resolution, before filter and border.
+    QSize photoPixelSize() const { return m_photoSize; }
     const MacroContext &macroContext() const { return m_context; }
+    // Counts every change announced by a signal, so that an observer can tell
+    // whether what it shows already follows a change.
+    quint64 revision() const { return m_revision; }
 
     // --- views -------------------------------------------------------------
     const QList<WatermarkView> &views() const { return m_views; }
@@ -128,7 +137,6 @@ private:
     WatermarkView viewOrPlaceholder(const Watermark &watermark) const;
     void storeLogoSize(qsizetype row, const WatermarkView &view);
     QSizeF photoSize() const { return QSizeF(m_actualWidth, m_actualHeight); }
-    const QImage &filteredPhoto();
 
     QList<Watermark> m_list;
     QList<WatermarkView> m_views;
@@ -143,13 +151,8 @@ private:
     int64_t m_currentWatermark = -1;
     int64_t m_watermarkCount = 0;
 
-    QImage m_photo; // as decoded, before filter and border
+    QSize m_photoSize; // as decoded, before filter and border
     int32_t m_photoFilter = 0;
-    // The current photo with its filter, kept while neither changes: a
-    // border or shadow edit relays the photo out without filtering it again.
-    QImage m_filteredPhoto;
-    qint64 m_filteredPhotoKey = 0;
-    int32_t m_filteredWith = 0;
-    QImage m_previewImage;
+    quint64 m_revision = 0;
     MacroContext m_context;
 };

@@ -54,6 +54,13 @@ BorderedPhoto::BorderedPhoto(const QImage &photo, int64_t left, int64_t top, int
 {
 }
 
+std::pair<int64_t, int64_t> BorderedPhoto::canvasSize(const QSize &photo, int64_t left, int64_t top,
+                                                      int64_t right, int64_t bottom)
+{
+    return {photo.width() + bounded(left) + bounded(right),
+            photo.height() + bounded(top) + bounded(bottom)};
+}
+
 // Nothing lies under a photo without a border: its transparent pixels stay so.
 BorderedPhoto::BorderedPhoto(const QImage &photo)
     : BorderedPhoto(photo, 0, 0, 0, 0, QColor(Qt::transparent))

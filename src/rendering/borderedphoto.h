@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <cstdint>
+#include <utility>
 
 class BorderedPhoto {
 public:
@@ -17,6 +18,10 @@ public:
                   const QColor &border);
     // The photo alone.
     explicit BorderedPhoto(const QImage &photo);
+    // The canvas width and height a photo of `photo` pixels gets from these
+    // thicknesses, known without its pixels.
+    static std::pair<int64_t, int64_t> canvasSize(const QSize &photo, int64_t left, int64_t top,
+                                                  int64_t right, int64_t bottom);
 
     // Width and height of the canvas; not positive when the thicknesses eat it.
     int64_t width() const { return width_; }

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -22,6 +23,35 @@ void drawViews(QPainter &painter, int height, const QPointF &shift, const QList<
     }
 }
 
+// Converts in place for drawing; RGB32 words are 0xffRRGGBB, which already
+// are opaque premultiplied pixels, so relabelling them spares a pass over the
+// whole photo that would only set bits that are set.
+void makeDrawable(QImage &image)
+{
+    if (image.format() == QImage::Format_RGB32)
+        image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    else if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+}
+
+QPointF viewShift(const std::optional<PhotoEffects> &effect, const QRectF &imageRect,
+                  const QRectF &borderRect)
+{
+    if (!effect)
+        return QPointF(0, 0);
+    const QRectF &reference = effect->ApplyWatermarkOnBorder ? borderRect : imageRect;
+    return QPointF(reference.x(), reference.y());
+}
+
+// A length of the effect at `scale`; one that was there stays at least a pixel.
+int64_t scaledLength(int64_t length, double scale)
+{
+    const auto scaled = int64_t(std::llround(double(length) * scale));
+    if (length > 0)
+        return std::max<int64_t>(1, scaled);
+    return length < 0 ? std::min<int64_t>(-1, scaled) : 0;
+}
+
 } // namespace
 
 void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
@@ -30,21 +60,9 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
 {
     if (output.isNull() || views.isEmpty())
         return;
-    // RGB32 words are 0xffRRGGBB, which already are opaque premultiplied
-    // pixels: relabelling them spares a pass over the whole photo that would
-    // only set bits that are set.
-    if (output.format() == QImage::Format_RGB32)
-        output.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    else if (output.format() != QImage::Format_ARGB32_Premultiplied)
-        output.convertTo(QImage::Format_ARGB32_Premultiplied);
-
-    QPointF shift(0, 0);
-    if (effect) {
-        const QRectF &reference = effect->ApplyWatermarkOnBorder ? borderRect : imageRect;
-        shift = QPointF(reference.x(), reference.y());
-    }
+    makeDrawable(output);
     QPainter painter(&output);
-    drawViews(painter, output.height(), shift, list, views);
+    drawViews(painter, output.height(), viewShift(effect, imageRect, borderRect), list, views);
 }
 
 void addWatermarkToBand(QImage &band, int top, int photoHeight, const QList<Watermark> &list,
@@ -65,15 +83,55 @@ QImage renderWatermarkedPhoto(QImage decoded, int32_t filter,
         return QImage();
     QImage filtered = filter != 0 ? ApplyFilter(filter, decoded) : std::move(decoded);
     decoded = QImage();
-    // The views need only the layout's size; letting go of its image (and of
-    // `filtered` once the output exists) leaves a photo handed over by the
-    // caller unshared, so the watermarks are drawn on it without a
-    // full-size copy.
-    PhotoLayout layout = layoutFilteredPhoto(filtered, effect, list, context);
-    layout.image = QImage();
+    // The views need only the photo's size; letting go of `filtered` once
+    // the output exists leaves a photo handed over by the caller unshared, so
+    // the watermarks are drawn on it without a full-size copy.
+    const PhotoLayout layout = layoutSizedPhoto(filtered.size(), effect, list, context);
     QRectF imageRect, borderRect;
     QImage output = imagewithEffects(filtered, effect, &imageRect, &borderRect, true);
     filtered = QImage();
     addWatermarkTo(output, effect, imageRect, borderRect, list, layout.views);
     return output;
+}
+
+ScaledBackground scaledBackground(const QImage &photo, const QSize &fullPhoto, double scale,
+                                  const std::optional<PhotoEffects> &effect)
+{
+    ScaledBackground result;
+    if (photo.isNull() || fullPhoto.isEmpty() || !(scale > 0))
+        return result;
+    result.full = effectsGeometry(fullPhoto, effect, true);
+    if (result.full.canvas.isEmpty())
+        return result;
+    const QSize size(std::max(1, int(std::lround(fullPhoto.width() * scale))),
+                     std::max(1, int(std::lround(fullPhoto.height() * scale))));
+    const QImage scaled = photo.size() == size
+                              ? photo
+                              : photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::optional<PhotoEffects> small = effect;
+    if (small) {
+        small->LeftThickness = scaledLength(effect->LeftThickness, scale);
+        small->TopThickness = scaledLength(effect->TopThickness, scale);
+        small->RightThickness = scaledLength(effect->RightThickness, scale);
+        small->BottomThickness = scaledLength(effect->BottomThickness, scale);
+        small->BlurRadius = scaledLength(effect->BlurRadius, scale);
+        small->Distance = scaledLength(effect->Distance, scale);
+    }
+    result.image = imagewithEffects(scaled, small, nullptr, nullptr, true);
+    return result;
+}
+
+void addWatermarkScaled(QImage &picture, const EffectsGeometry &full,
+                        const std::optional<PhotoEffects> &effect, const QList<Watermark> &list,
+                        const QList<WatermarkView> &views)
+{
+    if (picture.isNull() || views.isEmpty() || full.canvas.isEmpty())
+        return;
+    makeDrawable(picture);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(double(picture.width()) / full.canvas.width(),
+                  double(picture.height()) / full.canvas.height());
+    drawViews(painter, full.canvas.height(), viewShift(effect, full.imageRect, full.borderRect),
+              list, views);
 }

@@ -6,6 +6,7 @@
 #include "document/photoeffects.h"
 #include "document/watermark.h"
 #include "macros/macroexpansion.h"
+#include "rendering/photoeffectsrenderer.h"
 #include "rendering/watermarkview.h"
 
 #include <QImage>
@@ -36,3 +37,19 @@ void addWatermarkToBand(QImage &band, int top, int photoHeight, const QList<Wate
 QImage renderWatermarkedPhoto(QImage decoded, int32_t filter,
                               const std::optional<PhotoEffects> &effect,
                               const QList<Watermark> &list, const MacroContext &context);
+
+// The preview's picture is this composition drawn at `scale` of its size,
+// from a filtered photo decoded at any resolution. The background is the
+// photo with its border and shadow; the effect's lengths are scaled with it.
+struct ScaledBackground {
+    QImage image;
+    // Where things lie in the full-size composition: the views' space.
+    EffectsGeometry full;
+};
+ScaledBackground scaledBackground(const QImage &photo, const QSize &fullPhoto, double scale,
+                                  const std::optional<PhotoEffects> &effect);
+// Draws the enabled views, laid out on the full-size photo, into `picture`, a
+// copy of a scaled background, scaled by its ratio to the full composition.
+void addWatermarkScaled(QImage &picture, const EffectsGeometry &full,
+                        const std::optional<PhotoEffects> &effect, const QList<Watermark> &list,
+                        const QList<WatermarkView> &views);

@@ -62,6 +62,45 @@ QImage ImagewithBorderEffect(const QImage &photo, const PhotoEffects &effect)
                                 effect.RightThickness, effect.BottomThickness, effect.BorderColor));
 }
 
+EffectsGeometry effectsGeometry(const QSize &photo, const std::optional<PhotoEffects> &effect,
+                                bool withShadow)
+{
+    EffectsGeometry g;
+    const QRectF whole(0, 0, photo.width(), photo.height());
+    if (!effect || photo.isEmpty()) {
+        g.canvas = photo;
+        g.imageRect = g.borderRect = whole;
+        return g;
+    }
+    const bool bordered = hasBorder(*effect);
+    const auto [bw, bh] =
+        bordered ? BorderedPhoto::canvasSize(photo, effect->LeftThickness, effect->TopThickness,
+                                             effect->RightThickness, effect->BottomThickness)
+                 : std::pair<int64_t, int64_t>(photo.width(), photo.height());
+    const bool allowed = !bordered || canvasSizeAllowed(bw, bh);
+    QPoint at(0, 0); // lower-left corner of the bordered photo, y up
+    if (withShadow && effect->EnableShadow) {
+        const ShadowGeometry s = shadowGeometry(*effect);
+        if (canvasSizeAllowed(bw, bh))
+            g.canvas = QSize(int(bw) + s.extra.width(), int(bh) + s.extra.height());
+        at = s.photoAt;
+    } else if (allowed) {
+        g.canvas = QSize(int(bw), int(bh));
+    }
+    if (g.canvas.isEmpty()) {
+        g.canvas = QSize();
+        return g;
+    }
+    const int64_t left = bordered ? effect->LeftThickness : 0;
+    const int64_t top = bordered ? effect->TopThickness : 0;
+    const int64_t right = bordered ? effect->RightThickness : 0;
+    const int64_t bottom = bordered ? effect->BottomThickness : 0;
+    g.imageRect =
+        QRectF(at.x() + left, at.y() + bottom, qreal(bw) - left - right, qreal(bh) - top - bottom);
+    g.borderRect = QRectF(at.x(), at.y(), qreal(bw), qreal(bh));
+    return g;
+}
+
 QImage imagewithEffects(const QImage &photo, const std::optional<PhotoEffects> &effect,
                         QRectF *imageRect, QRectF *borderRect, bool withShadow)
 {
@@ -71,37 +110,26 @@ QImage imagewithEffects(const QImage &photo, const std::optional<PhotoEffects> &
         return photo;
     }
 
-    const bool bordered = hasBorder(*effect);
+    const EffectsGeometry g = effectsGeometry(photo.size(), effect, withShadow);
     const BorderedPhoto base = borderedPhoto(photo, *effect);
-    const bool shadowed = withShadow && effect->EnableShadow;
     QImage result;
-    QPoint at(0, 0); // lower-left corner of the bordered photo, y up
-    if (shadowed) {
-        const ShadowGeometry g = shadowGeometry(*effect);
-        const QSize canvas(int(base.width()) + g.extra.width(),
-                           int(base.height()) + g.extra.height());
-        // Top-left positions on the canvas, from the y-up table.
-        const QPoint imageAt(g.photoAt.x(), canvas.height() - g.photoAt.y() - int(base.height()));
-        const QPoint shadowAt(imageAt.x() + g.offset.x(), imageAt.y() - g.offset.y());
-        const double sigma = std::max<int64_t>(0, g.blurRadius) / 2.0;
-        if (canvasSizeAllowed(base.width(), base.height()))
-            result = drawWithShadow(base, canvas, imageAt, shadowAt, effect->ShadowColor, sigma);
-        at = g.photoAt;
+    if (g.canvas.isEmpty()) {
+        // Too large a canvas: nothing is drawn.
+    } else if (withShadow && effect->EnableShadow) {
+        const ShadowGeometry s = shadowGeometry(*effect);
+        // Top-left positions on the canvas, from the y-up rectangles.
+        const QPoint imageAt(int(g.borderRect.x()),
+                             g.canvas.height() - int(g.borderRect.y()) - int(base.height()));
+        const QPoint shadowAt(imageAt.x() + s.offset.x(), imageAt.y() - s.offset.y());
+        const double sigma = std::max<int64_t>(0, s.blurRadius) / 2.0;
+        result = drawWithShadow(base, g.canvas, imageAt, shadowAt, effect->ShadowColor, sigma);
     } else {
-        result = bordered ? render(base) : photo;
+        result = hasBorder(*effect) ? render(base) : photo;
     }
     if (result.isNull()) {
         setRects(imageRect, QRectF(), borderRect, QRectF());
         return QImage();
     }
-
-    const int64_t left = bordered ? effect->LeftThickness : 0;
-    const int64_t top = bordered ? effect->TopThickness : 0;
-    const int64_t right = bordered ? effect->RightThickness : 0;
-    const int64_t bottom = bordered ? effect->BottomThickness : 0;
-    const qreal bw = qreal(base.width()), bh = qreal(base.height());
-    setRects(imageRect,
-             QRectF(at.x() + left, at.y() + bottom, bw - left - right, bh - top - bottom),
-             borderRect, QRectF(at.x(), at.y(), bw, bh));
+    setRects(imageRect, g.imageRect, borderRect, g.borderRect);
     return result;
 }

@@ -6,7 +6,15 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QSize>
 #include <optional>
+
+// Where imagewithEffects puts things, known before any pixel is drawn.
+struct EffectsGeometry {
+    QSize canvas;     // the result's size; empty when it could not be made
+    QRectF imageRect; // the photo on the canvas (y up)
+    QRectF borderRect;
+};
 
 // The photo on a canvas grown by the four thicknesses (negative ones shrink
 // it) and filled with `BorderColor`; transparent photo pixels show the border.
@@ -20,3 +28,7 @@ QImage ImagewithBorderEffect(const QImage &photo, const PhotoEffects &effect);
 // image.
 QImage imagewithEffects(const QImage &photo, const std::optional<PhotoEffects> &effect,
                         QRectF *imageRect, QRectF *borderRect, bool withShadow);
+
+// The geometry imagewithEffects gives a photo of `photo` pixels.
+EffectsGeometry effectsGeometry(const QSize &photo, const std::optional<PhotoEffects> &effect,
+                                bool withShadow);

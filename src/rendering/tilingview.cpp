@@ -59,10 +59,12 @@ void TilingView::drawRect(QPainter &painter, const QRectF &painterRect, const QP
     const double x = anchor.x() - cw * std::floor((anchor.x() - painterRect.left()) / cw);
     const double y = anchor.y() - ch * std::floor((anchor.y() - painterRect.bottom()) / ch);
     QBrush brush(m_tile);
-    // Whole-pixel anchoring keeps repeats sharp and the fill on its fast path.
+    // Whole-pixel anchoring keeps repeats sharp and the fill on its fast path;
+    // only a scaled painter (the preview) needs the tiles filtered.
     brush.setTransform(QTransform::fromTranslate(std::round(x), std::round(y)));
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          painter.worldTransform().type() >= QTransform::TxScale);
     painter.fillRect(painterRect, brush);
     painter.restore();
 }

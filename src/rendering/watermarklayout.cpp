@@ -120,6 +120,24 @@ PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<Phot
     return layout;
 }
 
+PhotoLayout layoutSizedPhoto(const QSize &photo, const std::optional<PhotoEffects> &effect,
+                             const QList<Watermark> &list, const MacroContext &context)
+{
+    PhotoLayout layout;
+    if (photo.isEmpty())
+        return layout;
+    // Watermarks on the border are placed on the bordered photo, without
+    // its shadow.
+    const QSize size = effect && effect->ApplyWatermarkOnBorder
+                           ? effectsGeometry(photo, effect, false).canvas
+                           : photo;
+    if (size.isEmpty())
+        return layout;
+    layout.size = QSizeF(size);
+    layout.views = viewsOf(list, layout.size, context);
+    return layout;
+}
+
 PhotoLayout layoutPlainPhoto(const QSizeF &photo, const QList<Watermark> &list,
                              const MacroContext &context)
 {

@@ -48,6 +48,12 @@ PhotoLayout layoutPhoto(const QImage &decoded, int32_t filter,
 // The same for a photo that is already filtered.
 PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<PhotoEffects> &effect,
                                 const QList<Watermark> &list, const MacroContext &context);
+// The views of `list` on a photo of `photo` pixels with `effect`, known
+// without the photo's pixels: what layoutFilteredPhoto gives such a photo,
+// with no `image`. An effect whose canvas cannot be made gives an empty
+// layout.
+PhotoLayout layoutSizedPhoto(const QSize &photo, const std::optional<PhotoEffects> &effect,
+                             const QList<Watermark> &list, const MacroContext &context);
 // The views of `list` on a photo of `photo` pixels without filter or effect,
 // before its pixels exist: what layoutFilteredPhoto gives such a photo, with
 // no `image`.

@@ -21,7 +21,12 @@ void WatermarkView::drawContent(QPainter &painter, const QPointF &origin, double
         return;
     // Boxes entirely off the canvas (custom positions have no upper bound) are
     // not handed to the painter at all.
-    const QRectF canvas(0, 0, painter.device()->width(), canvasHeight);
+    // A scaled painter (the preview draws full-size views on a smaller
+    // picture) covers more logical width than the device has pixels.
+    const double xScale = painter.worldTransform().m11();
+    const QRectF canvas(
+        0, 0, xScale > 0 ? painter.device()->width() / xScale : double(painter.device()->width()),
+        canvasHeight);
     if (tiling) {
         // Paddings wider than the photo leave an area of negative size. It is
         // tested before intersecting, which would normalise it into a band.

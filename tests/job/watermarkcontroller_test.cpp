@@ -1,7 +1,6 @@
 // The watermark list operations: what a commit adds, replaces or removes, and
 // views that stay paired with list entries.
 #include "job/watermarkcontroller.h"
-#include "rendering/photofilters.h"
 #include "rendering/renderingtestsupport.h"
 
 #include <gtest/gtest.h>
@@ -130,35 +129,6 @@ TEST(WatermarkControllerWithoutPhoto, KeepsTheListButBuildsNoViews)
     EXPECT_EQ(controller.WatermarkList().size(), 1);
     EXPECT_EQ(controller.ImgPreviewWatermarkCount(), 0);
     EXPECT_FALSE(controller.layoutCurrentPhoto(QImage(), 0, MacroContext()));
-}
-
-// The filtered photo is kept between layouts; it must follow every change of
-// the filter and of the photo, never show a stale one.
-TEST(WatermarkControllerFilteredPhoto, FollowsTheFilterAndThePhoto)
-{
-    WatermarkController controller;
-    const QImage grey = solidImage(40, 30, QColor(120, 120, 120));
-    const QImage blue = solidImage(40, 30, QColor(20, 40, 200));
-    ASSERT_TRUE(controller.layoutCurrentPhoto(grey, 0, MacroContext()));
-    const QRgb plain = controller.previewImage().pixel(5, 5);
-    EXPECT_EQ(plain, grey.pixel(5, 5));
-
-    controller.MakeFilterImage(4);
-    const QRgb filtered = controller.previewImage().pixel(5, 5);
-    EXPECT_NE(filtered, plain);
-    ASSERT_TRUE(controller.relayoutCurrentPhoto()); // as a border edit does
-    EXPECT_EQ(controller.previewImage().pixel(5, 5), filtered);
-
-    controller.setCurrentFilter(0);
-    ASSERT_TRUE(controller.relayoutCurrentPhoto());
-    EXPECT_EQ(controller.previewImage().pixel(5, 5), plain);
-
-    // Another photo under the same filter is filtered anew.
-    controller.setCurrentFilter(4);
-    ASSERT_TRUE(controller.layoutCurrentPhoto(blue, 4, MacroContext()));
-    EXPECT_NE(controller.previewImage().pixel(5, 5), filtered);
-    EXPECT_EQ(controller.previewImage().pixel(5, 5),
-              ApplyFilter(4, blue).convertToFormat(controller.previewImage().format()).pixel(5, 5));
 }
 
 } // namespace
