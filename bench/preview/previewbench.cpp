@@ -1,10 +1,12 @@
 // Drives the real main window (offscreen is fine) through the edits a user
 // makes and prints, for each kind, the median and 95th percentile of the
-// time from the edit to the paint of the preview that shows it, and how long
-// the edit kept the UI thread busy. Timestamps come from the edit itself and
-// from the preview panel's paint events.
+// time from the edit to the paint of the preview that shows it, and of the
+// longest single event the UI thread handled in between (the edit itself
+// included). A paint counts only once the picture on screen was built from
+// the edit: every picture carries the revision of the watermark controller it
+// was composed from.
 //
-//   orlisk_preview_bench [PHOTO_A PHOTO_B]   (default: made 6000 x 4000 photos)
+//   orlisk_preview_bench [PHOTO ...]   (default: made 6000 x 4000 photos)
 
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
@@ -27,24 +29,59 @@
 
 namespace {
 
-// Counts the preview panel's paints with their time.
+QElapsedTimer &benchClock()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
+// Times every event the UI thread handles at the top level.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    qint64 longestEvent = 0;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (++m_depth > 1) {
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        const qint64 start = benchClock().nsecsElapsed();
+        const bool handled = QApplication::notify(receiver, event);
+        longestEvent = std::max(longestEvent, benchClock().nsecsElapsed() - start);
+        --m_depth;
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+};
+
+// Records when the preview panel paints and which revision it shows.
 class PaintClock : public QObject {
 public:
-    explicit PaintClock(QElapsedTimer &clock) : m_clock(clock) {}
-    qint64 lastPaint = -1;
-    int paints = 0;
+    explicit PaintClock(PreviewPanel *panel) : m_panel(panel) {}
+    // The first paint showing `revision` or a later one, after `since`.
+    qint64 firstPaintOf(quint64 revision, qint64 since) const
+    {
+        for (const auto &[time, shown] : m_paints)
+            if (time >= since && shown >= revision)
+                return time;
+        return -1;
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
-            lastPaint = m_clock.nsecsElapsed();
-            ++paints;
-        }
+        if (event->type() == QEvent::Paint)
+            m_paints.push_back({benchClock().nsecsElapsed(), m_panel->shownRevision()});
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QElapsedTimer &m_clock;
+    PreviewPanel *m_panel;
+    std::vector<std::pair<qint64, quint64>> m_paints;
 };
 
 QString makePhoto(const QString &path, int width, int height, int seed)
@@ -59,7 +96,7 @@ QString makePhoto(const QString &path, int width, int height, int seed)
     painter.fillRect(image.rect(), gradient);
     QRandomGenerator random(seed);
     for (int i = 0; i < 400; ++i)
-        painter.fillRect(random.bounded(width), random.bounded(height), 200, 120,
+        painter.fillRect(random.bounded(width), random.bounded(height), width / 30, height / 30,
                          QColor::fromRgb(random.generate() | 0xff000000));
     painter.end();
     image.save(path, "JPEG", 90);
@@ -82,24 +119,59 @@ double percentile(std::vector<double> values, double p)
 
 void print(const char *what, const Figures &f)
 {
-    std::printf("%-34s n=%2zu  to paint: median %7.1f ms  p95 %7.1f ms   UI busy: median %6.1f "
+    std::printf("%-38s n=%2zu  to paint: median %7.1f ms  p95 %7.1f ms   UI busy: median %6.1f "
                 "ms  p95 %6.1f ms\n",
                 what, f.latencyMs.size(), percentile(f.latencyMs, 0.5),
                 percentile(f.latencyMs, 0.95), percentile(f.blockedMs, 0.5),
                 percentile(f.blockedMs, 0.95));
+    std::fflush(stdout);
 }
 
-// Runs events until the composer is idle and a paint came after `since`.
-bool settle(PreviewComposer *composer, PaintClock &paints, qint64 since, QElapsedTimer &clock)
-{
-    const qint64 deadline = clock.nsecsElapsed() + 10'000'000'000LL;
-    while (clock.nsecsElapsed() < deadline) {
-        QApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (composer->idle() && paints.lastPaint > since)
-            return true;
+struct Bench {
+    TimedApplication &app;
+    MainWindow &window;
+    PaintClock &paints;
+    WatermarkController *watermarks = window.watermarks();
+    PreviewComposer *composer = window.preview()->composer();
+
+    // Runs events until a paint shows `revision` (and, with `photo`, that
+    // photo); returns its time or -1 after 10 s.
+    qint64 waitForPaint(quint64 revision, qint64 since, const QString &photo = QString())
+    {
+        const qint64 deadline = benchClock().nsecsElapsed() + 10'000'000'000LL;
+        while (benchClock().nsecsElapsed() < deadline) {
+            QApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (!photo.isEmpty() && watermarks->macroContext().photoPath != photo)
+                continue;
+            if (!photo.isEmpty() && revision < watermarks->revision())
+                revision = watermarks->revision();
+            const qint64 at = paints.firstPaintOf(revision, since);
+            if (at >= 0)
+                return at;
+        }
+        std::printf("  (no paint within 10 s)\n");
+        return -1;
     }
-    return false;
-}
+
+    // Lets prefetching and every other background job finish.
+    void idle(int ms = 400)
+    {
+        const qint64 until = benchClock().nsecsElapsed() + qint64(ms) * 1'000'000;
+        while (benchClock().nsecsElapsed() < until)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    void timed(Figures &figures, const std::function<void()> &edit, const QString &photo = {})
+    {
+        app.longestEvent = 0;
+        const qint64 start = benchClock().nsecsElapsed();
+        edit();
+        const qint64 returned = benchClock().nsecsElapsed();
+        const qint64 painted = waitForPaint(watermarks->revision(), start, photo);
+        figures.blockedMs.push_back(double(std::max(app.longestEvent, returned - start)) / 1e6);
+        figures.latencyMs.push_back(double(painted - start) / 1e6);
+    }
+};
 
 } // namespace
 
@@ -108,94 +180,142 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    benchClock().start();
+    TimedApplication app(argc, argv);
     const QString scratch = QDir::temp().filePath(QStringLiteral("orlisk-preview-bench"));
     QDir().mkpath(scratch);
     QStringList photos = app.arguments().mid(1);
-    if (photos.size() < 2)
-        photos = {makePhoto(scratch + QStringLiteral("/a.jpg"), 6000, 4000, 1),
-                  makePhoto(scratch + QStringLiteral("/b.jpg"), 6000, 4000, 2)};
+    if (photos.size() < 2) {
+        photos.clear();
+        for (int i = 0; i < 10; ++i)
+            photos.append(
+                makePhoto(scratch + QStringLiteral("/large-%1.jpg").arg(i), 6000, 4000, i + 1));
+    }
+    const QString small = makePhoto(scratch + QStringLiteral("/small.jpg"), 640, 480, 99);
+    photos.append(small);
 
-    QElapsedTimer clock;
-    clock.start();
     MainWindow window;
     window.resize(1366, 740);
     window.show();
-    PaintClock paints(clock);
+    PaintClock paints(window.preview()->panel());
     window.preview()->panel()->installEventFilter(&paints);
-    PreviewComposer *composer = window.preview()->composer();
-    WatermarkController *watermarks = window.watermarks();
+    Bench bench{app, window, paints};
+    WatermarkController *watermarks = bench.watermarks;
 
     window.images()->addPaths(photos);
     while (!watermarks->hasCurrentPhoto())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    settle(composer, paints, 0, clock);
 
     Watermark text = Watermark::newTextWatermark();
     text.Text = QStringLiteral("© 2024");
     watermarks->resetCurrentWatermarkIndex();
     watermarks->ReflectWatermark(text, true);
-    Watermark logo = Watermark::newShapeWatermark();
+    Watermark shape = Watermark::newShapeWatermark();
     watermarks->resetCurrentWatermarkIndex();
-    watermarks->ReflectWatermark(logo, true);
-    settle(composer, paints, 0, clock);
-    watermarks->setCurrentWatermark(0);
+    watermarks->ReflectWatermark(shape, true);
+    Watermark second = Watermark::newTextWatermark();
+    second.Text = QStringLiteral("<<IMGNAME>> · <<PHOTOWIDTH>> px");
+    second.Position = PositionTopLeft;
+    watermarks->resetCurrentWatermarkIndex();
+    watermarks->ReflectWatermark(second, true);
+    watermarks->MakeFilterImage(4);
+    bench.waitForPaint(watermarks->revision(), 0);
+    bench.idle();
 
-    auto timed = [&](Figures &figures, const std::function<void()> &edit) {
-        const qint64 start = clock.nsecsElapsed();
-        edit();
-        const qint64 returned = clock.nsecsElapsed();
-        if (!settle(composer, paints, returned, clock))
-            std::printf("  (no paint within 10 s)\n");
-        figures.blockedMs.push_back(double(returned - start) / 1e6);
-        figures.latencyMs.push_back(double(paints.lastPaint - start) / 1e6);
+    auto typeInto = [&](Watermark &w, const QString &start, int keys, Figures &figures) {
+        w.Text = start;
+        watermarks->setCurrentWatermark(0);
+        watermarks->ReflectWatermark(w, true);
+        bench.waitForPaint(watermarks->revision(), 0);
+        for (int i = 0; i < keys; ++i) {
+            bench.timed(figures, [&] {
+                w.Text = w.Text.value_or(QString()) + QChar(u'a' + i % 26);
+                watermarks->ReflectWatermark(w, true);
+            });
+        }
     };
 
     Figures typed;
-    for (int i = 0; i < 20; ++i) {
-        timed(typed, [&] {
-            text.Text = text.Text.value_or(QString()) + QChar(u'a' + i % 26);
-            watermarks->ReflectWatermark(text, true);
-        });
-    }
-    print("typed character", typed);
+    typeInto(text, QStringLiteral("© 2024 "), 20, typed);
+    print("24 MP: typed character", typed);
 
     Figures burst;
     for (int round = 0; round < 5; ++round) {
-        const qint64 start = clock.nsecsElapsed();
-        qint64 lastKey = start;
-        double busy = 0;
+        text.Text = QStringLiteral("© 2024 ");
+        watermarks->ReflectWatermark(text, true);
+        bench.waitForPaint(watermarks->revision(), 0);
+        app.longestEvent = 0;
+        qint64 lastKey = 0;
         for (int i = 0; i < 20; ++i) {
-            const qint64 before = clock.nsecsElapsed();
             text.Text = text.Text.value_or(QString()) + QChar(u'k');
             watermarks->ReflectWatermark(text, true);
-            lastKey = clock.nsecsElapsed();
-            busy = std::max(busy, double(lastKey - before) / 1e6);
+            lastKey = benchClock().nsecsElapsed();
             // Keys come about 30 ms apart, with the event loop running between.
             const qint64 next = lastKey + 30'000'000;
-            while (clock.nsecsElapsed() < next)
+            while (benchClock().nsecsElapsed() < next)
                 QApplication::processEvents(QEventLoop::AllEvents, 1);
         }
-        settle(composer, paints, lastKey, clock);
-        burst.latencyMs.push_back(double(paints.lastPaint - lastKey) / 1e6);
-        burst.blockedMs.push_back(busy);
+        // The wait for the next key already ran the loop; the last key's
+        // revision is what must be painted.
+        const qint64 painted = bench.waitForPaint(watermarks->revision(), lastKey);
+        burst.latencyMs.push_back(double(painted - lastKey) / 1e6);
+        burst.blockedMs.push_back(double(app.longestEvent) / 1e6);
     }
-    print("20-key burst, last key to paint", burst);
+    print("24 MP: 20-key burst, last key to paint", burst);
 
     Figures effect;
     for (int i = 0; i < 10; ++i) {
-        timed(effect, [&] {
+        bench.timed(effect, [&] {
             PhotoEffects border;
-            border.TopThickness = border.BottomThickness = 20 + i;
+            border.TopThickness = border.BottomThickness = 20 + 10 * i;
+            border.Distance = 10;
+            border.BlurRadius = 8;
             watermarks->setEffect(border);
             watermarks->relayoutCurrentPhoto();
         });
     }
-    print("border change", effect);
+    print("24 MP: border or shadow change", effect);
 
-    Figures switching;
+    Figures filter;
     for (int i = 0; i < 10; ++i)
-        timed(switching, [&] { window.images()->selectRow((i + 1) % 2); });
-    print("switch photo", switching);
+        bench.timed(filter, [&] { watermarks->MakeFilterImage(i % 2 ? 4 : 8); });
+    print("24 MP: filter change", filter);
+
+    // Rows 0, 3, 6 and 9 were never shown nor next to a shown photo.
+    Figures fresh;
+    for (int row : {3, 6, 9}) {
+        bench.idle();
+        bench.timed(
+            fresh, [&] { window.images()->selectRow(row); }, photos.at(row));
+    }
+    print("24 MP: switch to a new photo", fresh);
+
+    Figures seen;
+    for (int i = 0; i < 10; ++i) {
+        const int row = i % 2 ? 9 : 6;
+        bench.idle(150);
+        bench.timed(
+            seen, [&] { window.images()->selectRow(row); }, photos.at(row));
+    }
+    print("24 MP: switch to a seen photo", seen);
+
+    Figures prefetched;
+    for (int row : {1, 2, 4, 5}) {
+        // The photo before was shown long enough for its neighbours to come.
+        window.images()->selectRow(row - 1);
+        bench.waitForPaint(0, 0, photos.at(row - 1));
+        bench.idle(800);
+        bench.timed(
+            prefetched, [&] { window.images()->selectRow(row); }, photos.at(row));
+    }
+    print("24 MP: switch to a prefetched photo", prefetched);
+
+    const int smallRow = int(photos.size()) - 1;
+    window.images()->selectRow(smallRow);
+    bench.waitForPaint(0, 0, small);
+    bench.idle();
+    Figures typedSmall;
+    typeInto(text, QStringLiteral("© 2024 "), 20, typedSmall);
+    print("640 x 480: typed character", typedSmall);
     return 0;
 }

@@ -114,7 +114,9 @@ std::optional<WatermarkView> WatermarkController::buildView(const Watermark &wat
     if (!hasCurrentPhoto())
         return std::nullopt;
     try {
-        return GetWatermarkViewfromWatermark(watermark, photoSize(), m_context);
+        // Text pixels at full size are the slow part of a layout; the preview
+        // draws them off this thread.
+        return GetWatermarkViewfromWatermark(watermark, photoSize(), m_context, true);
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("exception = %1").arg(QString::fromUtf8(error.what()));
     }

@@ -5,7 +5,9 @@
 // layout of the current photo, and keeps one view per list entry while a photo
 // is laid out. Observers (the preview) follow it through the signals; the
 // views are built by the same layout functions the batch uses
-// (watermarklayout.h), so what the preview shows is what the output gets.
+// (watermarklayout.h), so what the preview shows is what the output gets;
+// text views are placed without their pixels, which the preview draws later
+// (completeTextView).
 //
 // Lives on the UI thread. Settings files are applied through the plain
 // setters; editors commit every change through ReflectWatermark.

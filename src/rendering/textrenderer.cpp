@@ -129,7 +129,7 @@ TextAttributes attributes(const Watermark &w, double pointSize)
     return style;
 }
 
-TextBox buildTextBox(const Watermark &w, const QString &text, const QSizeF &photo)
+TextBox buildTextBox(const Watermark &w, const QString &text, const QSizeF &photo, bool withImage)
 {
     const double size = fontSize(w, photo);
     if (size > LargestFontSize) {
@@ -140,6 +140,8 @@ TextBox buildTextBox(const Watermark &w, const QString &text, const QSizeF &phot
     const QSizeF measured = TextBlock(text, style).size();
     TextBox box;
     box.size = QSizeF(measured.width() + BoxWidening, measured.height());
+    if (!withImage)
+        return box;
 
     // Decorations never change the box, and an empty text gets none.
     const bool decorated = !text.isEmpty();

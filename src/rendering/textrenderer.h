@@ -24,7 +24,9 @@ double fontSize(const Watermark &watermark, const QSizeF &photo);
 // alpha, alignment. A family that does not exist falls back to the default
 // family at the same size.
 TextAttributes attributes(const Watermark &watermark, double pointSize);
-// The text box of `expandedText` (macros already replaced).
-TextBox buildTextBox(const Watermark &watermark, const QString &expandedText, const QSizeF &photo);
+// The text box of `expandedText` (macros already replaced). Without
+// `withImage` only its size is measured, which is much cheaper.
+TextBox buildTextBox(const Watermark &watermark, const QString &expandedText, const QSizeF &photo,
+                     bool withImage = true);
 
 } // namespace TextRenderer

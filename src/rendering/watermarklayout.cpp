@@ -17,7 +17,16 @@ struct Content {
     QImage image;
     QSizeF size;
     bool scales = true;
+    // Text measured, its pixels drawn later.
+    bool deferred = false;
+    QString text;
 };
+
+TilingView tilingOf(const Watermark &w, const QImage &image)
+{
+    return TilingView(image, float(w.Rotation), w.HorizontalTiling ? w.HorizontalSpacing : 0,
+                      w.VerticalTiling ? w.VerticalSpacing : 0);
+}
 
 // The QR symbol's edge: a fraction of the photo width or a pixel length.
 double qrCodeEdge(const Watermark &w, const QSizeF &photo)
@@ -27,16 +36,20 @@ double qrCodeEdge(const Watermark &w, const QSizeF &photo)
     return double(w.ResizeWidth);
 }
 
-Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &context)
+Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &context, bool deferText)
 {
     Content content;
     switch (w.Type) {
     case WatermarkTypeText: {
-        const TextBox box =
-            TextRenderer::buildTextBox(w, ParseMacros(w.Text.value_or(QString()), context), photo);
+        const QString text = ParseMacros(w.Text.value_or(QString()), context);
+        const TextBox box = TextRenderer::buildTextBox(w, text, photo, !deferText);
         content.image = box.image;
         content.size = box.size;
         content.scales = false;
+        if (deferText && box.size.width() > 0 && box.size.height() > 0) {
+            content.deferred = true;
+            content.text = text;
+        }
         break;
     }
     case WatermarkTypeImage: {
@@ -64,7 +77,7 @@ Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &cont
     default:
         break;
     }
-    if (content.image.isNull())
+    if (content.image.isNull() && !content.deferred)
         content.size = QSizeF(0, 0);
     return content;
 }
@@ -75,21 +88,23 @@ QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
 } // namespace
 
 WatermarkView GetWatermarkViewfromWatermark(const Watermark &watermark, const QSizeF &photo,
-                                            const MacroContext &context)
+                                            const MacroContext &context, bool deferText)
 {
     WatermarkView view;
     view.wmark = watermark;
     Watermark &w = view.wmark;
-    const Content content = buildContent(w, photo, context);
+    const Content content = buildContent(w, photo, context, deferText);
     QSizeF box = content.size;
+    view.contentDeferred = content.deferred;
+    view.deferredText = content.text;
 
     if (WatermarkPlacement::usesTilingContainer(w)) {
         box = WatermarkPlacement::rotatedBox(w, box);
         view.frame = WatermarkPlacement::tilingArea(w, box, photo);
+        if (content.deferred)
+            view.contentSize = content.size; // what hasContent asks until it is drawn
         if (!content.image.isNull())
-            view.tiling = TilingView(content.image, float(w.Rotation),
-                                     w.HorizontalTiling ? w.HorizontalSpacing : 0,
-                                     w.VerticalTiling ? w.VerticalSpacing : 0);
+            view.tiling = tilingOf(w, content.image);
     } else {
         view.contentImage = content.image;
         view.contentSize = content.size;
@@ -104,6 +119,23 @@ WatermarkView GetWatermarkViewfromWatermark(const Watermark &watermark, const QS
         view.frame.moveTo(WatermarkPlacement::placementOrigin(w, box, photo, photo.height()));
     view.hidden = !w.IsEnabled;
     return view;
+}
+
+void completeTextView(WatermarkView &view, const QSizeF &photo)
+{
+    if (!view.contentDeferred)
+        return;
+    view.contentDeferred = false;
+    const TextBox box = TextRenderer::buildTextBox(view.wmark, view.deferredText, photo);
+    view.deferredText.clear();
+    if (box.image.isNull()) {
+        view.contentSize = QSizeF(0, 0);
+        return;
+    }
+    if (WatermarkPlacement::usesTilingContainer(view.wmark))
+        view.tiling = tilingOf(view.wmark, box.image);
+    else
+        view.contentImage = box.image;
 }
 
 PhotoLayout layoutFilteredPhoto(const QImage &filtered, const std::optional<PhotoEffects> &effect,

@@ -36,8 +36,15 @@ struct PhotoLayout {
 // The placed view of one watermark on a photo of `photo` pixels (W x H).
 // Text and QR code watermarks expand their macros with `context`. Logos write
 // their own pixel size into the view's `wmark` (Width, Height).
+// With `deferText`, a text view gets its frame and box but no pixels, which
+// are the expensive part: an interactive layout places it at once and has
+// its pixels drawn elsewhere with completeTextView.
 WatermarkView GetWatermarkViewfromWatermark(const Watermark &watermark, const QSizeF &photo,
-                                            const MacroContext &context);
+                                            const MacroContext &context, bool deferText = false);
+// Draws the pixels of a text view laid out with `deferText` on a photo of
+// `photo` pixels, as GetWatermarkViewfromWatermark would have; the frame
+// stays as it is (it may have been dragged). Other views are left alone.
+void completeTextView(WatermarkView &view, const QSizeF &photo);
 
 // Lays out a decoded photo: filter `filter` (0 none), the border when the
 // effect puts watermarks on it, then every view. A null photo gives an empty

@@ -10,6 +10,8 @@
 
 bool WatermarkView::hasContent() const
 {
+    if (contentDeferred)
+        return contentSize.width() > 0 && contentSize.height() > 0;
     if (tiling)
         return !tiling->tile().isNull();
     return !contentImage.isNull() && contentSize.width() > 0 && contentSize.height() > 0;

@@ -34,6 +34,10 @@ public:
     bool scalesContent = true;
     // Tiled or rotated content fills the whole frame.
     std::optional<TilingView> tiling;
+    // A text view laid out without its pixels: the frame and box are final,
+    // the content is drawn from `deferredText` later (completeTextView).
+    bool contentDeferred = false;
+    QString deferredText;
 
     // Dragging in the preview, in the preview image view's coordinates (y up).
     bool DragInProgress = false;

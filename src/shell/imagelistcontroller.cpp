@@ -31,8 +31,9 @@ ImageListController::ImageListController(WatermarkController *watermarks, QTable
             [this](const QModelIndex &index) { ImageListDoubleClicked(index.row()); });
     connect(m_loader, &PhotoLoader::loaded, this, &ImageListController::onLoaded);
     connect(m_loader, &PhotoLoader::failed, this,
-            [](const QString &path, int, const QString &error) {
+            [this](const QString &path, int, const QString &error) {
                 // The preview keeps what it showed.
+                m_sharpening = m_selecting = false;
                 qDebug().noquote() << path << error;
             });
     connect(watermarks, &WatermarkController::photoFilterApplied, this,
@@ -204,9 +205,7 @@ void ImageListController::RemoveSelectedImage()
     const int next = m_list.RemoveImage(row);
     m_model->reload();
     if (next < 0) {
-        m_loader->cancel();
-        m_currentPhoto = QImage();
-        m_watermarks->clearCurrentPhoto();
+        forgetCurrentPhoto();
     } else {
         selectRow(next);
         // The same index may stay selected: show the photo now at it.
@@ -222,9 +221,7 @@ void ImageListController::RemoveAllImages()
     m_table->clearSelection();
     m_list.RemoveAllImages();
     m_model->reload();
-    m_loader->cancel();
-    m_currentPhoto = QImage();
-    m_watermarks->clearCurrentPhoto();
+    forgetCurrentPhoto();
     emit countChanged(0);
 }
 
@@ -254,21 +251,78 @@ void ImageListController::SelectImage()
     const int row = selectedRow();
     if (row < 0)
         return;
-    m_loader->load(m_list.GetImagename(row), row);
+    m_sharpening = false;
+    m_selecting = true;
+    m_loader->load(m_list.GetImagename(row), row, m_demand);
 }
 
-void ImageListController::onLoaded(const QString &path, int row, const QImage &image)
+void ImageListController::setPreviewDemand(const PreviewDemand &demand)
+{
+    if (demand == m_demand)
+        return;
+    m_demand = demand;
+    if (m_selecting) {
+        // The photo on its way is decoded for the new demand instead.
+        SelectImage();
+        return;
+    }
+    if (m_currentPhoto.isNull() || m_currentRow < 0)
+        return;
+    PreviewPhoto shown;
+    shown.image = m_currentPhoto;
+    shown.fullSize = m_currentSize;
+    if (shown.serves(demand))
+        return;
+    m_sharpening = true;
+    m_loader->load(m_currentPath, m_currentRow, demand);
+}
+
+void ImageListController::forgetCurrentPhoto()
+{
+    m_loader->cancel();
+    m_sharpening = false;
+    m_selecting = false;
+    m_currentPhoto = QImage();
+    m_currentSize = QSize();
+    m_currentPath.clear();
+    m_currentRow = -1;
+    m_watermarks->clearCurrentPhoto();
+}
+
+void ImageListController::onLoaded(const QString &path, int row, const QImage &image,
+                                   const QSize &fullSize)
 {
     if (row >= m_list.size() || m_list.GetImagename(row) != path)
         return;
+    const bool sharper = m_sharpening && path == m_currentPath && fullSize == m_currentSize;
+    m_sharpening = false;
+    m_selecting = false;
     m_currentPhoto = image;
+    if (sharper) {
+        emit photoSharpened();
+        return;
+    }
+    m_currentSize = fullSize;
+    m_currentPath = path;
+    m_currentRow = row;
     MacroContext context;
     context.photoPath = path;
-    context.pixelSize = image.size();
+    context.pixelSize = fullSize;
     context.listIndex = row;
     context.listCount = m_list.size();
-    m_watermarks->layoutCurrentPhoto(image, m_selectedFilter, context);
+    m_watermarks->layoutCurrentPhoto(fullSize, m_selectedFilter, context);
     emit photoShown();
+    prefetchAround(row);
+}
+
+void ImageListController::prefetchAround(int row)
+{
+    QStringList paths;
+    for (const int next : {row + 1, row - 1}) {
+        if (next >= 0 && next < m_list.size())
+            paths.append(m_list.GetImagename(next));
+    }
+    m_loader->prefetch(paths, m_demand);
 }
 
 void ImageListController::setLocked(bool locked)

@@ -1,10 +1,13 @@
 #pragma once
 // The image list of the main window: adding photos (files, drops, folders),
 // checking and removing them, and showing the selected one. Selecting a row
-// decodes the photo off the UI thread and lays it out as the current photo of
-// the watermark controller, with the filter the preview and the batch apply.
+// decodes the photo off the UI thread, at the size the preview shows, and
+// lays it out at its full size as the current photo of the watermark
+// controller, with the filter the preview and the batch apply. The photos
+// before and after it are fetched ahead.
 
 #include "batch/imagelist.h"
+#include "previewphoto.h"
 
 #include <QImage>
 #include <QObject>
@@ -27,8 +30,16 @@ public:
     // The filter applied to the preview and to every output photo.
     int32_t SelectedFilter() const { return m_selectedFilter; }
     void setSelectedFilter(int32_t filter) { m_selectedFilter = filter; }
-    // The current photo as decoded, before filter and border; null when none.
+    // The current photo as decoded for the preview, before filter and
+    // border: perhaps smaller than the photo; null when none.
     const QImage &currentPhoto() const { return m_currentPhoto; }
+    // Its full-resolution size, the one the layout and the outputs use.
+    QSize currentPhotoSize() const { return m_currentSize; }
+    // The file the current photo was decoded from.
+    const QString &currentPhotoPath() const { return m_currentPath; }
+    // What the preview needs now; a sharper decode of the current photo is
+    // fetched when its decode no longer serves (a zoom past it).
+    void setPreviewDemand(const PreviewDemand &demand);
     int selectedRow() const;
     QString selectedPath() const;
 
@@ -61,11 +72,15 @@ signals:
     // The number of photos changed; the window enables its controls by it.
     void countChanged(int count);
     void photoShown();
+    // The current photo was decoded again more sharply; the layout stands.
+    void photoSharpened();
 
 private:
     void reloadKeepingSelection();
     void afterAdding();
-    void onLoaded(const QString &path, int row, const QImage &image);
+    void onLoaded(const QString &path, int row, const QImage &image, const QSize &fullSize);
+    void forgetCurrentPhoto();
+    void prefetchAround(int row);
 
     WatermarkController *m_watermarks;
     QTableView *m_table;
@@ -75,5 +90,13 @@ private:
     PhotoLoader *m_loader;
     int32_t m_selectedFilter = 0;
     QImage m_currentPhoto;
+    QSize m_currentSize;
+    QString m_currentPath;
+    int m_currentRow = -1;
+    PreviewDemand m_demand;
+    // The decode in flight is a sharper one of the current photo, or that of
+    // a newly selected photo.
+    bool m_sharpening = false;
+    bool m_selecting = false;
     bool m_locked = false;
 };

@@ -5,38 +5,42 @@
 PhotoLoader::PhotoLoader(QObject *parent) : QObject(parent)
 {
     connect(&m_watcher, &QFutureWatcher<Result>::finished, this, &PhotoLoader::onFinished);
+    connect(&m_prefetchWatcher, &QFutureWatcher<Result>::finished, this,
+            &PhotoLoader::onPrefetched);
 }
 
 PhotoLoader::~PhotoLoader()
 {
     m_watcher.waitForFinished();
+    m_prefetchWatcher.waitForFinished();
 }
 
-void PhotoLoader::load(const QString &path, int row)
+void PhotoLoader::load(const QString &path, int row, const PreviewDemand &demand)
 {
-    const quint64 generation = ++m_generation;
+    const Request request{path, row, ++m_generation, demand};
+    m_prefetchPaths.removeAll(path);
+    if (const std::optional<PreviewPhoto> cached = m_cache.find(path, demand)) {
+        // A decode still running for an earlier request is dropped by its
+        // generation when it ends.
+        m_pending = false;
+        emit loaded(path, row, cached->image, cached->fullSize);
+        return;
+    }
     if (m_busy) {
         // One decode at a time: the newest request waits for the running one
         // and replaces any request that was waiting before it.
         m_pending = true;
-        m_pendingPath = path;
-        m_pendingRow = row;
-        m_pendingGeneration = generation;
+        m_pendingRequest = request;
         return;
     }
-    start(path, row, generation);
+    start(request);
 }
 
-void PhotoLoader::start(const QString &path, int row, quint64 generation)
+void PhotoLoader::start(const Request &request)
 {
     m_busy = true;
-    m_watcher.setFuture(QtConcurrent::run([path, row, generation] {
-        Result result;
-        result.path = path;
-        result.row = row;
-        result.generation = generation;
-        result.photo = decodePhoto(path);
-        return result;
+    m_watcher.setFuture(QtConcurrent::run([request] {
+        return Result{request, decodeForPreview(request.path, request.demand)};
     }));
 }
 
@@ -44,14 +48,52 @@ void PhotoLoader::onFinished()
 {
     m_busy = false;
     const Result result = m_watcher.result();
+    m_cache.insert(result.request.path, result.photo);
     if (m_pending) {
         m_pending = false;
-        start(m_pendingPath, m_pendingRow, m_pendingGeneration);
+        start(m_pendingRequest);
+    } else {
+        startPrefetch();
     }
-    if (result.generation != m_generation)
+    if (result.request.generation != m_generation)
         return;
     if (result.photo.image.isNull())
-        emit failed(result.path, result.row, result.photo.error);
+        emit failed(result.request.path, result.request.row, result.photo.error);
     else
-        emit loaded(result.path, result.row, result.photo.image);
+        emit loaded(result.request.path, result.request.row, result.photo.image,
+                    result.photo.fullSize);
+}
+
+void PhotoLoader::prefetch(const QStringList &paths, const PreviewDemand &demand)
+{
+    m_prefetchPaths = paths;
+    m_prefetchDemand = demand;
+    startPrefetch();
+}
+
+void PhotoLoader::startPrefetch()
+{
+    // Fetching ahead never delays the photo the user asked for.
+    if (m_prefetching || m_busy)
+        return;
+    while (!m_prefetchPaths.isEmpty()) {
+        Request request;
+        request.path = m_prefetchPaths.takeFirst();
+        request.demand = m_prefetchDemand;
+        if (m_cache.find(request.path, request.demand))
+            continue;
+        m_prefetching = true;
+        m_prefetchWatcher.setFuture(QtConcurrent::run([request] {
+            return Result{request, decodeForPreview(request.path, request.demand)};
+        }));
+        return;
+    }
+}
+
+void PhotoLoader::onPrefetched()
+{
+    m_prefetching = false;
+    const Result result = m_prefetchWatcher.result();
+    m_cache.insert(result.request.path, result.photo);
+    startPrefetch();
 }

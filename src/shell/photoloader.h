@@ -1,13 +1,15 @@
 #pragma once
-// Decodes the selected photo off the UI thread. Only the answer to the latest
-// request is delivered, so clicking through the list never shows an older
-// photo after a newer one.
+// Decodes photos for the preview off the UI thread. Only the answer to the
+// latest request is delivered, so clicking through the list never shows an
+// older photo after a newer one. A photo decoded before (or fetched ahead
+// while the preview was idle) comes back at once from the cache.
 
-#include "batch/photodecoder.h"
+#include "previewphoto.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class PhotoLoader : public QObject {
     Q_OBJECT
@@ -15,8 +17,12 @@ public:
     explicit PhotoLoader(QObject *parent = nullptr);
     ~PhotoLoader() override;
 
-    // Starts decoding `path`; `row` comes back with the result.
-    void load(const QString &path, int row);
+    // Starts decoding `path` for `demand`; `row` comes back with the result.
+    // A cached photo is delivered before this returns.
+    void load(const QString &path, int row, const PreviewDemand &demand);
+    // Decodes these photos into the cache, one at a time, while no requested
+    // photo is being decoded; a later call replaces the paths still waiting.
+    void prefetch(const QStringList &paths, const PreviewDemand &demand);
     // Forgets any decode in flight.
     void cancel()
     {
@@ -25,24 +31,34 @@ public:
     }
 
 signals:
-    void loaded(const QString &path, int row, const QImage &image);
+    void loaded(const QString &path, int row, const QImage &image, const QSize &fullSize);
     void failed(const QString &path, int row, const QString &error);
 
 private:
-    struct Result {
+    struct Request {
         QString path;
         int row = -1;
         quint64 generation = 0;
-        DecodedPhoto photo;
+        PreviewDemand demand;
     };
-    void start(const QString &path, int row, quint64 generation);
+    struct Result {
+        Request request;
+        PreviewPhoto photo;
+    };
+    void start(const Request &request);
     void onFinished();
+    void startPrefetch();
+    void onPrefetched();
 
+    PreviewPhotoCache m_cache;
     QFutureWatcher<Result> m_watcher;
     quint64 m_generation = 0;
-    QString m_pendingPath;
-    int m_pendingRow = -1;
-    quint64 m_pendingGeneration = 0;
+    Request m_pendingRequest;
     bool m_pending = false;
     bool m_busy = false; // a decode was started and its result not yet taken
+
+    QFutureWatcher<Result> m_prefetchWatcher;
+    QStringList m_prefetchPaths;
+    PreviewDemand m_prefetchDemand;
+    bool m_prefetching = false;
 };

@@ -19,27 +19,14 @@ PreviewArea::PreviewArea(WatermarkController *watermarks, ImageListController *i
     setBackgroundRole(QPalette::Dark);
     setMinimumSize(320, 240);
 
-    auto background = [this] {
-        if (m_backgroundQueued)
-            return;
-        m_backgroundQueued = true;
-        // Laying out and announcing the filter come one after the other;
-        // one rebuild serves both.
-        QTimer::singleShot(0, this, &PreviewArea::refreshBackground);
-    };
-    auto views = [this] {
-        if (m_viewsQueued)
-            return;
-        m_viewsQueued = true;
-        QTimer::singleShot(0, this, &PreviewArea::refreshViews);
-    };
-    connect(watermarks, &WatermarkController::photoLaidOut, this, background);
-    connect(watermarks, &WatermarkController::photoFilterApplied, this, background);
-    connect(watermarks, &WatermarkController::viewsRebuilt, this, views);
-    connect(watermarks, &WatermarkController::viewAdded, this, views);
-    connect(watermarks, &WatermarkController::viewReplaced, this, views);
-    connect(watermarks, &WatermarkController::viewRemoved, this, views);
-    connect(watermarks, &WatermarkController::listChanged, this, views);
+    connect(watermarks, &WatermarkController::photoLaidOut, this, &PreviewArea::queueRefresh);
+    connect(watermarks, &WatermarkController::photoFilterApplied, this, &PreviewArea::queueRefresh);
+    connect(watermarks, &WatermarkController::viewsRebuilt, this, &PreviewArea::queueRefresh);
+    connect(watermarks, &WatermarkController::viewAdded, this, &PreviewArea::queueRefresh);
+    connect(watermarks, &WatermarkController::viewReplaced, this, &PreviewArea::queueRefresh);
+    connect(watermarks, &WatermarkController::viewRemoved, this, &PreviewArea::queueRefresh);
+    connect(watermarks, &WatermarkController::listChanged, this, &PreviewArea::queueRefresh);
+    connect(images, &ImageListController::photoSharpened, this, &PreviewArea::queueRefresh);
     connect(m_panel, &PreviewPanel::contentSizeChanged, this, &PreviewArea::contentResized);
 }
 
@@ -48,28 +35,47 @@ float PreviewArea::scale() const
     return m_panel->scale();
 }
 
-void PreviewArea::refreshBackground()
+void PreviewArea::queueRefresh()
 {
-    m_backgroundQueued = false;
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    // A layout announces itself with several signals one after the other;
+    // one frame serves them all.
+    QTimer::singleShot(0, this, &PreviewArea::refresh);
+}
+
+void PreviewArea::refresh()
+{
+    m_refreshQueued = false;
     if (!m_watermarks->hasCurrentPhoto() || m_images->currentPhoto().isNull()) {
         m_composer->clear();
         m_panel->clearPicture();
         return;
     }
-    m_composer->setPhoto(m_images->currentPhoto(), m_images->SelectedFilter(),
-                         m_watermarks->GetEffect());
-    refreshViews();
+    PreviewFrame frame;
+    frame.photo = m_images->currentPhoto();
+    frame.fullSize = m_images->currentPhotoSize();
+    frame.photoPath = m_images->currentPhotoPath();
+    frame.filter = m_images->SelectedFilter();
+    frame.effect = m_watermarks->GetEffect();
+    frame.list = m_watermarks->WatermarkList();
+    frame.views = m_watermarks->views();
+    frame.layoutPath = m_watermarks->macroContext().photoPath;
+    frame.layoutSize = QSizeF(m_watermarks->ActualWIdth(), m_watermarks->ActualHeight());
+    frame.revision = m_watermarks->revision();
+    m_composer->show(frame);
 }
 
-void PreviewArea::refreshViews()
+void PreviewArea::updateDemand()
 {
-    m_viewsQueued = false;
-    if (!m_watermarks->hasCurrentPhoto()) {
-        m_composer->clear();
-        m_panel->clearPicture();
-        return;
-    }
-    m_composer->setViews(m_watermarks->WatermarkList(), m_watermarks->views());
+    PreviewDemand demand;
+    const double ratio = devicePixelRatioF();
+    if (m_fitToScreen)
+        demand.fitInto = viewport()->size() * ratio;
+    else
+        demand.scale = double(m_panel->scale()) * ratio;
+    m_images->setPreviewDemand(demand);
 }
 
 void PreviewArea::contentResized()
@@ -78,12 +84,14 @@ void PreviewArea::contentResized()
         m_panel->fitToView(viewport()->size());
     else
         applyScale(m_panel->scale());
+    updateDemand();
 }
 
 void PreviewArea::applyScale(float scale)
 {
     m_panel->setScale(scale);
     verticalScrollBar()->setValue(0);
+    updateDemand();
 }
 
 void PreviewArea::ActualSize()
@@ -96,6 +104,7 @@ void PreviewArea::FittoScreen()
 {
     m_fitToScreen = true;
     m_panel->fitToView(viewport()->size());
+    updateDemand();
 }
 
 void PreviewArea::ZoomIn()
@@ -110,6 +119,7 @@ void PreviewArea::ZoomOut()
     const double s = m_panel->scale();
     m_fitToScreen = false;
     m_panel->setScale(float(s - 0.1 * s));
+    updateDemand();
 }
 
 void PreviewArea::resizeEvent(QResizeEvent *event)
@@ -123,4 +133,5 @@ void PreviewArea::resizeEvent(QResizeEvent *event)
     // Resizing the window fits the preview again, whatever the zoom was.
     m_fitToScreen = true;
     m_panel->fitToView(viewport()->size());
+    updateDemand();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The preview of the main window: a scroll area around the preview panel,
 // the zoom commands and fit-to-window mode. It follows the watermark
-// controller: a new layout rebuilds the background, any view change redraws
-// the watermarks.
+// controller and the image list: every change they announce becomes one
+// frame for the composer, taken from both at once, so a picture never pairs
+// one photo with another's watermarks. It tells the image list how sharp a
+// decode the view needs.
 
 #include <QScrollArea>
 #include <functional>
@@ -34,17 +36,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void refreshBackground();
-    void refreshViews();
+    void queueRefresh();
+    void refresh();
     void contentResized();
     void applyScale(float scale);
+    void updateDemand();
 
     WatermarkController *m_watermarks;
     ImageListController *m_images;
     PreviewComposer *m_composer;
     PreviewPanel *m_panel;
     bool m_fitToScreen = true;
-    bool m_backgroundQueued = false;
-    bool m_viewsQueued = false;
+    bool m_refreshQueued = false;
     QSize m_ownSize;
 };

@@ -1,11 +1,17 @@
 #include "previewcomposer.h"
 
-#include "rendering/compositor.h"
-#include "rendering/photoeffectsrenderer.h"
 #include "rendering/photofilters.h"
+#include "rendering/watermarklayout.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+
+bool PreviewFrame::viewsBelongToPhoto() const
+{
+    if (photo.isNull() || layoutPath != photoPath)
+        return false;
+    return QSizeF(layoutSizedPhoto(fullSize, effect, {}, {}).size) == layoutSize;
+}
 
 PreviewComposer::PreviewComposer(QObject *parent) : QObject(parent)
 {
@@ -17,49 +23,42 @@ PreviewComposer::~PreviewComposer()
     m_watcher.waitForFinished();
 }
 
-void PreviewComposer::setPhoto(const QImage &decoded, int32_t filter,
-                               const std::optional<PhotoEffects> &effect)
+void PreviewComposer::show(const PreviewFrame &frame)
 {
-    m_next.decoded = decoded;
-    m_next.filter = filter;
-    m_next.effect = effect;
-    m_next.backgroundValid = false;
-    m_next.background = QImage();
-    ++m_next.photoGeneration;
-    schedule();
-}
-
-void PreviewComposer::setViews(const QList<Watermark> &list, const QList<WatermarkView> &views)
-{
-    m_next.list = list;
-    m_next.views = views;
+    m_next = frame;
     schedule();
 }
 
 void PreviewComposer::setScale(double scale)
 {
     const double capped = std::min(scale, 1.0);
-    if (capped == m_next.scale)
+    if (!(capped > 0) || capped == m_scale)
         return;
-    m_next.scale = capped;
+    m_scale = capped;
     schedule();
 }
 
 void PreviewComposer::clear()
 {
-    const quint64 generation = m_next.photoGeneration + 1;
-    m_next = Job();
-    m_next.photoGeneration = generation;
-    m_composed = QImage();
-    m_composedSize = QSize();
+    m_next = PreviewFrame();
     // A job in flight finishes into the cleared state and is dropped by its
-    // photo generation.
+    // generation.
+    ++m_generation;
     m_dirty = false;
+    m_picture = QImage();
+    m_full = EffectsGeometry();
+}
+
+QPointF PreviewComposer::viewOrigin() const
+{
+    if (!m_effect)
+        return QPointF(0, 0);
+    return (m_effect->ApplyWatermarkOnBorder ? m_full.borderRect : m_full.imageRect).topLeft();
 }
 
 void PreviewComposer::schedule()
 {
-    if (m_next.decoded.isNull())
+    if (m_next.photo.isNull() || !m_next.viewsBelongToPhoto())
         return;
     if (m_busy) {
         m_dirty = true;
@@ -67,62 +66,89 @@ void PreviewComposer::schedule()
     }
     m_busy = true;
     m_dirty = false;
-    const Job job = m_next;
-    m_watcher.setFuture(QtConcurrent::run([job] { return run(job); }));
+    const PreviewFrame frame = m_next;
+    const double scale = m_scale;
+    const quint64 generation = m_generation;
+    const std::shared_ptr<Cache> cache = m_cache;
+    m_watcher.setFuture(QtConcurrent::run([frame, scale, generation, cache] {
+        Result result = run(frame, scale, *cache);
+        result.generation = generation;
+        return result;
+    }));
 }
 
-PreviewComposer::Result PreviewComposer::run(const Job &job)
+PreviewComposer::Result PreviewComposer::run(const PreviewFrame &frame, double scale, Cache &cache)
 {
+    const qint64 photoKey = frame.photo.cacheKey();
+    if (cache.filtered.isNull() || cache.photoKey != photoKey || cache.filter != frame.filter) {
+        cache.filtered = frame.filter != 0 ? ApplyFilter(frame.filter, frame.photo) : frame.photo;
+        cache.photoKey = photoKey;
+        cache.filter = frame.filter;
+        cache.backgroundKey = 0;
+    }
+    if (cache.backgroundKey != photoKey || cache.backgroundFilter != frame.filter ||
+        cache.backgroundEffect != frame.effect || cache.backgroundFull != frame.fullSize ||
+        cache.backgroundScale != scale) {
+        cache.background = scaledBackground(cache.filtered, frame.fullSize, scale, frame.effect);
+        cache.backgroundKey = photoKey;
+        cache.backgroundFilter = frame.filter;
+        cache.backgroundEffect = frame.effect;
+        cache.backgroundFull = frame.fullSize;
+        cache.backgroundScale = scale;
+    }
     Result result;
-    result.photoGeneration = job.photoGeneration;
-    if (job.backgroundValid) {
-        result.background = job.background;
-        result.imageRect = job.imageRect;
-        result.borderRect = job.borderRect;
-    } else {
-        const QImage filtered =
-            job.filter != 0 ? ApplyFilter(job.filter, job.decoded) : job.decoded;
-        result.background =
-            imagewithEffects(filtered, job.effect, &result.imageRect, &result.borderRect, true);
-    }
-    if (result.background.isNull())
-        return result;
-    if (job.effect) {
-        const QRectF &reference =
-            job.effect->ApplyWatermarkOnBorder ? result.borderRect : result.imageRect;
-        result.viewOrigin = reference.topLeft();
-    }
-    result.composed = result.background;
-    addWatermarkTo(result.composed, job.effect, result.imageRect, result.borderRect, job.list,
-                   job.views);
-    if (job.scale < 1.0) {
-        const QSize target(std::max(1, int(result.composed.width() * job.scale + 0.5)),
-                           std::max(1, int(result.composed.height() * job.scale + 0.5)));
-        result.screen =
-            result.composed.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    } else {
-        result.screen = result.composed;
-    }
+    result.revision = frame.revision;
+    result.effect = frame.effect;
+    result.full = cache.background.full;
+    result.picture = cache.background.image;
+    addWatermarkScaled(result.picture, result.full, frame.effect, frame.list,
+                       completedViews(frame, cache));
     return result;
+}
+
+QList<WatermarkView> PreviewComposer::completedViews(const PreviewFrame &frame, Cache &cache)
+{
+    if (cache.textsLaidOutOn != frame.layoutSize)
+        cache.texts.clear();
+    QList<WatermarkView> views = frame.views;
+    QList<WatermarkView> drawn;
+    for (WatermarkView &view : views) {
+        if (!view.contentDeferred)
+            continue;
+        const auto same = [&view](const WatermarkView &done) {
+            return done.wmark == view.wmark && done.deferredText == view.deferredText;
+        };
+        const auto found = std::find_if(cache.texts.cbegin(), cache.texts.cend(), same);
+        WatermarkView done = view;
+        if (found != cache.texts.cend()) {
+            done = *found;
+        } else {
+            completeTextView(done, frame.layoutSize);
+            done.deferredText = view.deferredText; // kept as the cache's key
+        }
+        drawn.append(done);
+        // The frame is the frame's own: a drag moves it without a new text.
+        view.contentDeferred = false;
+        view.contentImage = done.contentImage;
+        view.tiling = done.tiling;
+        view.contentSize = done.contentSize;
+    }
+    cache.texts = drawn;
+    cache.textsLaidOutOn = frame.layoutSize;
+    return views;
 }
 
 void PreviewComposer::onFinished()
 {
     m_busy = false;
-    const Result result = m_watcher.result();
-    const bool current = result.photoGeneration == m_next.photoGeneration;
-    if (current && !m_next.backgroundValid && !result.background.isNull()) {
-        m_next.background = result.background;
-        m_next.imageRect = result.imageRect;
-        m_next.borderRect = result.borderRect;
-        m_next.backgroundValid = true;
-    }
+    Result result = m_watcher.result();
     if (m_dirty)
         schedule();
-    if (!current || result.composed.isNull())
+    if (result.generation != m_generation || result.picture.isNull())
         return;
-    m_composed = result.composed;
-    m_composedSize = result.composed.size();
-    m_viewOrigin = result.viewOrigin;
-    emit composed(result.screen);
+    m_picture = std::move(result.picture);
+    m_full = result.full;
+    m_effect = result.effect;
+    m_shownRevision = result.revision;
+    emit composed(m_picture, m_shownRevision);
 }

@@ -1,20 +1,43 @@
 #pragma once
-// Builds the preview picture off the UI thread: the filtered photo with its
-// border and shadow, and every enabled placed view drawn on it by the same
-// compositor the batch uses. The result comes back as a QImage already scaled
-// for the screen; the panel turns it into a pixmap. Requests made while one is
-// being built are merged into a single follow-up.
+// Builds the preview picture off the UI thread, one picture at a time: the
+// filtered photo (decoded at about the size the view shows) with its border
+// and shadow, and every enabled view of the full-size layout drawn on it,
+// scaled, by the same compositor the batch uses. The filtered photo and the
+// background are kept while photo, filter, effect and scale stay the same, so
+// an edit of a watermark only draws the watermarks again. Frames asked for
+// while one is being built are merged into one follow-up: only the latest
+// edit is drawn.
 
 #include "document/photoeffects.h"
 #include "document/watermark.h"
+#include "rendering/compositor.h"
 #include "rendering/watermarkview.h"
 
 #include <QFutureWatcher>
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QRectF>
+#include <QSizeF>
+#include <memory>
 #include <optional>
+
+// Everything one picture is made of, taken at one moment on the UI thread.
+struct PreviewFrame {
+    QImage photo;   // as decoded for the preview, before filter and border
+    QSize fullSize; // the photo's size at full resolution
+    QString photoPath;
+    int32_t filter = 0;
+    std::optional<PhotoEffects> effect;
+    QList<Watermark> list;
+    QList<WatermarkView> views;
+    // The photo and the space the views were laid out for. A frame whose
+    // views belong to another photo is never drawn.
+    QString layoutPath;
+    QSizeF layoutSize;
+    quint64 revision = 0;
+
+    bool viewsBelongToPhoto() const;
+};
 
 class PreviewComposer : public QObject {
     Q_OBJECT
@@ -22,60 +45,67 @@ public:
     explicit PreviewComposer(QObject *parent = nullptr);
     ~PreviewComposer() override;
 
-    // The decoded photo and what is applied around it.
-    void setPhoto(const QImage &decoded, int32_t filter, const std::optional<PhotoEffects> &effect);
-    void setViews(const QList<Watermark> &list, const QList<WatermarkView> &views);
-    // Screen pixels per photo pixel; pictures are never built above 1.0.
+    void show(const PreviewFrame &frame);
+    // Device pixels per full-size photo pixel; pictures are never built
+    // above 1.0.
     void setScale(double scale);
     void clear();
 
-    // The whole composed photo at full size, as last built.
-    const QImage &composedImage() const { return m_composed; }
-    QSize composedSize() const { return m_composedSize; }
-    // Where the placed views' origin (y up) lies in the composed photo.
-    QPointF viewOrigin() const { return m_viewOrigin; }
+    // The picture last delivered, at the scale it was built for.
+    const QImage &composedImage() const { return m_picture; }
+    // The size of the whole composition at full resolution.
+    QSize composedSize() const { return m_full.canvas; }
+    // Where the placed views' origin (y up) lies in the full composition.
+    QPointF viewOrigin() const;
+    // The frame revision of the last delivered picture.
+    quint64 shownRevision() const { return m_shownRevision; }
     // No picture is being built and none is waiting to be.
     bool idle() const { return !m_busy && !m_dirty; }
 
 signals:
-    void composed(const QImage &screenImage);
+    void composed(const QImage &picture, quint64 revision);
 
 private:
-    struct Job {
-        QImage decoded;
+    // What the worker keeps between pictures; only one job touches it at a
+    // time.
+    struct Cache {
+        qint64 photoKey = 0;
         int32_t filter = 0;
-        std::optional<PhotoEffects> effect;
-        QList<Watermark> list;
-        QList<WatermarkView> views;
-        double scale = 1.0;
-        // The background of an earlier job, reused while photo, filter and
-        // effect are the same.
-        QImage background;
-        QRectF imageRect;
-        QRectF borderRect;
-        bool backgroundValid = false;
-        quint64 photoGeneration = 0;
+        QImage filtered;
+        qint64 backgroundKey = 0;
+        int32_t backgroundFilter = 0;
+        std::optional<PhotoEffects> backgroundEffect;
+        QSize backgroundFull;
+        double backgroundScale = 0;
+        ScaledBackground background;
+        // Text views drawn for the last picture, reused while their record,
+        // text and photo size stay the same.
+        QList<WatermarkView> texts;
+        QSizeF textsLaidOutOn;
     };
+    static QList<WatermarkView> completedViews(const PreviewFrame &frame, Cache &cache);
     struct Result {
-        QImage background;
-        QRectF imageRect;
-        QRectF borderRect;
-        QImage composed;
-        QImage screen;
-        QPointF viewOrigin;
-        quint64 photoGeneration = 0;
+        QImage picture;
+        EffectsGeometry full;
+        std::optional<PhotoEffects> effect;
+        quint64 revision = 0;
+        quint64 generation = 0;
     };
-    static Result run(const Job &job);
+    static Result run(const PreviewFrame &frame, double scale, Cache &cache);
     void schedule();
     void onFinished();
 
-    Job m_next;
+    PreviewFrame m_next;
+    double m_scale = 1.0;
+    quint64 m_generation = 0;
     bool m_dirty = false;
     // A job was started and its result not yet taken. The watcher's own
     // running state ends before its finished signal is delivered.
     bool m_busy = false;
+    std::shared_ptr<Cache> m_cache = std::make_shared<Cache>();
     QFutureWatcher<Result> m_watcher;
-    QImage m_composed;
-    QSize m_composedSize;
-    QPointF m_viewOrigin;
+    QImage m_picture;
+    EffectsGeometry m_full;
+    std::optional<PhotoEffects> m_effect;
+    quint64 m_shownRevision = 0;
 };

@@ -24,7 +24,7 @@ void PreviewPanel::setScale(float scale)
     if (m_contentSize.isValid())
         resize(std::max(1, int(m_contentSize.width() * double(scale))),
                std::max(1, int(m_contentSize.height() * double(scale))));
-    m_composer->setScale(scale);
+    m_composer->setScale(double(scale) * devicePixelRatioF());
     update();
 }
 
@@ -52,9 +52,10 @@ void PreviewPanel::clearPicture()
     update();
 }
 
-void PreviewPanel::showComposed(const QImage &screenImage)
+void PreviewPanel::showComposed(const QImage &picture, quint64 revision)
 {
-    m_pixmap = QPixmap::fromImage(screenImage);
+    m_pixmap = QPixmap::fromImage(picture);
+    m_shownRevision = revision;
     const QSize size = m_composer->composedSize();
     if (size != m_contentSize) {
         m_contentSize = size;

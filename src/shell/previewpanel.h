@@ -24,6 +24,8 @@ public:
     static float fitScale(const QSizeF &content, const QSizeF &area);
     void fitToView(const QSize &area);
     bool hasPicture() const { return !m_pixmap.isNull(); }
+    // The frame revision of the picture on screen.
+    quint64 shownRevision() const { return m_shownRevision; }
     void clearPicture();
 
     // Photo-view coordinates (y up) of a point of the panel.
@@ -40,7 +42,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void showComposed(const QImage &screenImage);
+    void showComposed(const QImage &picture, quint64 revision);
     int viewAt(const QPointF &viewPoint) const;
     QRectF panelRectOfView(int index) const;
 
@@ -50,4 +52,5 @@ private:
     QSize m_contentSize;
     float m_scale = 1.0f;
     int m_dragging = -1;
+    quint64 m_shownRevision = 0;
 };

@@ -134,7 +134,7 @@ void WatermarkCommands::OpenMetadataWindow(bool enable)
 void WatermarkCommands::openEditor(Watermark &watermark)
 {
     WatermarkEditor editor(watermark, m_watermarks, m_images->selectedPath(),
-                           m_images->currentPhoto().width(), m_window);
+                           m_images->currentPhotoSize().width(), m_window);
     placeBesidePreview(editor, m_window);
     editor.exec();
 }

@@ -22,6 +22,23 @@ bool waitForPicture(PreviewComposer &composer)
     return composer.idle();
 }
 
+// The frame the preview area builds from the controller and the photo.
+PreviewFrame frameOf(const WatermarkController &controller, const QImage &photo)
+{
+    PreviewFrame frame;
+    frame.photo = photo;
+    frame.fullSize = controller.photoPixelSize();
+    frame.photoPath = controller.macroContext().photoPath;
+    frame.filter = controller.AppliedFilter();
+    frame.effect = controller.GetEffect();
+    frame.list = controller.WatermarkList();
+    frame.views = controller.views();
+    frame.layoutPath = controller.macroContext().photoPath;
+    frame.layoutSize = QSizeF(controller.ActualWIdth(), controller.ActualHeight());
+    frame.revision = controller.revision();
+    return frame;
+}
+
 void sendMouse(QWidget &widget, QEvent::Type type, const QPoint &at)
 {
     const Qt::MouseButtons buttons =
@@ -49,8 +66,7 @@ struct PreviewFixture : ::testing::Test {
         text.Position = PositionCenter;
         controller.resetCurrentWatermarkIndex();
         controller.ReflectWatermark(text, true);
-        composer.setPhoto(photo, 0, controller.GetEffect());
-        composer.setViews(controller.WatermarkList(), controller.views());
+        composer.show(frameOf(controller, photo));
         ASSERT_TRUE(waitForPicture(composer));
     }
 };
@@ -78,7 +94,7 @@ TEST_F(PreviewFixture, DraggingAWatermarkGivesItTheCustomPositionWhereItWasDropp
     EXPECT_NEAR(double(moved.CustomPositionTop), 300 - (after.y() + after.height()), 1);
 
     // The picture follows: the text is drawn at its new place.
-    composer.setViews(controller.WatermarkList(), controller.views());
+    composer.show(frameOf(controller, photo));
     ASSERT_TRUE(waitForPicture(composer));
     const QImage composed = composer.composedImage();
     const QPoint inside = QPoint(int(after.center().x()), int(300 - after.center().y()));
@@ -157,8 +173,7 @@ TEST_F(PreviewFixture, DraggingFollowsThePointerAroundABorderAndShadow)
         effect.ApplyWatermarkOnBorder = onBorder;
         controller.setEffect(effect);
         ASSERT_TRUE(controller.relayoutCurrentPhoto());
-        composer.setPhoto(photo, 0, effect);
-        composer.setViews(controller.WatermarkList(), controller.views());
+        composer.show(frameOf(controller, photo));
         ASSERT_TRUE(waitForPicture(composer));
         panel.setScale(1.0f);
 
@@ -170,7 +185,7 @@ TEST_F(PreviewFixture, DraggingFollowsThePointerAroundABorderAndShadow)
         sendMouse(panel, QEvent::MouseButtonRelease, grab + QPoint(15, 10));
         EXPECT_EQ(controller.WatermarkList().at(0).Position, PositionCustom) << onBorder;
 
-        composer.setViews(controller.WatermarkList(), controller.views());
+        composer.show(frameOf(controller, photo));
         ASSERT_TRUE(waitForPicture(composer));
         const QPointF after = brightCentre(composer.composedImage());
         EXPECT_NEAR(after.x() - before.x(), 15, 1.5) << onBorder;

@@ -1,0 +1,103 @@
+#include "previewphoto.h"
+
+#include "batch/photodecoder.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+QSize PreviewDemand::sizeFor(const QSize &full) const
+{
+    if (full.isEmpty())
+        return full;
+    if (scale > 0) {
+        const double s = std::min(scale, 1.0);
+        return QSize(std::max(1, int(std::ceil(full.width() * s))),
+                     std::max(1, int(std::ceil(full.height() * s))));
+    }
+    if (fitInto.isEmpty())
+        return full;
+    const QSize fitted = full.scaled(fitInto, Qt::KeepAspectRatio);
+    return fitted.width() >= full.width() ? full : fitted.expandedTo(QSize(1, 1));
+}
+
+bool PreviewPhoto::serves(const PreviewDemand &demand) const
+{
+    if (image.isNull())
+        return false;
+    if (image.size() == fullSize)
+        return true;
+    const QSize wanted = demand.sizeFor(fullSize);
+    // A pixel short from rounding is as sharp.
+    return image.width() + 1 >= wanted.width() && image.height() + 1 >= wanted.height();
+}
+
+PreviewPhoto decodeForPreview(const QString &path, const PreviewDemand &demand)
+{
+    PreviewPhoto result;
+    const QSize declared = photoPixelSize(path);
+    const QSize wanted = demand.sizeFor(declared);
+    DecodedPhoto decoded =
+        decodePhoto(path, declared.isValid() ? jpegReductionFor(declared, wanted) : 1);
+    if (decoded.image.isNull()) {
+        result.error = decoded.error;
+        return result;
+    }
+    result.fullSize = decoded.fullSize.isValid() ? decoded.fullSize : decoded.image.size();
+    result.image = std::move(decoded.image);
+    // Photos the DCT cannot scale come at full size; keeping far more pixels
+    // than the view shows would only make every redraw and the cache heavier.
+    const QSize enough = demand.sizeFor(result.fullSize);
+    if (result.image.width() > 2 * enough.width() && result.image.height() > 2 * enough.height())
+        result.image = result.image.scaled(enough, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return result;
+}
+
+bool PreviewPhotoCache::stamp(const QString &path, QDateTime *modified, qint64 *size)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    *modified = info.lastModified();
+    *size = info.size();
+    return true;
+}
+
+std::optional<PreviewPhoto> PreviewPhotoCache::find(const QString &path,
+                                                    const PreviewDemand &demand)
+{
+    QDateTime modified;
+    qint64 size = 0;
+    if (!stamp(path, &modified, &size))
+        return std::nullopt;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries.at(i);
+        if (entry.path != path)
+            continue;
+        if (entry.modified != modified || entry.fileSize != size || !entry.photo.serves(demand))
+            return std::nullopt;
+        m_entries.move(i, 0);
+        return m_entries.first().photo;
+    }
+    return std::nullopt;
+}
+
+void PreviewPhotoCache::insert(const QString &path, const PreviewPhoto &photo)
+{
+    Entry entry;
+    entry.path = path;
+    entry.photo = photo;
+    if (photo.image.isNull() || !stamp(path, &entry.modified, &entry.fileSize))
+        return;
+    m_entries.removeIf([&path](const Entry &e) { return e.path == path; });
+    m_entries.prepend(entry);
+    // The newest entry always stays, however large.
+    qint64 used = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        used += m_entries.at(i).photo.image.sizeInBytes();
+        if (i > 0 && used > m_budget) {
+            m_entries.resize(i);
+            break;
+        }
+    }
+}
