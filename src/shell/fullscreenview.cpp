@@ -7,8 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-FullScreenView::FullScreenView(const QImage &image, QWidget *parent)
-    : QDialog(parent), m_image(image), m_exit(new QPushButton(tr("Exit Full Screen"), this))
+FullScreenView::FullScreenView(const QImage &image, const QSize &fullSize, QWidget *parent)
+    : QDialog(parent), m_image(image), m_fullSize(fullSize.isEmpty() ? image.size() : fullSize),
+      m_exit(new QPushButton(tr("Exit Full Screen"), this))
 {
     setWindowFlag(Qt::FramelessWindowHint);
     // Without a window manager the full-screen state alone sizes nothing.
@@ -21,20 +22,35 @@ FullScreenView::FullScreenView(const QImage &image, QWidget *parent)
     connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void FullScreenView::setImage(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    m_image = image;
+    rescale();
+    update();
+}
+
 void FullScreenView::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    const QSizeF screen = size();
-    float scale = 1.0f;
-    if (m_image.width() > screen.width() || m_image.height() > screen.height())
-        scale = PreviewPanel::fitScale(QSizeF(m_image.size()), screen);
-    const QSize shown(qMax(1, int(m_image.width() * scale)),
-                      qMax(1, int(m_image.height() * scale)));
-    m_shown = QPixmap::fromImage(
-        scale == 1.0f ? m_image
-                      : m_image.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    rescale();
     m_exit->adjustSize();
     m_exit->move(width() - m_exit->width() - 12, 12);
+}
+
+void FullScreenView::rescale()
+{
+    const QSizeF screen = size();
+    float scale = 1.0f;
+    if (m_fullSize.width() > screen.width() || m_fullSize.height() > screen.height())
+        scale = PreviewPanel::fitScale(QSizeF(m_fullSize), screen);
+    const QSize shown(qMax(1, int(m_fullSize.width() * scale)),
+                      qMax(1, int(m_fullSize.height() * scale)));
+    m_shown =
+        QPixmap::fromImage(m_image.size() == shown ? m_image
+                                                   : m_image.scaled(shown, Qt::KeepAspectRatio,
+                                                                    Qt::SmoothTransformation));
 }
 
 void FullScreenView::paintEvent(QPaintEvent *)

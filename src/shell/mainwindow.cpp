@@ -22,6 +22,7 @@
 #include <QDataStream>
 #include <QDialog>
 #include <QDragEnterEvent>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -480,7 +481,15 @@ void MainWindow::ShowFullScreenImage()
     const QImage composed = m_preview->composer()->composedImage();
     if (composed.isNull())
         return;
-    FullScreenView view(composed, this);
+    FullScreenView view(composed, m_preview->composer()->composedSize(), this);
+    QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize box = target ? target->size() * target->devicePixelRatio() : composed.size();
+    QFutureWatcher<QImage> sharper;
+    connect(&sharper, &QFutureWatcher<QImage>::finished, &view,
+            [&view, &sharper] { view.setImage(sharper.result()); });
+    sharper.setFuture(m_preview->composeToFit(box));
+    // A picture still on its way when the view closes is dropped with the
+    // watcher; the worker holds its own copy of the frame.
     view.exec();
 }
 

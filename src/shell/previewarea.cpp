@@ -7,6 +7,7 @@
 
 #include <QScrollBar>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 PreviewArea::PreviewArea(WatermarkController *watermarks, ImageListController *images,
                          QWidget *parent)
@@ -53,6 +54,11 @@ void PreviewArea::refresh()
         m_panel->clearPicture();
         return;
     }
+    m_composer->show(currentFrame());
+}
+
+PreviewFrame PreviewArea::currentFrame() const
+{
     PreviewFrame frame;
     frame.photo = m_images->currentPhoto();
     frame.fullSize = m_images->currentPhotoSize();
@@ -64,7 +70,14 @@ void PreviewArea::refresh()
     frame.layoutPath = m_watermarks->macroContext().photoPath;
     frame.layoutSize = QSizeF(m_watermarks->ActualWIdth(), m_watermarks->ActualHeight());
     frame.revision = m_watermarks->revision();
-    m_composer->show(frame);
+    return frame;
+}
+
+QFuture<QImage> PreviewArea::composeToFit(const QSize &box) const
+{
+    if (!m_watermarks->hasCurrentPhoto() || m_images->currentPhoto().isNull())
+        return QtFuture::makeReadyFuture(QImage());
+    return QtConcurrent::run(&PreviewComposer::composeToFit, currentFrame(), box);
 }
 
 void PreviewArea::updateDemand()

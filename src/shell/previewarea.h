@@ -6,12 +6,15 @@
 // one photo with another's watermarks. It tells the image list how sharp a
 // decode the view needs.
 
+#include <QFuture>
+#include <QImage>
 #include <QScrollArea>
 #include <functional>
 
 class ImageListController;
 class PreviewComposer;
 class PreviewPanel;
+struct PreviewFrame;
 class WatermarkController;
 
 class PreviewArea : public QScrollArea {
@@ -30,12 +33,16 @@ public:
     float scale() const;
 
     PreviewComposer *composer() const { return m_composer; }
+    // The current picture composed anew to fit `box`, on a worker thread; a
+    // null picture without a photo.
+    QFuture<QImage> composeToFit(const QSize &box) const;
     PreviewPanel *panel() const { return m_panel; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    PreviewFrame currentFrame() const;
     void queueRefresh();
     void refresh();
     void contentResized();

@@ -1,5 +1,7 @@
 #include "previewcomposer.h"
 
+#include "previewpanel.h"
+#include "previewphoto.h"
 #include "rendering/photofilters.h"
 #include "rendering/watermarklayout.h"
 
@@ -151,4 +153,25 @@ void PreviewComposer::onFinished()
     m_effect = result.effect;
     m_shownRevision = result.revision;
     emit composed(m_picture, m_shownRevision);
+}
+
+QImage PreviewComposer::composeToFit(const PreviewFrame &frame, const QSize &box)
+{
+    if (!frame.viewsBelongToPhoto() || box.isEmpty())
+        return QImage();
+    const QSize canvas = effectsGeometry(frame.fullSize, frame.effect, true).canvas;
+    if (canvas.isEmpty())
+        return QImage();
+    const double scale = std::min(1.0, double(PreviewPanel::fitScale(QSizeF(canvas), QSizeF(box))));
+    PreviewFrame sharp = frame;
+    if (!frame.photoPath.isEmpty()) {
+        PreviewDemand demand;
+        demand.scale = scale;
+        const PreviewPhoto decoded = decodeForPreview(frame.photoPath, demand);
+        // A file changed meanwhile is not shown with this layout.
+        if (!decoded.image.isNull() && decoded.fullSize == frame.fullSize)
+            sharp.photo = decoded.image;
+    }
+    Cache cache;
+    return run(sharp, scale, cache).picture;
 }

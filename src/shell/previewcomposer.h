@@ -62,6 +62,11 @@ public:
     // No picture is being built and none is waiting to be.
     bool idle() const { return !m_busy && !m_dirty; }
 
+    // The picture of `frame` fitted into `box` (never above full size),
+    // decoded again from the photo's file as sharply as that needs. Slow: for
+    // a worker thread.
+    static QImage composeToFit(const PreviewFrame &frame, const QSize &box);
+
 signals:
     void composed(const QImage &picture, quint64 revision);
 

@@ -26,7 +26,7 @@ struct PreviewDemand {
 };
 
 struct PreviewPhoto {
-    QImage image;  // null when the photo could not be decoded
+    QImage image; // null when the photo could not be decoded
     QSize fullSize;
     QString error;
 

@@ -2,6 +2,7 @@
 #include "imagetablemodel.h"
 #include "job/watermarkcontroller.h"
 #include "previewarea.h"
+#include "previewcomposer.h"
 #include "previewpanel.h"
 
 #include <QCoreApplication>
@@ -144,4 +145,34 @@ TEST_F(ImageListFixture, ZoomStepsAreTenPercentOfTheScaleAndResizingFitsAgain)
     EXPECT_NE(area.panel()->size(), zoomed);
     EXPECT_LE(area.panel()->width(), area.viewport()->width());
     EXPECT_LE(area.panel()->height(), area.viewport()->height());
+}
+
+TEST_F(ImageListFixture, ThePreviewDecodesSmallAndSharpensForActualSize)
+{
+    PreviewArea area(&watermarks, &images);
+    area.resize(200, 170);
+    area.show();
+    click(1);
+    ASSERT_TRUE(shows(photos.at(1)));
+    ASSERT_TRUE(waitFor([&] { return area.panel()->hasPicture(); }));
+    // A 640 x 480 photo in a small view comes reduced; the layout and the
+    // macros still see the whole photo.
+    const QSize full = images.currentPhotoSize();
+    EXPECT_EQ(full, QSize(640, 480));
+    EXPECT_LT(images.currentPhoto().width(), full.width());
+    EXPECT_EQ(watermarks.macroContext().pixelSize, full);
+    EXPECT_EQ(QSizeF(watermarks.ActualWIdth(), watermarks.ActualHeight()), QSizeF(full));
+
+    int relaidOut = 0;
+    QObject::connect(&images, &ImageListController::photoShown, [&] { ++relaidOut; });
+    area.ActualSize();
+    ASSERT_TRUE(waitFor([&] { return images.currentPhoto().size() == full; }));
+    ASSERT_TRUE(waitFor([&] { return area.composer()->composedImage().size() == full; }));
+    EXPECT_EQ(relaidOut, 0) << "a sharper decode keeps the layout";
+
+    // Going back through the list is served at once.
+    click(0);
+    ASSERT_TRUE(shows(photos.at(0)));
+    click(1);
+    EXPECT_EQ(watermarks.macroContext().photoPath, photos.at(1)) << "not delivered at once";
 }

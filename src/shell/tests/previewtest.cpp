@@ -1,6 +1,7 @@
 #include "job/watermarkcontroller.h"
 #include "previewcomposer.h"
 #include "previewpanel.h"
+#include "rendering/photofilters.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -93,7 +94,9 @@ TEST_F(PreviewFixture, DraggingAWatermarkGivesItTheCustomPositionWhereItWasDropp
     EXPECT_NEAR(double(moved.CustomPositionLeft), after.x(), 1);
     EXPECT_NEAR(double(moved.CustomPositionTop), 300 - (after.y() + after.height()), 1);
 
-    // The picture follows: the text is drawn at its new place.
+    // The picture follows: the text is drawn at its new place (read at full
+    // size).
+    panel.setScale(1.0f);
     composer.show(frameOf(controller, photo));
     ASSERT_TRUE(waitForPicture(composer));
     const QImage composed = composer.composedImage();
@@ -197,4 +200,78 @@ TEST_F(PreviewFixture, DraggingFollowsThePointerAroundABorderAndShadow)
         controller.setCurrentWatermark(0);
         controller.UpdateWatermark(reset);
     }
+}
+
+TEST_F(PreviewFixture, AFrameWhoseViewsBelongToAnotherPhotoIsNeverDrawn)
+{
+    const quint64 before = composer.shownRevision();
+    const QImage other = [] {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        return image;
+    }();
+    // The new photo arrived, its layout not yet: the old views stay unshown.
+    PreviewFrame stale = frameOf(controller, other);
+    stale.photoPath = QStringLiteral("/photos/other.jpg");
+    stale.revision = before + 1;
+    composer.show(stale);
+    // Same name, but a layout for another size.
+    PreviewFrame resized = frameOf(controller, other.scaled(200, 300));
+    resized.fullSize = QSize(200, 300);
+    resized.revision = before + 2;
+    composer.show(resized);
+    waitForPicture(composer);
+    EXPECT_EQ(composer.shownRevision(), before);
+
+    PreviewFrame matching = frameOf(controller, other);
+    matching.revision = before + 3;
+    composer.show(matching);
+    ASSERT_TRUE(waitForPicture(composer));
+    EXPECT_EQ(composer.shownRevision(), before + 3);
+    EXPECT_EQ(composer.composedImage().pixel(5, 5), other.pixel(5, 5));
+}
+
+TEST_F(PreviewFixture, TheFilteredPhotoFollowsTheFilterAndThePhoto)
+{
+    const auto shown = [this](const QImage &image, int32_t filter) {
+        PreviewFrame frame = frameOf(controller, image);
+        frame.filter = filter;
+        frame.revision = composer.shownRevision() + 1;
+        composer.show(frame);
+        EXPECT_TRUE(waitForPicture(composer));
+        return composer.composedImage().pixel(5, 5) | 0xff000000u;
+    };
+    const QRgb plain = shown(photo, 0);
+    EXPECT_EQ(plain, photo.pixel(5, 5));
+    const QRgb filtered = shown(photo, 4);
+    EXPECT_NE(filtered, plain);
+    EXPECT_EQ(filtered, ApplyFilter(4, photo).pixel(5, 5) | 0xff000000u);
+    EXPECT_EQ(shown(photo, 4), filtered);
+    EXPECT_EQ(shown(photo, 0), plain);
+
+    // Another photo under the same filter is filtered anew.
+    QImage blue(photo.size(), QImage::Format_RGB32);
+    blue.fill(QColor(20, 40, 200));
+    EXPECT_EQ(shown(blue, 4), ApplyFilter(4, blue).pixel(5, 5) | 0xff000000u);
+}
+
+TEST_F(PreviewFixture, APictureAtAQuarterIsDrawnFromAQuarterPhoto)
+{
+    PhotoEffects border;
+    border.LeftThickness = border.RightThickness = border.TopThickness = border.BottomThickness =
+        40;
+    border.BorderColor = Qt::blue;
+    border.EnableShadow = false;
+    controller.setEffect(border);
+    ASSERT_TRUE(controller.relayoutCurrentPhoto());
+    composer.setScale(0.25);
+    PreviewFrame frame = frameOf(controller, photo.scaled(100, 75));
+    frame.revision = composer.shownRevision() + 1;
+    composer.show(frame);
+    ASSERT_TRUE(waitForPicture(composer));
+    EXPECT_EQ(composer.composedSize(), QSize(480, 380));
+    const QImage picture = composer.composedImage();
+    EXPECT_EQ(picture.size(), QSize(120, 95));
+    EXPECT_EQ(picture.pixel(3, 3) | 0xff000000u, qRgb(0, 0, 255)); // the border, a quarter wide
+    EXPECT_EQ(picture.pixel(12, 12) | 0xff000000u, photo.pixel(0, 0) | 0xff000000u);
 }
