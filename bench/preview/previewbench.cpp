@@ -263,6 +263,19 @@ int main(int argc, char **argv)
     }
     print("24 MP: 20-key burst, last key to paint", burst);
 
+    // At Actual Size the whole photo is decoded and every picture is a full
+    // 24 MP one.
+    window.preview()->ActualSize();
+    bench.waitForPaint(watermarks->revision(), 0);
+    while (window.images()->currentPhoto().size() != window.images()->currentPhotoSize())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench.idle();
+    Figures actual;
+    typeInto(text, QStringLiteral("© 2024 "), 10, actual);
+    print("24 MP at Actual Size: typed character", actual);
+    window.preview()->FittoScreen();
+    bench.idle();
+
     Figures effect;
     for (int i = 0; i < 10; ++i) {
         bench.timed(effect, [&] {

@@ -7,6 +7,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cmath>
 
 bool PreviewFrame::viewsBelongToPhoto() const
 {
@@ -81,19 +82,29 @@ void PreviewComposer::schedule()
 
 PreviewComposer::Result PreviewComposer::run(const PreviewFrame &frame, double scale, Cache &cache)
 {
-    const qint64 photoKey = frame.photo.cacheKey();
-    if (cache.filtered.isNull() || cache.photoKey != photoKey || cache.filter != frame.filter) {
-        cache.filtered = frame.filter != 0 ? ApplyFilter(frame.filter, frame.photo) : frame.photo;
-        cache.photoKey = photoKey;
-        cache.filter = frame.filter;
-        cache.backgroundKey = 0;
+    if (cache.source.isNull() || cache.sourceKey != frame.photo.cacheKey() ||
+        cache.sourceScale != scale) {
+        const QSize wanted(std::max(1, int(std::ceil(frame.fullSize.width() * scale))),
+                           std::max(1, int(std::ceil(frame.fullSize.height() * scale))));
+        const bool far =
+            frame.photo.width() > 2 * wanted.width() && frame.photo.height() > 2 * wanted.height();
+        cache.source =
+            far ? frame.photo.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                : frame.photo;
+        cache.sourceKey = frame.photo.cacheKey();
+        cache.sourceScale = scale;
     }
-    if (cache.backgroundKey != photoKey || cache.backgroundFilter != frame.filter ||
+    if (cache.filtered.isNull() || cache.filteredFrom != cache.source.cacheKey() ||
+        cache.filter != frame.filter) {
+        cache.filtered = frame.filter != 0 ? ApplyFilter(frame.filter, cache.source) : cache.source;
+        cache.filteredFrom = cache.source.cacheKey();
+        cache.filter = frame.filter;
+    }
+    if (cache.background.image.isNull() || cache.backgroundFrom != cache.filtered.cacheKey() ||
         cache.backgroundEffect != frame.effect || cache.backgroundFull != frame.fullSize ||
         cache.backgroundScale != scale) {
         cache.background = scaledBackground(cache.filtered, frame.fullSize, scale, frame.effect);
-        cache.backgroundKey = photoKey;
-        cache.backgroundFilter = frame.filter;
+        cache.backgroundFrom = cache.filtered.cacheKey();
         cache.backgroundEffect = frame.effect;
         cache.backgroundFull = frame.fullSize;
         cache.backgroundScale = scale;

@@ -74,11 +74,15 @@ private:
     // What the worker keeps between pictures; only one job touches it at a
     // time.
     struct Cache {
-        qint64 photoKey = 0;
+        // The photo reduced to about the picture's size when it is far larger
+        // (a full decode kept from Actual Size), so filters stay cheap.
+        qint64 sourceKey = 0;
+        double sourceScale = 0;
+        QImage source;
+        qint64 filteredFrom = 0;
         int32_t filter = 0;
         QImage filtered;
-        qint64 backgroundKey = 0;
-        int32_t backgroundFilter = 0;
+        qint64 backgroundFrom = 0;
         std::optional<PhotoEffects> backgroundEffect;
         QSize backgroundFull;
         double backgroundScale = 0;

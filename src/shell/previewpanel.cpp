@@ -45,7 +45,7 @@ void PreviewPanel::fitToView(const QSize &area)
 
 void PreviewPanel::clearPicture()
 {
-    m_pixmap = QPixmap();
+    m_picture = QImage();
     m_contentSize = QSize();
     m_dragging = -1;
     resize(1, 1);
@@ -54,7 +54,9 @@ void PreviewPanel::clearPicture()
 
 void PreviewPanel::showComposed(const QImage &picture, quint64 revision)
 {
-    m_pixmap = QPixmap::fromImage(picture);
+    // Kept as an image: turning a full-size picture into a pixmap would copy
+    // all of it on this thread, where painting only reads the exposed part.
+    m_picture = picture;
     m_shownRevision = revision;
     const QSize size = m_composer->composedSize();
     if (size != m_contentSize) {
@@ -67,10 +69,10 @@ void PreviewPanel::showComposed(const QImage &picture, quint64 revision)
 void PreviewPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_pixmap.isNull())
+    if (m_picture.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_pixmap);
+    painter.drawImage(rect(), m_picture);
     if (m_dragging >= 0) {
         // The picture follows the drag a moment later; the outline at once.
         painter.setPen(QPen(palette().highlight().color(), 2, Qt::DashLine));
@@ -117,7 +119,7 @@ int PreviewPanel::viewAt(const QPointF &viewPoint) const
 
 void PreviewPanel::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_pixmap.isNull())
+    if (event->button() != Qt::LeftButton || m_picture.isNull())
         return QWidget::mousePressEvent(event);
     const QPointF point = toViewPoint(event->position().toPoint());
     m_dragging = viewAt(point);

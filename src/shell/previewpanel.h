@@ -3,7 +3,7 @@
 // composer built and lets the user drag a placed watermark; the drop turns the
 // watermark's position into a custom one through the watermark controller.
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -23,7 +23,7 @@ public:
     // The scale at which the photo fits into `area`; small photos are enlarged.
     static float fitScale(const QSizeF &content, const QSizeF &area);
     void fitToView(const QSize &area);
-    bool hasPicture() const { return !m_pixmap.isNull(); }
+    bool hasPicture() const { return !m_picture.isNull(); }
     // The frame revision of the picture on screen.
     quint64 shownRevision() const { return m_shownRevision; }
     void clearPicture();
@@ -48,7 +48,7 @@ private:
 
     WatermarkController *m_controller;
     PreviewComposer *m_composer;
-    QPixmap m_pixmap;
+    QImage m_picture;
     QSize m_contentSize;
     float m_scale = 1.0f;
     int m_dragging = -1;
