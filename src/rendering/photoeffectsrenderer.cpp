@@ -81,8 +81,11 @@ EffectsGeometry effectsGeometry(const QSize &photo, const std::optional<PhotoEff
     QPoint at(0, 0); // lower-left corner of the bordered photo, y up
     if (withShadow && effect->EnableShadow) {
         const ShadowGeometry s = shadowGeometry(*effect);
-        if (canvasSizeAllowed(bw, bh))
-            g.canvas = QSize(int(bw) + s.extra.width(), int(bh) + s.extra.height());
+        // The shadow's margin can push a bordered photo that fits past the
+        // limit, which drawWithShadow refuses as well.
+        const int64_t cw = bw + s.extra.width(), ch = bh + s.extra.height();
+        if (canvasSizeAllowed(bw, bh) && canvasSizeAllowed(cw, ch))
+            g.canvas = QSize(int(cw), int(ch));
         at = s.photoAt;
     } else if (allowed) {
         g.canvas = QSize(int(bw), int(bh));

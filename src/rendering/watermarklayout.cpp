@@ -1,5 +1,6 @@
 #include "rendering/watermarklayout.h"
 
+#include "rendering/imageoperations.h"
 #include "rendering/logoloader.h"
 #include "rendering/photoeffectsrenderer.h"
 #include "rendering/photofilters.h"
@@ -46,7 +47,9 @@ Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &cont
         content.image = box.image;
         content.size = box.size;
         content.scales = false;
-        if (deferText && box.size.width() > 0 && box.size.height() > 0) {
+        // Only a box that can be drawn is deferred: one too large for a canvas
+        // has no pixels and, as when drawn at once, no size.
+        if (deferText && !canvasSizeFor(box.size).isEmpty()) {
             content.deferred = true;
             content.text = text;
         }
