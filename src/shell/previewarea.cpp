@@ -5,6 +5,8 @@
 #include "previewcomposer.h"
 #include "previewpanel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,6 +31,7 @@ PreviewArea::PreviewArea(WatermarkController *watermarks, ImageListController *i
     connect(watermarks, &WatermarkController::listChanged, this, &PreviewArea::queueRefresh);
     connect(images, &ImageListController::photoSharpened, this, &PreviewArea::queueRefresh);
     connect(m_panel, &PreviewPanel::contentSizeChanged, this, &PreviewArea::contentResized);
+    updateDemand();
 }
 
 float PreviewArea::scale() const
@@ -84,7 +87,13 @@ void PreviewArea::updateDemand()
 {
     PreviewDemand demand;
     const double ratio = devicePixelRatioF();
-    if (m_fitToScreen)
+    if (m_fitToScreen && !isVisible()) {
+        // Photos given at start are decoded before the window has its size:
+        // the screen bounds what the view can show.
+        const QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
+        demand.fitInto =
+            target ? target->availableSize() * target->devicePixelRatio() : QSize(1920, 1080);
+    } else if (m_fitToScreen)
         demand.fitInto = viewport()->size() * ratio;
     else
         demand.scale = double(m_panel->scale()) * ratio;
