@@ -1233,6 +1233,18 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>%1 photos, %2 files written, %3 replaced by a later photo of the same name.</source>
         <translation>%1 Fotos, %2 Dateien geschrieben, %3 durch ein späteres Foto gleichen Namens ersetzt.</translation>
     </message>
+    <message>
+        <source>QR code too small to scan on 1 photo: %1</source>
+        <translation>QR-Code zu klein zum Scannen auf 1 Foto: %1</translation>
+    </message>
+    <message>
+        <source>QR code too small to scan on %1 photos: %2</source>
+        <translation>QR-Code zu klein zum Scannen auf %1 Fotos: %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
 </context>
 <context>
     <name>RunWarnings</name>

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -353,6 +354,8 @@ void BatchRunner::count(int index, const PhotoOutcome &outcome)
         m_report.metadataSkipped = true;
     if (!outcome.metadataError.isEmpty())
         ++m_report.metadataFailed;
+    if (outcome.qrTooSmall)
+        m_report.qrTooSmallPhotos.append(QFileInfo(slot.path).fileName());
     // Photos with one output name run one after the other, in list order.
     if (slot.wroteFile && slot.predecessor >= 0 && m_slots.at(slot.predecessor).wroteFile)
         ++m_report.replaced;

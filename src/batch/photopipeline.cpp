@@ -205,6 +205,8 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
     case StreamOutcome::Written: {
         PhotoOutcome result = written(plan, metadata);
         result.threads = kStreamedPhotoThreads;
+        // Streamed photos are written at their own size.
+        result.qrTooSmall = hasUnscannableQrCode(job, stored, plan.context, 1.0);
         return result;
     }
     case StreamOutcome::Failed: {
@@ -287,6 +289,11 @@ PhotoOutcome process(const PhotoJob &job)
     const QSize output = reduced ? plan.target
                                  : renderedOutputSize(job.options, plan.context.pixelSize,
                                                       plan.target, rendered.size());
+    // The watermarks were laid out on the full-size photo (with its border
+    // and shadow when not reduced); the output is that rendering scaled.
+    const int laidOutWidth = reduced ? decoded.fullSize.width() : rendered.width();
+    const bool qrTooSmall = hasUnscannableQrCode(job, decoded.fullSize, plan.context,
+                                                 double(output.width()) / double(laidOutWidth));
     QImage scaled =
         rendered.size() == output ? std::move(rendered) : lanczosResized(rendered, output);
     rendered = QImage();
@@ -298,6 +305,7 @@ PhotoOutcome process(const PhotoJob &job)
         result.outputPath = plan.location.outputPath;
         result.pdfPage = scaled;
         result.success = true;
+        result.qrTooSmall = qrTooSmall;
         return result;
     }
     QString error;
@@ -307,7 +315,9 @@ PhotoOutcome process(const PhotoJob &job)
                             transferMetadata(job, plan, temporaryPath, &metadata);
                         }))
         return failure(error);
-    return written(plan, metadata);
+    PhotoOutcome result = written(plan, metadata);
+    result.qrTooSmall = qrTooSmall;
+    return result;
 }
 
 } // namespace

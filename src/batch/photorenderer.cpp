@@ -1,6 +1,9 @@
 #include "batch/photorenderer.h"
 
+#include "macros/macroexpansion.h"
 #include "rendering/compositor.h"
+#include "rendering/photoeffectsrenderer.h"
+#include "rendering/qrcodeimage.h"
 #include "rendering/reducedrendering.h"
 
 #include <utility>
@@ -23,4 +26,21 @@ QImage MakeReducedWatermarkImage(QImage photo, const QSize &fullSize, const Phot
 {
     return renderReducedWatermarkedPhoto(std::move(photo), fullSize, job.filterNumber,
                                          job.watermarks, context);
+}
+
+bool hasUnscannableQrCode(const PhotoJob &job, const QSize &photo, const MacroContext &context,
+                          double outputScale)
+{
+    // Watermarks on the border are sized on the bordered photo.
+    const int width = job.effect && job.effect->ApplyWatermarkOnBorder
+                          ? effectsGeometry(photo, job.effect, false).canvas.width()
+                          : photo.width();
+    for (const Watermark &w : job.watermarks) {
+        if (!w.IsEnabled || w.Type != WatermarkTypeQRCode)
+            continue;
+        const QString text = ParseMacros(w.Text.value_or(QString()), context);
+        if (qrTooSmallToScan(qrModulePixels(w, text, width) * outputScale))
+            return true;
+    }
+    return false;
 }

@@ -19,3 +19,9 @@ bool rendersReduced(const PhotoJob &job);
 // on the full-size photo and reduced with it.
 QImage MakeReducedWatermarkImage(QImage photo, const QSize &fullSize, const PhotoJob &job,
                                  const MacroContext &context);
+
+// Whether an enabled QR code watermark of `job`, on the photo of `photo`
+// pixels laid out as MakeWatermarkImage lays it out, gets modules too small to
+// scan once the rendering is scaled by `outputScale` into the output.
+bool hasUnscannableQrCode(const PhotoJob &job, const QSize &photo, const MacroContext &context,
+                          double outputScale);

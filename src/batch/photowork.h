@@ -37,6 +37,9 @@ struct PhotoOutcome {
     // The output was written without its metadata, because ExifTool failed:
     // why it failed.
     QString metadataError;
+    // With success: an enabled QR code watermark came out too small to scan
+    // on the output. A warning; the output is written all the same.
+    bool qrTooSmall = false;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
 };

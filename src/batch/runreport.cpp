@@ -30,7 +30,28 @@ QString RunReport::informativeText() const
         text += QCoreApplication::translate("RunReport",
                                             "\nThe photos were written, but their metadata was not "
                                             "transferred: ExifTool was not found.");
+    if (!qrTooSmallPhotos.isEmpty())
+        text += QLatin1Char('\n') + qrTooSmallText();
     return text;
+}
+
+QString RunReport::qrTooSmallText() const
+{
+    const qsizetype count = qrTooSmallPhotos.size();
+    if (count == 0)
+        return QString();
+    // A long run could name thousands of photos. Names go in with one multi-arg
+    // call, so a '%' in a file name is never taken for a placeholder.
+    QString names = qrTooSmallPhotos.mid(0, kQrTooSmallNamesShown).join(QStringLiteral(", "));
+    if (count > kQrTooSmallNamesShown)
+        names = QCoreApplication::translate("RunReport", "%1 and %2 more")
+                    .arg(names, QString::number(count - kQrTooSmallNamesShown));
+    return count == 1 ? QCoreApplication::translate("RunReport",
+                                                    "QR code too small to scan on 1 photo: %1")
+                            .arg(names)
+                      : QCoreApplication::translate("RunReport",
+                                                    "QR code too small to scan on %1 photos: %2")
+                            .arg(QString::number(count), names);
 }
 
 QString RunReport::replacedText() const

@@ -29,12 +29,19 @@ struct RunReport {
     QString pdfError; // finishing the combined PDF failed: shown before the report
     // Some JPEG or TIFF outputs did not get their metadata: ExifTool is missing.
     bool metadataSkipped = false;
+    // File names of the written photos, in list order, on which an enabled QR
+    // code came out too small to scan. A warning: the exit status ignores it.
+    QStringList qrTooSmallPhotos;
 
     static QString messageText() { return QStringLiteral("Watermark Output"); }
     QString informativeText() const;
     // "N photos, M files written, K replaced by a later photo of the same
     // name", or empty when no file was replaced.
     QString replacedText() const;
+    // "QR code too small to scan on N photos: a.jpg, b.jpg, ...", naming the
+    // first few, or empty when every code can be scanned.
+    QString qrTooSmallText() const;
+    static constexpr int kQrTooSmallNamesShown = 10;
     // Whether anything went wrong that the exit status of a run must show.
     bool hasProblems() const
     {

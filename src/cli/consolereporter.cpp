@@ -119,6 +119,8 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
                     .arg(report.metadataFailed);
     if (report.metadataSkipped)
         text += QStringLiteral("Metadata was not transferred: ExifTool was not found.\n");
+    if (!report.qrTooSmallPhotos.isEmpty())
+        text += report.qrTooSmallText() + QLatin1Char('\n');
     if (!report.pdfError.isEmpty())
         text += report.pdfError + QLatin1Char('\n');
     if (!report.pdfPath.isEmpty())

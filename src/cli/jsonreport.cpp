@@ -35,6 +35,7 @@ QByteArray JsonReport::line(const QString &source, qint64 position, const PhotoO
                                                : outcome.errorMessage;
     object.insert(QStringLiteral("error"),
                   error.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(error));
+    object.insert(QStringLiteral("qrTooSmall"), outcome.success && outcome.qrTooSmall);
     // Milliseconds are all an orchestrator can use; more digits are noise.
     object.insert(QStringLiteral("seconds"), std::round(outcome.seconds * 1000) / 1000);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);

@@ -34,6 +34,53 @@ int qrModuleCount(const QString &text)
     return symbol ? symbol->width : 0;
 }
 
+double qrCodeEdge(const Watermark &watermark, double photoWidth)
+{
+    if (watermark.ResizeFormat == 0)
+        return watermark.ResizebyWidth ? double(watermark.ResizeWidth * float(photoWidth)) : 0.0;
+    return double(watermark.ResizeWidth);
+}
+
+double qrModulePixels(int modules, double edge)
+{
+    if (modules <= 0 || !(edge > 0.0) || !std::isfinite(edge))
+        return 0;
+    // Mirrors qrImageForString and drawQRCode: the symbol is laid out in whole
+    // units of a square `side` wide, scaled into the area inside the margin,
+    // and the image of `side` pixels is shown `edge` wide. Small codes lose
+    // most to the whole units.
+    const float q = float(edge);
+    const float side = std::ceil(std::max(float(modules), q));
+    const double inner = double(q) - 2.0 * std::trunc(double(q) / 20.0);
+    if (inner <= 0.0)
+        return 0;
+    const int units = int(std::floor(side)) / modules;
+    return double(units) * inner / double(side) * double(q) / double(side);
+}
+
+double qrModulePixels(const Watermark &watermark, const QString &text, double photoWidth)
+{
+    return qrModulePixels(qrModuleCount(text), qrCodeEdge(watermark, photoWidth));
+}
+
+bool qrTooSmallToScan(double modulePixels)
+{
+    return modulePixels > 0 && modulePixels < kMinQrModulePixels;
+}
+
+int qrScannableEdge(int modules)
+{
+    if (modules <= 0)
+        return 0;
+    // The estimate ignores the margin's rounding and the whole units; from it
+    // the edge grows to the first that really gives the size, at most one
+    // more whole unit a module on.
+    int edge = int(std::floor(kMinQrModulePixels * modules / 0.9));
+    while (qrModulePixels(modules, edge) < kMinQrModulePixels)
+        ++edge;
+    return edge;
+}
+
 void drawQRCode(int modules, const unsigned char *data, QPainter &painter, double size)
 {
     const int n = modules;

@@ -1,6 +1,8 @@
 #pragma once
 // QR code symbols for QR code watermarks.
 
+#include "document/watermark.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -23,3 +25,23 @@ int qrModuleCount(const QString &text);
 // pixels at the painter's origin, rows from the top. Edges stay sharp: the
 // squares are filled without antialiasing.
 void drawQRCode(int modules, const unsigned char *data, QPainter &painter, double size);
+
+// A phone camera often cannot read a code whose modules are smaller than this.
+constexpr double kMinQrModulePixels = 3.0;
+
+// The symbol's edge in pixels for the QR code watermark `watermark` on a photo
+// `photoWidth` pixels wide: a share of that width or a length in pixels; 0
+// when the record gives no size.
+double qrCodeEdge(const Watermark &watermark, double photoWidth);
+// The pixels one module of a symbol of `modules` modules gets when
+// qrImageForString draws it with an edge of `edge` pixels (margin and whole
+// module units included); 0 when nothing is drawn.
+double qrModulePixels(int modules, double edge);
+// The same for `watermark` on a photo `photoWidth` pixels wide, encoding
+// `text` (its macros already expanded for the photo).
+double qrModulePixels(const Watermark &watermark, const QString &text, double photoWidth);
+// A module that is drawn but smaller than kMinQrModulePixels.
+bool qrTooSmallToScan(double modulePixels);
+// The smallest whole edge at which a symbol of `modules` modules gets
+// kMinQrModulePixels a module; 0 when `modules` is not positive.
+int qrScannableEdge(int modules);

@@ -29,14 +29,6 @@ TilingView tilingOf(const Watermark &w, const QImage &image)
                       w.VerticalTiling ? w.VerticalSpacing : 0);
 }
 
-// The QR symbol's edge: a fraction of the photo width or a pixel length.
-double qrCodeEdge(const Watermark &w, const QSizeF &photo)
-{
-    if (w.ResizeFormat == 0)
-        return w.ResizebyWidth ? double(w.ResizeWidth * float(photo.width())) : 0.0;
-    return double(w.ResizeWidth);
-}
-
 Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &context, bool deferText)
 {
     Content content;
@@ -70,7 +62,7 @@ Content buildContent(Watermark &w, const QSizeF &photo, const MacroContext &cont
         content.size = QSizeF(content.image.size());
         break;
     case WatermarkTypeQRCode: {
-        const double q = qrCodeEdge(w, photo);
+        const double q = qrCodeEdge(w, photo.width());
         const QString text = ParseMacros(w.Text.value_or(QString()), context);
         if (q > 0)
             content.image = qrImageForString(text, q, w.ShadowColor);

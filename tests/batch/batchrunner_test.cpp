@@ -731,3 +731,33 @@ TEST(BatchRunner, AnInterruptWhileTheRunFinishesIsReportedAndKeepsWhatWasWritten
     EXPECT_EQ(report.pdfPath, QStringLiteral("/out/WatermarkedPhotos.pdf"));
     EXPECT_EQ(report.written, 3);
 }
+
+// Photos with a QR code too small to scan are named in list order, the first
+// ten of them; failed photos are not among them.
+TEST(BatchRunner, NamesTheFirstPhotosWithAQRCodeTooSmallToScan)
+{
+    ScriptedWork script("SFSSSSSSSSSSSSS");
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setMaxInFlight(4);
+    script.delayMs = [](int index) { return index % 3 == 0 ? 20 : 1; };
+    runner.setPhotoWork([work = script.work()](const PhotoRequest &request) {
+        PhotoOutcome outcome = work(request);
+        outcome.qrTooSmall = request.listIndex != 2;
+        return outcome;
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.qrTooSmallPhotos.size(), 13);
+    EXPECT_EQ(report.qrTooSmallText(),
+              QStringLiteral("QR code too small to scan on 13 photos: 0.jpg, 3.jpg, 4.jpg, 5.jpg, "
+                             "6.jpg, 7.jpg, 8.jpg, 9.jpg, 10.jpg, 11.jpg and 3 more"));
+    EXPECT_TRUE(report.informativeText().endsWith(QLatin1Char('\n') + report.qrTooSmallText()));
+
+    RunReport one;
+    one.qrTooSmallPhotos = {QStringLiteral("100%.jpg")};
+    EXPECT_EQ(one.qrTooSmallText(),
+              QStringLiteral("QR code too small to scan on 1 photo: 100%.jpg"));
+    EXPECT_TRUE(RunReport().qrTooSmallText().isEmpty());
+    EXPECT_FALSE(one.hasProblems());
+}

@@ -506,4 +506,68 @@ TEST_F(PhotoPipelineTest, ReducedDecodeOfATurnedPhotoIsUpright)
     EXPECT_GT(meanDifference(reference.mirrored(true, true)), 24.0) << "the photo tells";
 }
 
+// An enabled QR code is judged on the photo as it is written: its macros
+// expanded for the photo, sized on the photo (or its border) and scaled with
+// the output. The photo is written either way.
+TEST_F(PhotoPipelineTest, FlagsQRCodesTooSmallToScanOnTheOutput)
+{
+    const QString shortName = photoFixture("DSCN0010.jpg"); // 640 x 480
+    const QString longName =
+        copyIn("DSCN0010.jpg", QString(120, QLatin1Char('n')) + QStringLiteral(".jpg"));
+    PhotoEffects border; // 40 px left and right: 720 px to place watermarks on
+    border.TopThickness = border.BottomThickness = 0;
+    border.LeftThickness = border.RightThickness = 40;
+    border.EnableShadow = false;
+    border.ApplyWatermarkOnBorder = true;
+    struct Case {
+        const char *name;
+        float share; // of the width
+        bool tooSmall;
+        QString text = QString();   // empty: "Orlisk 0042", 21 modules
+        QString source = QString(); // empty: DSCN0010.jpg
+        const char *format = "jpg"; // jpg: streamed, others: drawn whole
+        int64_t longerSide = 0;     // resized output
+        bool enabled = true;
+        std::optional<PhotoEffects> effect = std::nullopt;
+    };
+    const Case cases[] = {
+        {"5 %", 0.05f, true},
+        {"40 %", 0.40f, false},
+        {"5 % drawn whole", 0.05f, true, {}, {}, "png"},
+        {"disabled", 0.05f, false, {}, {}, "jpg", 0, false},
+        {"20 %", 0.20f, false},
+        {"20 %, output a quarter", 0.20f, true, {}, {}, "jpg", 160},
+        {"40 %, output half", 0.40f, false, {}, {}, "jpg", 320},
+        // 77 px on the photo: three whole units a module, 2.7 px.
+        {"12 %", 0.12f, true, {}, {}, "png"},
+        // 86 px on the bordered photo: four units, 3.6 px.
+        {"12 % on the border", 0.12f, false, {}, {}, "png", 0, true, border},
+        {"short name", 0.20f, false, QStringLiteral("<<IMGNAME>>")},
+        // 120 characters take 41 modules.
+        {"long name", 0.20f, true, QStringLiteral("<<IMGNAME>>"), longName},
+    };
+    for (const Case &c : cases) {
+        const QString source = c.source.isEmpty() ? shortName : c.source;
+        PhotoJob job = jobFor(source, QLatin1String(c.format));
+        job.options.Rename = true;
+        job.options.RenameFormat = QStringLiteral("qr-[#]");
+        job.listIndex = qsizetype(&c - cases);
+        if (c.longerSide > 0) {
+            job.options.ResizeImage = true;
+            job.options.ResizeType = ResizeLongerSide;
+            job.options.LongestsideSize = c.longerSide;
+        }
+        job.effect = c.effect;
+        Watermark qr = Watermark::newQRCodeWatermark();
+        qr.Text = c.text.isEmpty() ? QStringLiteral("Orlisk 0042") : c.text;
+        qr.ResizeWidth = c.share;
+        qr.IsEnabled = c.enabled;
+        job.watermarks = {qr};
+        const PhotoOutcome result = processPhoto(job);
+        ASSERT_TRUE(result.success) << c.name << ": " << result.errorMessage.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(result.outputPath)) << c.name;
+        EXPECT_EQ(result.qrTooSmall, c.tooSmall) << c.name;
+    }
+}
+
 } // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 RunReport runToEnd(PipelineSession &session, BatchRunner &runner, ImageList &list,
-                   const OutputOptions &options)
+                   const OutputOptions &options, const WatermarkSetup &setup = WatermarkSetup())
 {
     RunReport report;
     QEventLoop loop;
@@ -24,7 +24,7 @@ RunReport runToEnd(PipelineSession &session, BatchRunner &runner, ImageList &lis
         loop.quit();
     });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    EXPECT_TRUE(session.start(&list, options, WatermarkSetup()));
+    EXPECT_TRUE(session.start(&list, options, setup));
     loop.exec();
     EXPECT_EQ(runner.state(), BatchRunner::State::Idle);
     return report;
@@ -158,4 +158,32 @@ TEST_F(PipelineSessionRun, PhotosWithTheSameOutputNameLeaveTheLaterOne)
     if (exiftoolPath().isEmpty())
         GTEST_SKIP() << "exiftool is not installed";
     EXPECT_EQ(exifTag(written, QStringLiteral("Model")), QStringLiteral("NIKON D70"));
+}
+
+// A QR code too small to scan is a warning in the closing report, for the
+// photo it is too small on; the run still has no problems to exit with.
+TEST_F(PipelineSessionRun, TheReportNamesPhotosWhoseQRCodeIsTooSmallToScan)
+{
+    const QString photo = photoFixture("DSCN0010.jpg"); // 640 px wide
+    for (const float share : {0.05f, 0.40f}) {
+        ImageList list;
+        list.AddImage(photo);
+        WatermarkSetup setup;
+        Watermark qr = Watermark::newQRCodeWatermark();
+        qr.Text = QStringLiteral("<<IMGNAME>>");
+        qr.ResizeWidth = share;
+        setup.watermarks = {qr};
+        BatchRunner runner;
+        PipelineSession session(runner);
+        OutputOptions options = optionsInto(out);
+        options.Rename = true;
+        options.RenameFormat = QStringLiteral("qr-%1").arg(int(share * 100));
+        const RunReport report = runToEnd(session, runner, list, options, setup);
+        EXPECT_EQ(report.written, 1) << share;
+        EXPECT_FALSE(report.hasProblems()) << share;
+        const bool named = report.informativeText().contains(
+            QStringLiteral("\nQR code too small to scan on 1 photo: DSCN0010.jpg"));
+        EXPECT_EQ(named, share < 0.1f) << share << ": " << report.informativeText().toStdString();
+        EXPECT_EQ(report.qrTooSmallText().isEmpty(), share > 0.1f) << share;
+    }
 }

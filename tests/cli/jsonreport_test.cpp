@@ -25,6 +25,7 @@ TEST(JsonReport, OneFlushedObjectPerPhotoAppendedToWhatIsThere)
     written.seconds = 0.12345;
     PhotoOutcome skipped = written;
     skipped.skipped = true;
+    written.qrTooSmall = true;
     PhotoOutcome failed;
     failed.errorMessage = QStringLiteral("Image may be damaged");
     PhotoOutcome failedSilently;
@@ -66,6 +67,7 @@ TEST(JsonReport, OneFlushedObjectPerPhotoAppendedToWhatIsThere)
         else
             EXPECT_TRUE(object.value(QStringLiteral("error")).isNull());
         EXPECT_EQ(object.value(QStringLiteral("output")).isNull(), !expected[i].hasOutput);
+        EXPECT_EQ(object.value(QStringLiteral("qrTooSmall")), QJsonValue(i == 0));
         if (expected[i].hasOutput) {
             EXPECT_EQ(object.value(QStringLiteral("output")).toString(),
                       QStringLiteral("/out/a \"1\".jpg"));

@@ -551,3 +551,28 @@ TEST_F(OrliskBatch, TwoRunsIntoOneFolderLeaveEachFileWholeFromOneOfThem)
             << quality.toStdString();
     }
 }
+
+// The summary names the photo whose QR code is too small to scan; a warning,
+// so the exit status stays 0.
+TEST_F(OrliskBatch, TheSummaryNamesPhotosWithAQRCodeTooSmallToScan)
+{
+    const QString photo = photoFixture("DSCN0010.jpg"); // 640 px wide
+    for (const float share : {0.05f, 0.40f}) {
+        WatermarkDocument document;
+        Watermark qr = Watermark::newQRCodeWatermark();
+        qr.Text = QStringLiteral("<<IMGNAME>>");
+        qr.ResizeWidth = share;
+        document.watermarks.append(qr);
+        const QString setting =
+            writeFile(QStringLiteral("qr.ors"), writeWatermarkSettings(document));
+        const QString into = out + QString::number(int(share * 100));
+        const ProgramRun result =
+            run({QStringLiteral("-s"), setting, QStringLiteral("-o"), into, photo});
+        EXPECT_EQ(result.exitCode, 0) << share << ": " << result.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(into + QStringLiteral("/DSCN0010.jpg"))) << share;
+        EXPECT_EQ(result.out.contains(
+                      QStringLiteral("\nQR code too small to scan on 1 photo: DSCN0010.jpg\n")),
+                  share < 0.1f)
+            << share << ": " << result.out.toStdString();
+    }
+}

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -208,4 +209,67 @@ TEST(QRCodeImage, TransparentBackgroundSurvivesTheSettingsFile)
         "</Watermark></WatermarkList>");
     ASSERT_TRUE(text && text->watermarks.size() == 1);
     EXPECT_EQ(text->watermarks.front().ShadowColor, QColor(Qt::black));
+}
+
+// The module size the scan rule goes by, against the modules actually drawn:
+// the dark modules of the first row span the whole symbol (finder patterns at
+// both ends), so their extent over the module count is the module's pixels.
+TEST(QRCodeImage, ModulePixelsAreTheDrawnModules)
+{
+    const QString text = QStringLiteral("Orlisk photo 0042");
+    const int modules = qrModuleCount(text);
+    ASSERT_EQ(modules, 21);
+    for (const int edge : {21, 32, 63, 70, 84, 100, 256, 1000}) {
+        const QImage image = qrImageForString(text, edge, QColor());
+        ASSERT_EQ(image.width(), edge);
+        int left = image.width();
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 127) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, left) << edge;
+        const double drawn = double(right - left + 1) / modules;
+        // Pixel rounding moves the symbol's extent by at most a pixel.
+        EXPECT_NEAR(qrModulePixels(modules, edge), drawn, 1.0 / modules) << edge;
+    }
+    EXPECT_EQ(qrModulePixels(0, 100), 0);
+    EXPECT_EQ(qrModulePixels(21, 0), 0);
+}
+
+TEST(QRCodeImage, TooSmallToScanBelowThreeDrawnPixelsAModule)
+{
+    Watermark share = Watermark::newQRCodeWatermark(); // 20 % of the width
+    Watermark pixels = share;
+    pixels.ResizeFormat = 1;
+    pixels.ResizeWidth = 70;
+    Watermark unsized = share;
+    unsized.ResizebyWidth = false;
+    const QString text = QStringLiteral("x");
+    struct Case {
+        const Watermark &w;
+        double photoWidth;
+        bool tooSmall;
+    };
+    const Case cases[] = {
+        {share, 640, false},   // 128 px edge: 5.4 px a module
+        {share, 300, true},    // 60 px edge: 2 whole units, 1.8 px
+        {pixels, 6000, true},  // 70 px at any photo size: 3 units inside the margin, 2.7 px
+        {unsized, 640, false}, // nothing is drawn, so there is nothing to scan
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qrTooSmallToScan(qrModulePixels(c.w, text, c.photoWidth)), c.tooSmall)
+            << c.photoWidth << " " << c.w.ResizeWidth;
+    EXPECT_FALSE(qrTooSmallToScan(qrModulePixels(share, QString(), 100)));
+
+    // The edge the editor asks for is the first that really is scannable.
+    for (const int modules : {21, 25, 57, 177}) {
+        const int edge = qrScannableEdge(modules);
+        EXPECT_GE(qrModulePixels(modules, edge), kMinQrModulePixels) << modules;
+        EXPECT_LT(qrModulePixels(modules, edge - 1), kMinQrModulePixels) << modules;
+    }
 }
