@@ -88,22 +88,18 @@ void QrSection::load()
 
 double QrSection::modulePixels(const Watermark &watermark, int photoWidth)
 {
-    const int modules = qrModuleCount(watermark.Text.value_or(QString()));
-    if (modules <= 0)
-        return 0;
-    const double side = watermark.ResizeFormat != 0 ? double(watermark.ResizeWidth)
-                                                    : double(watermark.ResizeWidth) * photoWidth;
-    // The symbol keeps a margin of a twentieth of the side all round.
-    return side * 0.9 / modules;
+    return qrModulePixels(watermark, watermark.Text.value_or(QString()), photoWidth);
 }
 
 void QrSection::showScanWarning()
 {
     const double module = modulePixels(m_w, m_photoWidth);
-    const bool tooSmall = m_photoWidth > 0 && module > 0 && module < kMinModulePixels;
+    // The batch's rule, so the editor warns for exactly the photos its
+    // closing report will name.
+    const bool tooSmall = m_photoWidth > 0 && qrTooSmallToScan(module);
     if (tooSmall) {
         const int modules = qrModuleCount(m_w.Text.value_or(QString()));
-        const int needed = int(std::ceil(kMinModulePixels * modules / 0.9));
+        const int needed = qrScannableEdge(modules);
         m_tooSmall->setText(tr("<b>Too small to scan</b> on the selected photo: a square of the "
                                "code gets %1 px. Make the code at least %2 px wide.")
                                 .arg(module, 0, 'f', 1)

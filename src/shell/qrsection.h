@@ -17,11 +17,9 @@ public:
     QrSection(Watermark &watermark, const QString &photoPath, int photoWidth = 0,
               QWidget *parent = nullptr);
 
-    // Pixels a module of the code gets on a photo `photoWidth` pixels wide;
-    // 0 when there is no code.
+    // Pixels a module of the code gets on a photo `photoWidth` pixels wide,
+    // as the batch draws it; 0 when there is no code.
     static double modulePixels(const Watermark &watermark, int photoWidth);
-    // Below this a phone camera often cannot read the code.
-    static constexpr double kMinModulePixels = 3.0;
 
     void load();
 
