@@ -36,12 +36,15 @@ void PhotoLoader::load(const QString &path, int row, const PreviewDemand &demand
     start(request);
 }
 
+PhotoLoader::Result PhotoLoader::decode(const Request &request)
+{
+    return Result{request, decodeForPreview(request.path, request.demand)};
+}
+
 void PhotoLoader::start(const Request &request)
 {
     m_busy = true;
-    m_watcher.setFuture(QtConcurrent::run([request] {
-        return Result{request, decodeForPreview(request.path, request.demand)};
-    }));
+    m_watcher.setFuture(QtConcurrent::run(&PhotoLoader::decode, request));
 }
 
 void PhotoLoader::onFinished()
@@ -83,9 +86,7 @@ void PhotoLoader::startPrefetch()
         if (m_cache.find(request.path, request.demand))
             continue;
         m_prefetching = true;
-        m_prefetchWatcher.setFuture(QtConcurrent::run([request] {
-            return Result{request, decodeForPreview(request.path, request.demand)};
-        }));
+        m_prefetchWatcher.setFuture(QtConcurrent::run(&PhotoLoader::decode, request));
         return;
     }
 }

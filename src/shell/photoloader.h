@@ -45,6 +45,7 @@ private:
         Request request;
         PreviewPhoto photo;
     };
+    static Result decode(const Request &request);
     void start(const Request &request);
     void onFinished();
     void startPrefetch();

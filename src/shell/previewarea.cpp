@@ -93,20 +93,22 @@ void PreviewArea::updateDemand()
         const QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
         demand.fitInto =
             target ? target->availableSize() * target->devicePixelRatio() : QSize(1920, 1080);
-    } else if (m_fitToScreen)
+    } else if (m_fitToScreen) {
         demand.fitInto = viewport()->size() * ratio;
-    else
+    } else {
         demand.scale = double(m_panel->scale()) * ratio;
+    }
     m_images->setPreviewDemand(demand);
 }
 
 void PreviewArea::contentResized()
 {
-    if (m_fitToScreen)
+    if (m_fitToScreen) {
         m_panel->fitToView(viewport()->size());
-    else
+        updateDemand();
+    } else {
         applyScale(m_panel->scale());
-    updateDemand();
+    }
 }
 
 void PreviewArea::applyScale(float scale)

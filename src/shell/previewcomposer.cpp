@@ -7,7 +7,6 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <cmath>
 
 bool PreviewFrame::viewsBelongToPhoto() const
 {
@@ -84,13 +83,9 @@ PreviewComposer::Result PreviewComposer::run(const PreviewFrame &frame, double s
 {
     if (cache.source.isNull() || cache.sourceKey != frame.photo.cacheKey() ||
         cache.sourceScale != scale) {
-        const QSize wanted(std::max(1, int(std::ceil(frame.fullSize.width() * scale))),
-                           std::max(1, int(std::ceil(frame.fullSize.height() * scale))));
-        const bool far =
-            frame.photo.width() > 2 * wanted.width() && frame.photo.height() > 2 * wanted.height();
-        cache.source =
-            far ? frame.photo.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                : frame.photo;
+        PreviewDemand demand;
+        demand.scale = scale;
+        cache.source = reducedTo(frame.photo, demand.sizeFor(frame.fullSize));
         cache.sourceKey = frame.photo.cacheKey();
         cache.sourceScale = scale;
     }

@@ -32,9 +32,31 @@ bool PreviewPhoto::serves(const PreviewDemand &demand) const
     return image.width() + 1 >= wanted.width() && image.height() + 1 >= wanted.height();
 }
 
+namespace {
+
+bool stamp(const QString &path, QDateTime *modified, qint64 *size)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    *modified = info.lastModified();
+    *size = info.size();
+    return true;
+}
+
+} // namespace
+
+QImage reducedTo(const QImage &image, const QSize &enough)
+{
+    if (image.width() > 2 * enough.width() && image.height() > 2 * enough.height())
+        return image.scaled(enough, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 PreviewPhoto decodeForPreview(const QString &path, const PreviewDemand &demand)
 {
     PreviewPhoto result;
+    stamp(path, &result.modified, &result.fileSize);
     const QSize declared = photoPixelSize(path);
     const QSize wanted = demand.sizeFor(declared);
     DecodedPhoto decoded =
@@ -44,23 +66,9 @@ PreviewPhoto decodeForPreview(const QString &path, const PreviewDemand &demand)
         return result;
     }
     result.fullSize = decoded.fullSize.isValid() ? decoded.fullSize : decoded.image.size();
-    result.image = std::move(decoded.image);
-    // Photos the DCT cannot scale come at full size; keeping far more pixels
-    // than the view shows would only make every redraw and the cache heavier.
-    const QSize enough = demand.sizeFor(result.fullSize);
-    if (result.image.width() > 2 * enough.width() && result.image.height() > 2 * enough.height())
-        result.image = result.image.scaled(enough, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Photos the DCT cannot scale come at full size.
+    result.image = reducedTo(decoded.image, demand.sizeFor(result.fullSize));
     return result;
-}
-
-bool PreviewPhotoCache::stamp(const QString &path, QDateTime *modified, qint64 *size)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return false;
-    *modified = info.lastModified();
-    *size = info.size();
-    return true;
 }
 
 std::optional<PreviewPhoto> PreviewPhotoCache::find(const QString &path,
@@ -74,7 +82,8 @@ std::optional<PreviewPhoto> PreviewPhotoCache::find(const QString &path,
         const Entry &entry = m_entries.at(i);
         if (entry.path != path)
             continue;
-        if (entry.modified != modified || entry.fileSize != size || !entry.photo.serves(demand))
+        if (entry.photo.modified != modified || entry.photo.fileSize != size ||
+            !entry.photo.serves(demand))
             return std::nullopt;
         m_entries.move(i, 0);
         return m_entries.first().photo;
@@ -84,13 +93,10 @@ std::optional<PreviewPhoto> PreviewPhotoCache::find(const QString &path,
 
 void PreviewPhotoCache::insert(const QString &path, const PreviewPhoto &photo)
 {
-    Entry entry;
-    entry.path = path;
-    entry.photo = photo;
-    if (photo.image.isNull() || !stamp(path, &entry.modified, &entry.fileSize))
+    if (photo.image.isNull() || !photo.modified.isValid())
         return;
     m_entries.removeIf([&path](const Entry &e) { return e.path == path; });
-    m_entries.prepend(entry);
+    m_entries.prepend(Entry{path, photo});
     // The newest entry always stays, however large.
     qint64 used = 0;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {

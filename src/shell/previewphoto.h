@@ -29,6 +29,10 @@ struct PreviewPhoto {
     QImage image; // null when the photo could not be decoded
     QSize fullSize;
     QString error;
+    // The file as it was before it was read, so that a change made while it
+    // was being decoded is not taken for these pixels.
+    QDateTime modified;
+    qint64 fileSize = -1;
 
     // Whether this decode shows a photo as sharply as `demand` needs.
     bool serves(const PreviewDemand &demand) const;
@@ -36,6 +40,11 @@ struct PreviewPhoto {
 
 // Decodes `path` for `demand`. Safe on any thread.
 PreviewPhoto decodeForPreview(const QString &path, const PreviewDemand &demand);
+
+// `image` itself, or scaled down to `enough` when it is more than twice as
+// large on both sides: more pixels than the view shows only make every
+// redraw heavier.
+QImage reducedTo(const QImage &image, const QSize &enough);
 
 // Lately decoded photos, most recent first, within a byte budget; a photo
 // whose file changed since it was decoded is not served.
@@ -50,11 +59,8 @@ public:
 private:
     struct Entry {
         QString path;
-        QDateTime modified;
-        qint64 fileSize = 0;
         PreviewPhoto photo;
     };
-    static bool stamp(const QString &path, QDateTime *modified, qint64 *size);
 
     qint64 m_budget;
     QList<Entry> m_entries;
