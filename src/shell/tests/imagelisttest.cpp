@@ -5,12 +5,14 @@
 #include "previewcomposer.h"
 #include "previewpanel.h"
 
+#include "waitfor.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTableView>
 #include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,15 +20,6 @@ namespace {
 QString samplePhoto(const char *name)
 {
     return QDir(QStringLiteral(ORLISK_PHOTOS_DIR)).filePath(QString::fromLatin1(name));
-}
-
-bool waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
 }
 
 struct ImageListFixture : ::testing::Test {

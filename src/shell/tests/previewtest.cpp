@@ -3,11 +3,13 @@
 #include "previewpanel.h"
 #include "rendering/photofilters.h"
 
+#include "waitfor.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,11 +17,7 @@ namespace {
 // Runs the event loop until the composer has delivered its last picture.
 bool waitForPicture(PreviewComposer &composer)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    } while ((!composer.idle() || composer.composedImage().isNull()) && clock.elapsed() < 10000);
+    waitFor([&composer] { return composer.idle() && !composer.composedImage().isNull(); });
     return composer.idle();
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "settingscommands.h"
 
+#include "waitfor.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,15 +74,6 @@ ModalScript::Step enterName(const QString &name)
         dialog->setTextValue(name);
         dialog->accept();
     };
-}
-
-bool waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
 }
 
 struct QuitFixture : ::testing::Test {

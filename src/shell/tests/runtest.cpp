@@ -6,6 +6,7 @@
 #include "job/watermarkcontroller.h"
 #include "runcontroller.h"
 
+#include "waitfor.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,15 +39,6 @@ struct AlertAnswerer {
         timer.start(20);
     }
 };
-
-bool waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 } // namespace
 
