@@ -10,6 +10,7 @@
 #include "shellicons.h"
 #include "watermarkeditor.h"
 
+#include "plainphoto.h"
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -20,6 +21,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -122,11 +124,7 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndIsReachedByTab)
     };
     for (const Case &c : cases) {
         WatermarkController controller;
-        QImage photo(1000, 500, QImage::Format_RGB32);
-        photo.fill(Qt::gray);
-        MacroContext context;
-        context.pixelSize = photo.size();
-        ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+        ASSERT_TRUE(layOutPlainPhoto(controller, QSize(1000, 500)));
         controller.resetCurrentWatermarkIndex();
         Watermark watermark;
         std::unique_ptr<QWidget> window = c.make(controller, watermark);

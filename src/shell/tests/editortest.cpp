@@ -4,6 +4,7 @@
 #include "specialcharacterwindow.h"
 #include "watermarkeditor.h"
 
+#include "plainphoto.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,11 +29,7 @@ struct EditorFixture : ::testing::Test {
 
     void SetUp() override
     {
-        QImage photo(1000, 500, QImage::Format_RGB32);
-        photo.fill(Qt::gray);
-        MacroContext context;
-        context.pixelSize = photo.size();
-        ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+        ASSERT_TRUE(layOutPlainPhoto(controller, QSize(1000, 500)));
         controller.resetCurrentWatermarkIndex();
     }
 

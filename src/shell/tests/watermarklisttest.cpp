@@ -5,6 +5,8 @@
 
 #include <QTableView>
 
+#include "plainphoto.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,11 +18,7 @@ struct ListFixture : ::testing::Test {
 
     void SetUp() override
     {
-        QImage photo(200, 100, QImage::Format_RGB32);
-        photo.fill(Qt::gray);
-        MacroContext context;
-        context.pixelSize = photo.size();
-        ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+        ASSERT_TRUE(layOutPlainPhoto(controller, QSize(200, 100)));
         for (const char *text : {"first", "second"}) {
             Watermark w = Watermark::newTextWatermark();
             w.Text = QString::fromLatin1(text);
@@ -105,11 +103,7 @@ TEST(WatermarkCommands, RemovingTheEffectRowOrAllRowsTakesTheBorderOff)
     WatermarkController controller;
     ImageListController images(&controller, photos, &window);
     WatermarkCommands commands(&controller, &images, list, &window);
-    QImage photo(200, 100, QImage::Format_RGB32);
-    photo.fill(Qt::gray);
-    MacroContext context;
-    context.pixelSize = photo.size();
-    ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+    ASSERT_TRUE(layOutPlainPhoto(controller, QSize(200, 100)));
     Watermark text = Watermark::newTextWatermark();
     text.Text = QStringLiteral("kept");
     controller.resetCurrentWatermarkIndex();

@@ -7,12 +7,14 @@
 #include "mainwindow.h"
 #include "watermarkeditor.h"
 
+#include "plainphoto.h"
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <functional>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -85,9 +87,7 @@ TEST(EditorPlacement, EveryEditorFitsALaptopScreen)
     WatermarkController controller;
     QImage photo(1000, 500, QImage::Format_RGB32);
     photo.fill(Qt::gray);
-    MacroContext context;
-    context.pixelSize = photo.size();
-    ASSERT_TRUE(controller.layoutCurrentPhoto(photo, 0, context));
+    ASSERT_TRUE(layOutPlainPhoto(controller, photo.size()));
 
     Watermark text = Watermark::newTextWatermark();
     text.Text = QStringLiteral("A long line of watermark text, to see that the field does not "
