@@ -2,7 +2,9 @@
 // Shared helpers of the batch tests: fixture paths and read-back through the
 // real exiftool.
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -24,6 +26,40 @@ inline QString photoFixture(const char *name)
 inline QString orliskBatchProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/cli/orlisk-batch");
+}
+
+struct ProgramRun {
+    bool finished = false;
+    int exitCode = -1; // -1: it crashed or did not finish
+    QString out;
+    QString err;
+};
+
+// Runs `program` to its end (two minutes at most) with `input` on its
+// standard input, `environment` added to this process's, in `workingFolder`
+// when one is given.
+inline ProgramRun runProgram(const QString &program, const QStringList &arguments,
+                             const QByteArray &input = QByteArray(),
+                             const QMap<QString, QString> &environment = {},
+                             const QString &workingFolder = QString())
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        env.insert(it.key(), it.value());
+    process.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    ProgramRun result;
+    result.finished = process.waitForFinished(120000);
+    result.exitCode =
+        result.finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
 }
 
 inline QString exiftoolPath()

@@ -23,11 +23,6 @@
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString err;
-};
-
 class LargeBatch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,20 +39,8 @@ protected:
                    const QMap<QString, QString> &environment = {},
                    const QString &workingFolder = QString())
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (auto it = environment.begin(); it != environment.end(); ++it)
-            env.insert(it.key(), it.value());
-        process.setProcessEnvironment(env);
-        if (!workingFolder.isEmpty())
-            process.setWorkingDirectory(workingFolder);
-        process.start(program, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(120000));
-        ProgramRun result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        const ProgramRun result = runProgram(program, arguments, input, environment, workingFolder);
+        EXPECT_TRUE(result.finished);
         return result;
     }
 

@@ -23,12 +23,6 @@
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class OrliskBatch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,13 +40,8 @@ protected:
 
     ProgramRun run(const QStringList &arguments)
     {
-        QProcess process;
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        ProgramRun result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        const ProgramRun result = runProgram(program, arguments);
+        EXPECT_TRUE(result.finished);
         return result;
     }
 
