@@ -102,6 +102,15 @@ OutputOptions plainOptions()
     return options;
 }
 
+// All photos as pages of one PDF.
+OutputOptions combinedPdfOptions()
+{
+    OutputOptions options = plainOptions();
+    options.OutputFormat = QStringLiteral("pdf");
+    options.CombineToSinglePDF = true;
+    return options;
+}
+
 // Runs the event loop until the runner finishes (or 20 s pass).
 RunReport waitForFinish(BatchRunner &runner)
 {
@@ -371,10 +380,7 @@ TEST(BatchRunner, CancelStopsStartingPhotosAndDiscardsThePdf)
         if (row == 2)
             runner.CancelProcessingAction();
     });
-    OutputOptions options = plainOptions();
-    options.OutputFormat = QStringLiteral("pdf");
-    options.CombineToSinglePDF = true;
-    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    ASSERT_TRUE(runner.ProcessImaging(&list, combinedPdfOptions()));
     const RunReport report = waitForFinish(runner);
     EXPECT_EQ(report.outcome, RunReport::Outcome::Cancelled);
     EXPECT_LE(script.totalCalls(), 12);
@@ -427,10 +433,7 @@ TEST(BatchRunner, CombinedPdfPagesFollowListOrder)
     };
     hooks.finishPdf = [](QString *) { return QStringLiteral("/out/WatermarkedPhotos.pdf"); };
     runner.setHooks(hooks);
-    OutputOptions options = plainOptions();
-    options.OutputFormat = QStringLiteral("pdf");
-    options.CombineToSinglePDF = true;
-    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    ASSERT_TRUE(runner.ProcessImaging(&list, combinedPdfOptions()));
     const RunReport report = waitForFinish(runner);
     EXPECT_EQ(pages, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
     EXPECT_EQ(report.OutPutImageList, QStringList{QStringLiteral("/out/WatermarkedPhotos.pdf")});
@@ -451,10 +454,7 @@ TEST(BatchRunner, PdfFailureReachesTheReport)
     };
     hooks.finishPdf = [](QString *) { return QString(); };
     runner.setHooks(hooks);
-    OutputOptions options = plainOptions();
-    options.OutputFormat = QStringLiteral("pdf");
-    options.CombineToSinglePDF = true;
-    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    ASSERT_TRUE(runner.ProcessImaging(&list, combinedPdfOptions()));
     const RunReport report = waitForFinish(runner);
     EXPECT_EQ(report.pdfError, QStringLiteral("No space left on device"));
     EXPECT_TRUE(report.OutPutImageList.isEmpty());
@@ -613,10 +613,7 @@ TEST(BatchRunner, PagesWaitingForASlowPdfWriterStayFewHoweverLongTheBatch)
         };
         hooks.finishPdf = [](QString *) { return QStringLiteral("/out/WatermarkedPhotos.pdf"); };
         runner.setHooks(hooks);
-        OutputOptions options = plainOptions();
-        options.OutputFormat = QStringLiteral("pdf");
-        options.CombineToSinglePDF = true;
-        ASSERT_TRUE(runner.ProcessImaging(&list, options));
+        ASSERT_TRUE(runner.ProcessImaging(&list, combinedPdfOptions()));
         const RunReport report = waitForFinish(runner);
         EXPECT_EQ(report.written, photos);
         EXPECT_LE(mostAlive, 8) << photos << " photos";
@@ -722,10 +719,7 @@ TEST(BatchRunner, AnInterruptWhileTheRunFinishesIsReportedAndKeepsWhatWasWritten
         if (state == BatchRunner::State::Finishing)
             QTimer::singleShot(10, &runner, [&runner] { runner.CancelProcessingAction(); });
     });
-    OutputOptions options = plainOptions();
-    options.OutputFormat = QStringLiteral("pdf");
-    options.CombineToSinglePDF = true;
-    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    ASSERT_TRUE(runner.ProcessImaging(&list, combinedPdfOptions()));
     const RunReport report = waitForFinish(runner);
     EXPECT_EQ(report.outcome, RunReport::Outcome::Cancelled);
     EXPECT_EQ(report.pdfPath, QStringLiteral("/out/WatermarkedPhotos.pdf"));
