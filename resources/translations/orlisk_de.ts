@@ -724,7 +724,7 @@
         <translation>Es wurde kein Ordner für Anwendungsdaten gefunden.</translation>
     </message>
     <message>
-        <source>The folder "%1" could not be created.</source>
+        <source>The folder &quot;%1&quot; could not be created.</source>
         <translation>Der Ordner „%1“ konnte nicht angelegt werden.</translation>
     </message>
 </context>
@@ -742,7 +742,7 @@
 <context>
     <name>OutputNaming</name>
     <message>
-        <source>The output name "%1" is not a valid file name.</source>
+        <source>The output name &quot;%1&quot; is not a valid file name.</source>
         <translation>Der Ausgabename „%1“ ist kein gültiger Dateiname.</translation>
     </message>
     <message>
@@ -777,7 +777,7 @@
         <translation>Seitenverhältnis beibehalten</translation>
     </message>
     <message>
-        <source>Don't enlarge small photos</source>
+        <source>Don&apos;t enlarge small photos</source>
         <translation>Kleine Fotos nicht vergrößern</translation>
     </message>
     <message>
@@ -937,7 +937,7 @@
         <translation>Die Ausgabe %1 würde ein Foto der Liste ersetzen; wählen Sie einen anderen Ausgabeordner oder ein anderes Umbenennungsmuster.</translation>
     </message>
     <message>
-        <source>The photo's name cannot be handed to ExifTool.</source>
+        <source>The photo&apos;s name cannot be handed to ExifTool.</source>
         <translation>Der Name des Fotos kann nicht an ExifTool übergeben werden.</translation>
     </message>
     <message>
@@ -1063,7 +1063,7 @@
         <translation>Der Stapel konnte nicht gestartet werden.</translation>
     </message>
     <message>
-        <source>The setting "%1" cannot be read.</source>
+        <source>The setting &quot;%1&quot; cannot be read.</source>
         <translation>Die Einstellung „%1“ kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -1261,7 +1261,7 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
 </translation>
     </message>
     <message>
-        <source>The copyright record is not written: the metadata choice is "Exclude All".</source>
+        <source>The copyright record is not written: the metadata choice is &quot;Exclude All&quot;.</source>
         <translation>Die Copyright-Angaben werden nicht geschrieben: Bei den Metadaten ist „Alle ausschließen“ gewählt.</translation>
     </message>
     <message>
@@ -1335,7 +1335,7 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Möchten Sie die Wasserzeichen-Einstellung vor dem Beenden speichern?</translation>
     </message>
     <message>
-        <source>The watermarks have changes that are not saved under a name. If you don't save them, they are lost.</source>
+        <source>The watermarks have changes that are not saved under a name. If you don&apos;t save them, they are lost.</source>
         <translation>Die Wasserzeichen haben Änderungen, die nicht unter einem Namen gespeichert sind. Wenn Sie sie nicht speichern, gehen sie verloren.</translation>
     </message>
     <message>
@@ -1351,7 +1351,7 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Diese Einstellung beim nächsten Start laden</translation>
     </message>
     <message>
-        <source>&amp;Don't Save</source>
+        <source>&amp;Don&apos;t Save</source>
         <translation>&amp;Nicht speichern</translation>
     </message>
     <message>
@@ -1402,7 +1402,7 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
 <context>
     <name>SettingsLibrary</name>
     <message>
-        <source>The folder "%1" cannot be read.</source>
+        <source>The folder &quot;%1&quot; cannot be read.</source>
         <translation>Der Ordner „%1“ kann nicht gelesen werden.</translation>
     </message>
     <message>
@@ -1410,7 +1410,7 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Bitte geben Sie einen Namen für die Einstellung ein.</translation>
     </message>
     <message>
-        <source>A setting name cannot contain "/".</source>
+        <source>A setting name cannot contain &quot;/&quot;.</source>
         <translation>Ein Einstellungsname darf kein „/“ enthalten.</translation>
     </message>
     <message>
@@ -1418,7 +1418,7 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Ein Einstellungsname darf kein NUL-Zeichen enthalten.</translation>
     </message>
     <message>
-        <source>A setting name cannot be "." or "..".</source>
+        <source>A setting name cannot be &quot;.&quot; or &quot;..&quot;.</source>
         <translation>Ein Einstellungsname darf nicht „.“ oder „..“ sein.</translation>
     </message>
     <message>
@@ -1426,11 +1426,11 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Der Einstellungsordner ist nicht verfügbar.</translation>
     </message>
     <message>
-        <source>There is no setting named "%1".</source>
+        <source>There is no setting named &quot;%1&quot;.</source>
         <translation>Es gibt keine Einstellung namens „%1“.</translation>
     </message>
     <message>
-        <source>The folder "%1" does not exist.</source>
+        <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Der Ordner „%1“ existiert nicht.</translation>
     </message>
 </context>
@@ -1527,7 +1527,7 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>Ausgabeformat nicht unterstützt</translation>
     </message>
     <message>
-        <source>Photos cannot be written as "%1". Please choose jpg, png, tif, gif, bmp or pdf.</source>
+        <source>Photos cannot be written as &quot;%1&quot;. Please choose jpg, png, tif, gif, bmp or pdf.</source>
         <translation>Fotos können nicht als „%1“ geschrieben werden. Bitte wählen Sie jpg, png, tif, gif, bmp oder pdf.</translation>
     </message>
     <message>

@@ -1224,6 +1224,18 @@ Double Click the Image Entry to know the problem</source>
         <source>%1 photos, %2 files written, %3 replaced by a later photo of the same name.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR code too small to scan on 1 photo: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QR code too small to scan on %1 photos: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunWarnings</name>
