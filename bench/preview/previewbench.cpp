@@ -263,8 +263,8 @@ int main(int argc, char **argv)
     }
     print("24 MP: 20-key burst, last key to paint", burst);
 
-    // At Actual Size the whole photo is decoded and every picture is a full
-    // 24 MP one.
+    // At Actual Size the whole photo is decoded and every picture is the part
+    // of a 24 MP one that the view shows.
     window.preview()->ActualSize();
     bench.waitForPaint(watermarks->revision(), 0);
     while (window.images()->currentPhoto().size() != window.images()->currentPhotoSize())

@@ -123,15 +123,18 @@ ScaledBackground scaledBackground(const QImage &photo, const QSize &fullPhoto, d
 
 void addWatermarkScaled(QImage &picture, const EffectsGeometry &full,
                         const std::optional<PhotoEffects> &effect, const QList<Watermark> &list,
-                        const QList<WatermarkView> &views)
+                        const QList<WatermarkView> &views, const QPoint &offset, QSize scaledSize)
 {
     if (picture.isNull() || views.isEmpty() || full.canvas.isEmpty())
         return;
+    if (scaledSize.isEmpty())
+        scaledSize = picture.size();
     makeDrawable(picture);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(double(picture.width()) / full.canvas.width(),
-                  double(picture.height()) / full.canvas.height());
+    painter.translate(-offset);
+    painter.scale(double(scaledSize.width()) / full.canvas.width(),
+                  double(scaledSize.height()) / full.canvas.height());
     drawViews(painter, full.canvas.height(), viewShift(effect, full.imageRect, full.borderRect),
               list, views);
 }

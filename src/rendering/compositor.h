@@ -49,7 +49,10 @@ struct ScaledBackground {
 ScaledBackground scaledBackground(const QImage &photo, const QSize &fullPhoto, double scale,
                                   const std::optional<PhotoEffects> &effect);
 // Draws the enabled views, laid out on the full-size photo, into `picture`, a
-// copy of a scaled background, scaled by its ratio to the full composition.
+// copy of a scaled background `scaledSize` large, or of the part of it at
+// `offset` (an empty size: the picture is all of it), scaled by its ratio to
+// the full composition.
 void addWatermarkScaled(QImage &picture, const EffectsGeometry &full,
                         const std::optional<PhotoEffects> &effect, const QList<Watermark> &list,
-                        const QList<WatermarkView> &views);
+                        const QList<WatermarkView> &views, const QPoint &offset = QPoint(),
+                        QSize scaledSize = QSize());

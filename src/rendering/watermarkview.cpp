@@ -5,6 +5,7 @@
 #include "rendering/watermarkplacement.h"
 
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -22,13 +23,14 @@ void WatermarkView::drawContent(QPainter &painter, const QPointF &origin, double
     if (!hasContent())
         return;
     // Boxes entirely off the canvas (custom positions have no upper bound) are
-    // not handed to the painter at all.
-    // A scaled painter (the preview draws full-size views on a smaller
-    // picture) covers more logical width than the device has pixels.
-    const double xScale = painter.worldTransform().m11();
-    const QRectF canvas(
-        0, 0, xScale > 0 ? painter.device()->width() / xScale : double(painter.device()->width()),
-        canvasHeight);
+    // not handed to the painter at all. The canvas is the part of the photo
+    // the device shows: all of it, a band of rows (the streamed batch), or
+    // the photo scaled and perhaps only a window of it (the preview).
+    const QRectF device(0, 0, painter.device()->width(), painter.device()->height());
+    bool invertible = false;
+    const QTransform toCanvas = painter.worldTransform().inverted(&invertible);
+    const QRectF shown = invertible ? toCanvas.mapRect(device) : device;
+    const QRectF canvas = shown & QRectF(shown.left(), 0, shown.width(), canvasHeight);
     if (tiling) {
         // Paddings wider than the photo leave an area of negative size. It is
         // tested before intersecting, which would normalise it into a band.

@@ -41,6 +41,10 @@ void FullScreenView::resizeEvent(QResizeEvent *event)
 
 void FullScreenView::rescale()
 {
+    if (m_image.isNull()) {
+        m_shown = QPixmap();
+        return;
+    }
     const QSizeF screen = size();
     float scale = 1.0f;
     if (m_fullSize.width() > screen.width() || m_fullSize.height() > screen.height())

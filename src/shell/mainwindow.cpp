@@ -481,7 +481,10 @@ void MainWindow::ShowFullScreenImage()
     const QImage composed = m_preview->composer()->composedImage();
     if (composed.isNull())
         return;
-    FullScreenView view(composed, m_preview->composer()->composedSize(), this);
+    // A part of a zoomed picture would be stretched over the whole screen:
+    // the screen stays black until its own picture comes.
+    FullScreenView view(m_preview->composer()->composedWhole() ? composed : QImage(),
+                        m_preview->composer()->composedSize(), this);
     QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize box = target ? target->size() * target->devicePixelRatio() : composed.size();
     QFutureWatcher<QImage> sharper;

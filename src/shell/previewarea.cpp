@@ -31,6 +31,8 @@ PreviewArea::PreviewArea(WatermarkController *watermarks, ImageListController *i
     connect(watermarks, &WatermarkController::listChanged, this, &PreviewArea::queueRefresh);
     connect(images, &ImageListController::photoSharpened, this, &PreviewArea::queueRefresh);
     connect(m_panel, &PreviewPanel::contentSizeChanged, this, &PreviewArea::contentResized);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::updateRegion);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::updateRegion);
     updateDemand();
 }
 
@@ -99,6 +101,26 @@ void PreviewArea::updateDemand()
         demand.scale = double(m_panel->scale()) * ratio;
     }
     m_images->setPreviewDemand(demand);
+    updateRegion();
+}
+
+void PreviewArea::updateRegion()
+{
+    const QSize view = viewport()->size();
+    const QSize panel = m_panel->size();
+    // A picture up to a few views large is built whole, so scrolling it
+    // needs nothing new.
+    if (m_fitToScreen ||
+        qint64(panel.width()) * panel.height() <= 4 * qint64(view.width()) * view.height()) {
+        m_composer->setRegion(QRect());
+        return;
+    }
+    // The part shown, with half a view more on each side for short scrolls.
+    QRect shown(-m_panel->pos(), view);
+    shown.adjust(-view.width() / 2, -view.height() / 2, view.width() / 2, view.height() / 2);
+    const double ratio = devicePixelRatioF();
+    m_composer->setRegion(
+        QRectF(QPointF(shown.topLeft()) * ratio, QSizeF(shown.size()) * ratio).toAlignedRect());
 }
 
 void PreviewArea::contentResized()

@@ -48,6 +48,7 @@ private:
     void contentResized();
     void applyScale(float scale);
     void updateDemand();
+    void updateRegion();
 
     WatermarkController *m_watermarks;
     ImageListController *m_images;

@@ -40,6 +40,14 @@ void PreviewComposer::setScale(double scale)
     schedule();
 }
 
+void PreviewComposer::setRegion(const QRect &region)
+{
+    if (region == m_region)
+        return;
+    m_region = region;
+    schedule();
+}
+
 void PreviewComposer::clear()
 {
     m_next = PreviewFrame();
@@ -48,6 +56,8 @@ void PreviewComposer::clear()
     ++m_generation;
     m_dirty = false;
     m_picture = QImage();
+    m_background = QImage();
+    m_wholeSize = QSize();
     m_full = EffectsGeometry();
 }
 
@@ -70,16 +80,18 @@ void PreviewComposer::schedule()
     m_dirty = false;
     const PreviewFrame frame = m_next;
     const double scale = m_scale;
+    const QRect region = m_region;
     const quint64 generation = m_generation;
     const std::shared_ptr<Cache> cache = m_cache;
-    m_watcher.setFuture(QtConcurrent::run([frame, scale, generation, cache] {
-        Result result = run(frame, scale, *cache);
+    m_watcher.setFuture(QtConcurrent::run([frame, scale, region, generation, cache] {
+        Result result = run(frame, scale, region, *cache);
         result.generation = generation;
         return result;
     }));
 }
 
-PreviewComposer::Result PreviewComposer::run(const PreviewFrame &frame, double scale, Cache &cache)
+PreviewComposer::Result PreviewComposer::run(const PreviewFrame &frame, double scale,
+                                             const QRect &region, Cache &cache)
 {
     if (cache.source.isNull() || cache.sourceKey != frame.photo.cacheKey() ||
         cache.sourceScale != scale) {
@@ -108,9 +120,19 @@ PreviewComposer::Result PreviewComposer::run(const PreviewFrame &frame, double s
     result.revision = frame.revision;
     result.effect = frame.effect;
     result.full = cache.background.full;
-    result.picture = cache.background.image;
+    result.background = cache.background.image;
+    result.wholeSize = result.background.size();
+    const QRect whole = result.background.rect();
+    const QRect part = region & whole;
+    if (part.isEmpty() || part == whole) {
+        result.picture = result.background;
+    } else {
+        // Only what the view shows of a large picture is copied and drawn on.
+        result.offset = part.topLeft();
+        result.picture = result.background.copy(part);
+    }
     addWatermarkScaled(result.picture, result.full, frame.effect, frame.list,
-                       completedViews(frame, cache));
+                       completedViews(frame, cache), result.offset, result.wholeSize);
     return result;
 }
 
@@ -155,6 +177,9 @@ void PreviewComposer::onFinished()
     if (result.generation != m_generation || result.picture.isNull())
         return;
     m_picture = std::move(result.picture);
+    m_offset = result.offset;
+    m_wholeSize = result.wholeSize;
+    m_background = std::move(result.background);
     m_full = result.full;
     m_effect = result.effect;
     m_shownRevision = result.revision;
@@ -179,5 +204,5 @@ QImage PreviewComposer::composeToFit(const PreviewFrame &frame, const QSize &box
             sharp.photo = decoded.image;
     }
     Cache cache;
-    return run(sharp, scale, cache).picture;
+    return run(sharp, scale, QRect(), cache).picture;
 }

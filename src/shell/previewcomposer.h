@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QSizeF>
 #include <memory>
 #include <optional>
@@ -49,10 +50,20 @@ public:
     // Device pixels per full-size photo pixel; pictures are never built
     // above 1.0.
     void setScale(double scale);
+    // Builds only this part (device pixels of the whole picture) when the
+    // view shows no more of a large picture; empty: the whole picture.
+    void setRegion(const QRect &region);
     void clear();
 
-    // The picture last delivered, at the scale it was built for.
+    // The picture last delivered, at the scale it was built for: all of it,
+    // or the part at pictureOffset() of a picture pictureSize() large.
     const QImage &composedImage() const { return m_picture; }
+    QPoint pictureOffset() const { return m_offset; }
+    QSize pictureSize() const { return m_wholeSize; }
+    bool composedWhole() const { return m_picture.size() == m_wholeSize; }
+    // The photo with border and shadow at the same scale, whole: what shows
+    // around the part while a part for a new scroll position is built.
+    const QImage &background() const { return m_background; }
     // The size of the whole composition at full resolution.
     QSize composedSize() const { return m_full.canvas; }
     // Where the placed views' origin (y up) lies in the full composition.
@@ -95,17 +106,21 @@ private:
     static QList<WatermarkView> completedViews(const PreviewFrame &frame, Cache &cache);
     struct Result {
         QImage picture;
+        QPoint offset;
+        QSize wholeSize;
+        QImage background;
         EffectsGeometry full;
         std::optional<PhotoEffects> effect;
         quint64 revision = 0;
         quint64 generation = 0;
     };
-    static Result run(const PreviewFrame &frame, double scale, Cache &cache);
+    static Result run(const PreviewFrame &frame, double scale, const QRect &region, Cache &cache);
     void schedule();
     void onFinished();
 
     PreviewFrame m_next;
     double m_scale = 1.0;
+    QRect m_region;
     quint64 m_generation = 0;
     bool m_dirty = false;
     // A job was started and its result not yet taken. The watcher's own
@@ -114,6 +129,9 @@ private:
     std::shared_ptr<Cache> m_cache = std::make_shared<Cache>();
     QFutureWatcher<Result> m_watcher;
     QImage m_picture;
+    QPoint m_offset;
+    QSize m_wholeSize;
+    QImage m_background;
     EffectsGeometry m_full;
     std::optional<PhotoEffects> m_effect;
     quint64 m_shownRevision = 0;

@@ -5,6 +5,7 @@
 #include "rendering/watermarkplacement.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -46,6 +47,7 @@ void PreviewPanel::fitToView(const QSize &area)
 void PreviewPanel::clearPicture()
 {
     m_picture = QImage();
+    m_background = QImage();
     m_contentSize = QSize();
     m_dragging = -1;
     resize(1, 1);
@@ -57,6 +59,9 @@ void PreviewPanel::showComposed(const QImage &picture, quint64 revision)
     // Kept as an image: turning a full-size picture into a pixmap would copy
     // all of it on this thread, where painting only reads the exposed part.
     m_picture = picture;
+    m_pictureOffset = m_composer->pictureOffset();
+    m_pictureSize = m_composer->pictureSize();
+    m_background = m_composer->background();
     m_shownRevision = revision;
     const QSize size = m_composer->composedSize();
     if (size != m_contentSize) {
@@ -66,13 +71,25 @@ void PreviewPanel::showComposed(const QImage &picture, quint64 revision)
     update();
 }
 
-void PreviewPanel::paintEvent(QPaintEvent *)
+void PreviewPanel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_picture.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_picture);
+    if (m_picture.size() == m_pictureSize || m_pictureSize.isEmpty()) {
+        painter.drawImage(rect(), m_picture);
+    } else {
+        // A part of a large picture: the photo shows around it until the part
+        // for this scroll position comes.
+        const double sx = double(width()) / m_pictureSize.width();
+        const double sy = double(height()) / m_pictureSize.height();
+        const QRectF part(m_pictureOffset.x() * sx, m_pictureOffset.y() * sy,
+                          m_picture.width() * sx, m_picture.height() * sy);
+        if (!part.contains(QRectF(event->rect())))
+            painter.drawImage(rect(), m_background);
+        painter.drawImage(part, m_picture);
+    }
     if (m_dragging >= 0) {
         // The picture follows the drag a moment later; the outline at once.
         painter.setPen(QPen(palette().highlight().color(), 2, Qt::DashLine));

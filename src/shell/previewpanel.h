@@ -49,6 +49,9 @@ private:
     WatermarkController *m_controller;
     PreviewComposer *m_composer;
     QImage m_picture;
+    QPoint m_pictureOffset;
+    QSize m_pictureSize;
+    QImage m_background;
     QSize m_contentSize;
     float m_scale = 1.0f;
     int m_dragging = -1;

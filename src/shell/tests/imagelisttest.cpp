@@ -160,7 +160,12 @@ TEST_F(ImageListFixture, ThePreviewDecodesSmallAndSharpensForActualSize)
     QObject::connect(&images, &ImageListController::photoShown, [&] { ++relaidOut; });
     area.ActualSize();
     ASSERT_TRUE(waitFor([&] { return images.currentPhoto().size() == full; }));
-    ASSERT_TRUE(waitFor([&] { return area.composer()->composedImage().size() == full; }));
+    // The picture is built at full size; the small view gets the part it
+    // shows.
+    ASSERT_TRUE(waitFor([&] {
+        return area.composer()->idle() && area.composer()->pictureSize() == full &&
+               !area.composer()->composedWhole();
+    }));
     EXPECT_EQ(relaidOut, 0) << "a sharper decode keeps the layout";
 
     // Going back through the list is served at once.

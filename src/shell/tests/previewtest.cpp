@@ -273,3 +273,40 @@ TEST_F(PreviewFixture, APictureAtAQuarterIsDrawnFromAQuarterPhoto)
     EXPECT_EQ(picture.pixel(3, 3) | 0xff000000u, qRgb(0, 0, 255)); // the border, a quarter wide
     EXPECT_EQ(picture.pixel(12, 12) | 0xff000000u, photo.pixel(0, 0) | 0xff000000u);
 }
+
+TEST_F(PreviewFixture, APartOfAPictureHasThePixelsOfTheWholeOne)
+{
+    // A second text at the right edge: a part must not lose what lies right
+    // of its own width.
+    Watermark right = Watermark::newTextWatermark();
+    right.Text = QStringLiteral("Edge");
+    right.Transparency = 1.0f;
+    right.Position = PositionMiddleRight;
+    controller.resetCurrentWatermarkIndex();
+    controller.ReflectWatermark(right, true);
+    composer.setScale(0.5);
+    PreviewFrame frame = frameOf(controller, photo);
+    composer.show(frame);
+    ASSERT_TRUE(waitForPicture(composer));
+    const QImage whole = composer.composedImage().copy();
+    ASSERT_EQ(whole.size(), QSize(200, 150));
+
+    for (const QRect part :
+         {QRect(120, 40, 80, 70), QRect(0, 0, 90, 60), QRect(150, 100, 90, 90)}) {
+        frame.revision = composer.shownRevision() + 1;
+        composer.setRegion(part);
+        composer.show(frame);
+        ASSERT_TRUE(waitForPicture(composer));
+        const QRect inside = part & whole.rect();
+        EXPECT_EQ(composer.pictureOffset(), inside.topLeft());
+        EXPECT_EQ(composer.pictureSize(), whole.size());
+        const QImage got = composer.composedImage();
+        ASSERT_EQ(got.size(), inside.size());
+        int differing = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                differing += qAbs(qRed(got.pixel(x, y)) -
+                                  qRed(whole.pixel(inside.topLeft() + QPoint(x, y)))) > 2;
+        EXPECT_EQ(differing, 0) << part.x() << "," << part.y();
+    }
+}
