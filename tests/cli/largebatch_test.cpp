@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -365,18 +366,21 @@ TEST_F(LargeBatch, ResumedAfterKillNothingIsMissingRewrittenOrTruncated)
         QString::fromUtf8(tags.readAllStandardOutput()).count(QStringLiteral("Resumed Studio")),
         kPhotos);
 
-    // The report holds both runs: the second skipped what the first wrote.
+    // The report holds both runs: the second skipped what the first wrote. A photo whose
+    // output was renamed into place just before the kill may lack the first run's line,
+    // so every photo is either written in some run or skipped by the second.
     int skipped = 0;
-    QMap<int, int> written;
+    QSet<int> accounted;
     for (const QJsonObject &line : reportLines(report)) {
         const QString status = line.value(QStringLiteral("status")).toString();
         if (status == QStringLiteral("skipped"))
             ++skipped;
-        else if (status == QStringLiteral("written"))
-            ++written[line.value(QStringLiteral("position")).toInt()];
+        else
+            EXPECT_EQ(status, QStringLiteral("written"));
+        accounted.insert(line.value(QStringLiteral("position")).toInt());
     }
     EXPECT_EQ(skipped, before.size());
-    EXPECT_EQ(written.size(), kPhotos);
+    EXPECT_EQ(accounted.size(), kPhotos);
 }
 
 TEST_F(LargeBatch, SkipExistingNeverTakesAPhotoOfTheListForItsOutput)
