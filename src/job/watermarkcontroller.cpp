@@ -3,9 +3,14 @@
 #include "rendering/watermarklayout.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <exception>
 
 namespace {
+
+// The controller's traces are for whoever debugs a layout; a photographer's
+// terminal stays quiet unless QT_LOGGING_RULES turns "orlisk.layout.debug" on.
+Q_LOGGING_CATEGORY(layoutLog, "orlisk.layout", QtInfoMsg)
 
 // An absent text or path (shape records) is not empty.
 bool isEmptyText(const std::optional<QString> &text)
@@ -84,11 +89,11 @@ void WatermarkController::MakeFilterImage(int32_t number)
     m_photoFilter = number;
     if (m_photoSize.isEmpty())
         return;
-    qDebug().noquote() << QStringLiteral("pixelSize = {%1, %2}")
-                              .arg(m_photoSize.width())
-                              .arg(m_photoSize.height());
+    qCDebug(layoutLog).noquote() << QStringLiteral("pixelSize = {%1, %2}")
+                                        .arg(m_photoSize.width())
+                                        .arg(m_photoSize.height());
     relayoutCurrentPhoto();
-    qDebug().noquote()
+    qCDebug(layoutLog).noquote()
         << QStringLiteral("currentImage.size = {%1, %2}").arg(m_actualWidth).arg(m_actualHeight);
     emit photoFilterApplied(number);
 }
@@ -118,7 +123,8 @@ std::optional<WatermarkView> WatermarkController::buildView(const Watermark &wat
         // draws them off this thread.
         return GetWatermarkViewfromWatermark(watermark, photoSize(), m_context, true);
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("exception = %1").arg(QString::fromUtf8(error.what()));
+        qCWarning(layoutLog).noquote()
+            << QStringLiteral("exception = %1").arg(QString::fromUtf8(error.what()));
     }
     return std::nullopt;
 }
@@ -145,9 +151,10 @@ void WatermarkController::storeLogoSize(qsizetype row, const WatermarkView &view
 
 void WatermarkController::ReflectWatermark(const Watermark &watermark, bool addToList)
 {
-    qDebug("totalWatermarks = %lld", static_cast<long long>(m_list.size()));
-    qDebug("WatermarkCount variable value = %lld", static_cast<long long>(m_watermarkCount));
-    qDebug("CurrentWatermark = %lld", static_cast<long long>(m_currentWatermark));
+    qCDebug(layoutLog, "totalWatermarks = %lld", static_cast<long long>(m_list.size()));
+    qCDebug(layoutLog, "WatermarkCount variable value = %lld",
+            static_cast<long long>(m_watermarkCount));
+    qCDebug(layoutLog, "CurrentWatermark = %lld", static_cast<long long>(m_currentWatermark));
 
     if (m_watermarkCount != ImgPreviewWatermarkCount())
         m_currentWatermark = -1;
@@ -198,8 +205,8 @@ void WatermarkController::AddNewWatermark(const Watermark &watermark, bool addTo
 
 void WatermarkController::UpdateWatermark(const Watermark &watermark)
 {
-    qDebug("UpdateWatermark *** START");
-    qDebug("current watermark = %lld", static_cast<long long>(m_currentWatermark));
+    qCDebug(layoutLog, "UpdateWatermark *** START");
+    qCDebug(layoutLog, "current watermark = %lld", static_cast<long long>(m_currentWatermark));
     const qsizetype row = m_currentWatermark;
     if (row >= 0 && row < m_list.size()) {
         m_list[row] = watermark;
@@ -211,7 +218,7 @@ void WatermarkController::UpdateWatermark(const Watermark &watermark)
             emit viewReplaced(row);
         }
     }
-    qDebug("UpdateWatermark *** END");
+    qCDebug(layoutLog, "UpdateWatermark *** END");
 }
 
 void WatermarkController::MakeWatermarkChanges()
