@@ -195,9 +195,14 @@ QImage PreviewComposer::composeToFit(const PreviewFrame &frame, const QSize &box
         return QImage();
     const double scale = std::min(1.0, double(PreviewPanel::fitScale(QSizeF(canvas), QSizeF(box))));
     PreviewFrame sharp = frame;
-    if (!frame.photoPath.isEmpty()) {
-        PreviewDemand demand;
-        demand.scale = scale;
+    PreviewDemand demand;
+    demand.scale = scale;
+    PreviewPhoto shown;
+    shown.image = frame.photo;
+    shown.fullSize = frame.fullSize;
+    // The preview's own decode is often sharp enough already (a large window,
+    // after Actual Size); the file is read again only when it is not.
+    if (!frame.photoPath.isEmpty() && !shown.serves(demand)) {
         const PreviewPhoto decoded = decodeForPreview(frame.photoPath, demand);
         // A file changed meanwhile is not shown with this layout.
         if (!decoded.image.isNull() && decoded.fullSize == frame.fullSize)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -309,4 +310,30 @@ TEST_F(PreviewFixture, APartOfAPictureHasThePixelsOfTheWholeOne)
                                   qRed(whole.pixel(inside.topLeft() + QPoint(x, y)))) > 2;
         EXPECT_EQ(differing, 0) << part.x() << "," << part.y();
     }
+}
+
+TEST(FullScreenPicture, IsReadAgainFromTheFileOnlyWhenThePreviewsPhotoIsTooSmall)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("red.png"));
+    QImage file(400, 300, QImage::Format_RGB32);
+    file.fill(Qt::red);
+    ASSERT_TRUE(file.save(path));
+    WatermarkController controller;
+    MacroContext context;
+    context.pixelSize = file.size();
+    context.photoPath = path;
+    ASSERT_TRUE(controller.layoutCurrentPhoto(file.size(), 0, context));
+
+    // What the preview holds is grey, so the picture tells which photo it was drawn from.
+    const auto cornerOf = [&controller](const QSize &held, const QSize &box) {
+        QImage grey(held, QImage::Format_RGB32);
+        grey.fill(Qt::gray);
+        const QImage picture = PreviewComposer::composeToFit(frameOf(controller, grey), box);
+        EXPECT_EQ(picture.size(), QSize(400, 300).scaled(box, Qt::KeepAspectRatio));
+        return picture.isNull() ? QRgb(0) : picture.pixel(2, 2) | 0xff000000u;
+    };
+    EXPECT_EQ(cornerOf(QSize(100, 75), QSize(400, 300)), qRgb(255, 0, 0));
+    EXPECT_EQ(cornerOf(QSize(400, 300), QSize(400, 300)), QColor(Qt::gray).rgb());
+    EXPECT_EQ(cornerOf(QSize(100, 75), QSize(100, 75)), QColor(Qt::gray).rgb());
 }
