@@ -84,6 +84,8 @@ const QList<OptionInfo> &optionTable()
          nullptr,
          "run even when a logo of the setting cannot be read (it is left off)"},
         {{QStringLiteral("quiet")}, nullptr, "print only failures and the summary"},
+        {{QStringLiteral("h"), QStringLiteral("help")}, nullptr, "show this help"},
+        {{QStringLiteral("version")}, nullptr, "show the version"},
     };
     return table;
 }
@@ -100,10 +102,6 @@ void addOptions(QCommandLineParser &parser)
             option.setValueName(QString::fromUtf8(info.valueName));
         parser.addOption(option);
     }
-    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("show this help")));
-    parser.addOption(
-        QCommandLineOption(QStringLiteral("version"), QStringLiteral("show the version")));
     QCommandLineOption listOptions(QStringLiteral("list-options"),
                                    QStringLiteral("print the options for shell completion"));
     listOptions.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -364,8 +362,6 @@ QString batchCommandHelp()
                 QString::fromUtf8(option.description) + QLatin1Char('\n');
     }
     text += QStringLiteral(
-        "  -h, --help                         show this help\n"
-        "      --version                      show the version\n"
         "\nFolders are imported with the extension list, with --recursive together with\n"
         "every folder below them; photos are added as given, in the order given, each\n"
         "once. The output options start from their defaults, or from --output-settings,\n"
@@ -392,11 +388,8 @@ QString batchCommandHelp()
 
 QString batchCommandOptionList()
 {
-    QList<OptionInfo> options = optionTable();
-    options.append({{QStringLiteral("h"), QStringLiteral("help")}, nullptr, "show this help"});
-    options.append({{QStringLiteral("version")}, nullptr, "show the version"});
     QString text;
-    for (const OptionInfo &option : options) {
+    for (const OptionInfo &option : optionTable()) {
         QStringList names;
         for (const QString &name : option.names)
             names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
