@@ -54,6 +54,18 @@ protected:
         return path;
     }
 
+    // A folder of `count` links to `photo`, p000.jpg, p001.jpg...: a batch
+    // long enough to be stopped or raced in its middle.
+    QString folderOf(const QString &photo, int count)
+    {
+        const QString folder = dir.path() + QStringLiteral("/many");
+        QDir().mkpath(folder);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(QFile::link(
+                photo, folder + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+        return folder;
+    }
+
     QString program;
     QTemporaryDir dir;
     QString out;
@@ -176,12 +188,8 @@ TEST_F(OrliskBatch, CopyrightFileArrivesByteForByte)
 
 TEST_F(OrliskBatch, InterruptFinishesThePhotosInFlightAndRemovesTheHalfBuiltPdf)
 {
-    const QString photos = dir.path() + QStringLiteral("/many");
-    QDir().mkpath(photos);
-    const QString big =
-        QStringLiteral(ORLISK_SOURCE_DIR "/resources/samples/photos/canon_hdr_NO.jpg");
-    for (int i = 0; i < 300; ++i)
-        QFile::link(big, photos + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    const QString photos = folderOf(
+        QStringLiteral(ORLISK_SOURCE_DIR "/resources/samples/photos/canon_hdr_NO.jpg"), 300);
     QProcess process;
     process.start(program, {QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("-f"),
                             QStringLiteral("pdf"), QStringLiteral("--combine-pdf"),
@@ -344,11 +352,7 @@ TEST_F(OrliskBatch, AKilledRunLeavesNoProcessesAndOnlyFinishedOutputs)
 {
     if (exiftoolPath().isEmpty())
         GTEST_SKIP() << "exiftool is not installed";
-    const QString photos = dir.path() + QStringLiteral("/many");
-    QDir().mkpath(photos);
-    for (int i = 0; i < 30; ++i)
-        QFile::copy(photoFixture("DSCN0010.jpg"),
-                    photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    const QString photos = folderOf(photoFixture("DSCN0010.jpg"), 30);
     QProcess process;
     process.start(program, {QStringLiteral("--resize"), QStringLiteral("percent:300"),
                             QStringLiteral("-o"), out, photos});
@@ -390,12 +394,8 @@ TEST_F(OrliskBatch, AKilledRunLeavesNoProcessesAndOnlyFinishedOutputs)
 
 TEST_F(OrliskBatch, AfterAnInterruptTheSummaryCountsTheFilesThatExist)
 {
-    const QString photos = dir.path() + QStringLiteral("/many");
-    QDir().mkpath(photos);
-    const QString big =
-        QStringLiteral(ORLISK_SOURCE_DIR "/resources/samples/photos/canon_hdr_NO.jpg");
-    for (int i = 0; i < 200; ++i)
-        QFile::link(big, photos + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+    const QString photos = folderOf(
+        QStringLiteral(ORLISK_SOURCE_DIR "/resources/samples/photos/canon_hdr_NO.jpg"), 200);
     QProcess process;
     process.start(program, {QStringLiteral("-j"), QStringLiteral("4"), QStringLiteral("-f"),
                             QStringLiteral("png"), QStringLiteral("-o"), out, photos});
@@ -495,11 +495,7 @@ TEST_F(OrliskBatch, TwoRunsIntoOneFolderLeaveEachFileWholeFromOneOfThem)
 {
     if (exiftoolPath().isEmpty())
         GTEST_SKIP() << "exiftool is not installed";
-    const QString photos = dir.path() + QStringLiteral("/in");
-    QDir().mkpath(photos);
-    for (int i = 0; i < 12; ++i)
-        QFile::copy(photoFixture("DSCN0010.jpg"),
-                    photos + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+    const QString photos = folderOf(photoFixture("DSCN0010.jpg"), 12);
     // Each run marks its pixels by its JPEG quality and its metadata by its
     // creator, so a file mixing the two runs shows.
     struct Side {
