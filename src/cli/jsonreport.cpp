@@ -7,17 +7,10 @@
 
 #include <cmath>
 
-bool JsonReport::open(const QString &path, QString *error)
-{
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *error = QStringLiteral("Cannot write the report %1: %2").arg(path, m_file.errorString());
-        return false;
-    }
-    return true;
-}
+namespace {
 
-QByteArray JsonReport::line(const QString &source, qint64 position, const PhotoOutcome &outcome)
+// The line for one photo, without its newline.
+QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outcome)
 {
     QJsonObject object;
     object.insert(QStringLiteral("source"), source);
@@ -39,6 +32,18 @@ QByteArray JsonReport::line(const QString &source, qint64 position, const PhotoO
     // Milliseconds are all an orchestrator can use; more digits are noise.
     object.insert(QStringLiteral("seconds"), std::round(outcome.seconds * 1000) / 1000);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+bool JsonReport::open(const QString &path, QString *error)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        *error = QStringLiteral("Cannot write the report %1: %2").arg(path, m_file.errorString());
+        return false;
+    }
+    return true;
 }
 
 void JsonReport::photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome)

@@ -14,15 +14,11 @@ class JsonReport {
 public:
     // False with `error` set when `path` cannot be opened for appending.
     bool open(const QString &path, QString *error);
-    bool isOpen() const { return m_file.isOpen(); }
     // A line could not be written; the report is incomplete.
     bool writeFailed() const { return m_warned; }
 
     // `position` is the photo's place in the whole list, counted from 1.
     void photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome);
-
-    // The line for one photo, without its newline.
-    static QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outcome);
 
 private:
     QFile m_file;
