@@ -17,7 +17,7 @@ PACKAGES="
   imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs hyperfine
   parallel
   dpkg-dev fakeroot file librsvg2-bin desktop-file-utils appstream lintian man-db
-  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n openbox
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 "
 
 SUDO=""
