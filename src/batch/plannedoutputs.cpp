@@ -14,7 +14,8 @@ QVector<QString> plannedOutputFiles(const ImageList &list, const OutputOptions &
     if (options.combinesIntoOnePdf())
         return files;
     InputOutputDictionary mapped = list.registry();
-    const bool keepFolders = options.KeepDirectoryStructure && !options.CombineToSinglePDF;
+    // As in the run: a combine flag the format ignores leaves the folders kept.
+    const bool keepFolders = options.KeepDirectoryStructure;
     if (keepFolders)
         mapped.mapToOutput(options.OutputPath);
     for (int row = 0; row < list.size(); ++row) {

@@ -46,3 +46,24 @@ TEST(PlannedOutputs, ExistingFilesAreThoseTheRunWouldWriteOver)
     options.CombineToSinglePDF = false;
     EXPECT_EQ(existingOutputFiles(list, options, QDate(2024, 5, 1)).size(), 1);
 }
+
+TEST(PlannedOutputs, CombiningThatTheFormatIgnoresKeepsTheFolders)
+{
+    ImageList list;
+    list.AddImage(QStringLiteral("/p/one/a.jpg"));
+    list.AddImage(QStringLiteral("/p/two/a.jpg"));
+    OutputOptions options;
+    options.OutputPath = QStringLiteral("/out");
+    options.OutputFormat = QStringLiteral("jpg");
+    options.KeepDirectoryStructure = true;
+    const PlannedOutputs kept = planOutputs(list, options, QDate(2024, 5, 1));
+
+    // The run writes into the kept folders whatever the combine flag says
+    // when the format is not PDF; the plan must name the same files.
+    options.CombineToSinglePDF = true;
+    const PlannedOutputs plan = planOutputs(list, options, QDate(2024, 5, 1));
+    EXPECT_EQ(plan.files, kept.files);
+    EXPECT_EQ(plan.files.at(0), QStringLiteral("/out/one/a.jpg"));
+    EXPECT_TRUE(plan.collisions.isEmpty());
+    EXPECT_EQ(plan.predecessors, (QVector<int>{-1, -1}));
+}
