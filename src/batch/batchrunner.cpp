@@ -369,7 +369,8 @@ void BatchRunner::record(int index)
     count(index, outcome);
     if (outcome.success) {
         m_run.SuccessiveFail = 0;
-        if (!m_run.outputoptions.CombineToSinglePDF && !m_run.outputoptions.KeepDirectoryStructure)
+        if (!m_run.outputoptions.combinesIntoOnePdf() &&
+            !m_run.outputoptions.KeepDirectoryStructure)
             m_run.OutPutImageList.append(outcome.outputPath);
         if (!outcome.pdfPage.isNull())
             queuePdfPage(outcome.pdfPage, slot.pageBytes);

@@ -440,6 +440,22 @@ TEST(BatchRunner, CombinedPdfPagesFollowListOrder)
     EXPECT_TRUE(report.openInsteadOfReveal);
 }
 
+TEST(BatchRunner, CombiningThatTheFormatIgnoresListsTheWrittenFiles)
+{
+    ScriptedWork script("SFS");
+    ImageList list = script.list();
+    BatchRunner runner;
+    runner.setPhotoWork(script.work());
+    OutputOptions options = plainOptions();
+    options.OutputFormat = QStringLiteral("jpg");
+    options.CombineToSinglePDF = true;
+    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.OutPutImageList,
+              (QStringList{QStringLiteral("/out/0.jpg"), QStringLiteral("/out/2.jpg")}));
+    EXPECT_FALSE(report.openInsteadOfReveal);
+}
+
 TEST(BatchRunner, PdfFailureReachesTheReport)
 {
     ScriptedWork script("SS");
