@@ -27,6 +27,27 @@ struct ContextDeleter {
 
 void ignoreLcmsErrors(cmsContext, cmsUInt32Number, const char *) {}
 
+// A context of its own that ignores errors, with `icc` opened in it when the
+// profile describes colours of `space`.
+struct OpenedProfile {
+    std::unique_ptr<_cmsContext_struct, ContextDeleter> context;
+    std::unique_ptr<void, ProfileCloser> profile; // closed before its context
+};
+
+OpenedProfile openProfile(const QByteArray &icc, cmsColorSpaceSignature space)
+{
+    OpenedProfile opened;
+    opened.context.reset(cmsCreateContext(nullptr, nullptr));
+    if (!opened.context)
+        return opened;
+    cmsSetLogErrorHandlerTHR(opened.context.get(), ignoreLcmsErrors);
+    opened.profile.reset(cmsOpenProfileFromMemTHR(opened.context.get(), icc.constData(),
+                                                  cmsUInt32Number(icc.size())));
+    if (opened.profile && cmsGetColorSpace(opened.profile.get()) != space)
+        opened.profile.reset();
+    return opened;
+}
+
 } // namespace
 
 QByteArray embeddedIccProfile(const QString &path)
@@ -76,15 +97,10 @@ QImage convertToSrgb(QImage image, const QByteArray &icc)
     if (convertsToSrgbUnchanged(icc))
         return result;
 
-    std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
-    if (!context)
+    const OpenedProfile source = openProfile(icc, cmsSigRgbData);
+    if (!source.profile)
         return result;
-    cmsSetLogErrorHandlerTHR(context.get(), ignoreLcmsErrors);
-    std::unique_ptr<void, ProfileCloser> source(
-        cmsOpenProfileFromMemTHR(context.get(), icc.constData(), cmsUInt32Number(icc.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
-        return result;
-    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(source.context.get()));
     if (!srgb)
         return result;
 
@@ -93,8 +109,8 @@ QImage convertToSrgb(QImage image, const QByteArray &icc)
     const cmsUInt32Number pixelType =
         QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
     std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransformTHR(
-        context.get(), source.get(), pixelType, srgb.get(), pixelType, INTENT_PERCEPTUAL,
-        cmsFLAGS_COPY_ALPHA | cmsFLAGS_BLACKPOINTCOMPENSATION));
+        source.context.get(), source.profile.get(), pixelType, srgb.get(), pixelType,
+        INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA | cmsFLAGS_BLACKPOINTCOMPENSATION));
     if (!transform)
         return result;
     for (int y = 0; y < result.height(); ++y) {
@@ -107,30 +123,17 @@ QImage convertToSrgb(QImage image, const QByteArray &icc)
 
 bool isCmykProfile(const QByteArray &icc)
 {
-    if (icc.isEmpty())
-        return false;
-    std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
-    if (!context)
-        return false;
-    cmsSetLogErrorHandlerTHR(context.get(), ignoreLcmsErrors);
-    std::unique_ptr<void, ProfileCloser> profile(
-        cmsOpenProfileFromMemTHR(context.get(), icc.constData(), cmsUInt32Number(icc.size())));
-    return profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData;
+    return !icc.isEmpty() && openProfile(icc, cmsSigCmykData).profile != nullptr;
 }
 
 QImage convertCmykToSrgb(QImage inks, bool inverted, const QByteArray &icc)
 {
     if (inks.isNull() || inks.format() != QImage::Format_RGB32)
         return {};
-    std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
-    if (!context)
+    const OpenedProfile source = openProfile(icc, cmsSigCmykData);
+    if (!source.profile)
         return {};
-    cmsSetLogErrorHandlerTHR(context.get(), ignoreLcmsErrors);
-    std::unique_ptr<void, ProfileCloser> source(
-        cmsOpenProfileFromMemTHR(context.get(), icc.constData(), cmsUInt32Number(icc.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData)
-        return {};
-    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(source.context.get()));
     if (!srgb)
         return {};
     // The inks are bytes in file order whatever the machine; the result is
@@ -138,8 +141,8 @@ QImage convertCmykToSrgb(QImage inks, bool inverted, const QByteArray &icc)
     const cmsUInt32Number pixelType =
         QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
     std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransformTHR(
-        context.get(), source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(),
-        pixelType, INTENT_PERCEPTUAL, cmsFLAGS_BLACKPOINTCOMPENSATION));
+        source.context.get(), source.profile.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,
+        srgb.get(), pixelType, INTENT_PERCEPTUAL, cmsFLAGS_BLACKPOINTCOMPENSATION));
     if (!transform)
         return {};
     std::vector<QRgb> row(size_t(inks.width()));
