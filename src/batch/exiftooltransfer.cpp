@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtDebug>
 
 #include <algorithm>
 
@@ -74,14 +73,6 @@ QString ExifToolTransfer::findExecutable()
     return QStandardPaths::findExecutable(QStringLiteral("exiftool"));
 }
 
-bool ExifToolTransfer::enqueue(const QStringList &arguments)
-{
-    if (!isAvailable())
-        return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return push({arguments, nullptr});
-}
-
 bool ExifToolTransfer::transfer(const QStringList &arguments, QString *error)
 {
     if (!isAvailable()) {
@@ -97,7 +88,7 @@ bool ExifToolTransfer::transfer(const QStringList &arguments, QString *error)
     return outcome->ok;
 }
 
-bool ExifToolTransfer::push(Task task)
+void ExifToolTransfer::push(Task task)
 {
     m_queue.push_back(std::move(task));
     // Starting ExifTool and loading its modules costs about as much as five
@@ -106,7 +97,6 @@ bool ExifToolTransfer::push(Task task)
     if (m_idle == 0 && int(m_workers.size()) < m_maxProcesses && backlog)
         startWorker(QStringList());
     m_wake.notify_one();
-    return true;
 }
 
 void ExifToolTransfer::warmUp(const QStringList &arguments, int processes)
@@ -193,29 +183,22 @@ void ExifToolTransfer::workerLoop(const QStringList &warmUpArguments)
         --m_idle;
         if (m_queue.empty())
             return;
-        const Task task = m_queue.front();
-        const QStringList &arguments = task.arguments;
+        const Task task = std::move(m_queue.front());
         m_queue.pop_front();
         ++m_running;
         lock.unlock();
         QString error;
-        const bool ok = process.run(arguments, &error);
-        // A transfer someone waits for is reported by them.
-        if (!ok && !task.outcome)
-            qWarning().noquote() << "ExifTool could not update" << arguments.constLast() << error;
+        const bool ok = process.run(task.arguments, &error);
         lock.lock();
         --m_running;
         if (!ok)
             ++m_failures;
-        if (task.outcome) {
-            task.outcome->done = true;
-            task.outcome->ok = ok;
-            task.outcome->error = error.isEmpty() ? QCoreApplication::translate("ExifToolTransfer",
-                                                                                "ExifTool failed.")
-                                                  : error;
-            m_done.notify_all();
-        }
-        if (m_queue.empty() && m_running == 0)
-            m_done.notify_all();
+        task.outcome->done = true;
+        task.outcome->ok = ok;
+        task.outcome->error =
+            error.isEmpty() ? QCoreApplication::translate("ExifToolTransfer", "ExifTool failed.")
+                            : error;
+        // Wakes the caller of this transfer, and those waiting for all.
+        m_done.notify_all();
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Copies metadata into written JPEG and TIFF outputs with ExifTool. A bounded
 // pool of long-lived ExifTool processes ("-stay_open True -@ -") takes the
-// argument lists of queued transfers; queueing never blocks the caller,
-// transfer() waits for its own outcome. The processes die with this process
-// and their scratch files live in its private scratch folder. Thread-safe.
+// argument lists of queued transfers; each caller of transfer() waits for its
+// own outcome. The processes die with this process and their scratch files
+// live in its private scratch folder. Thread-safe.
 
 #include <QString>
 #include <QStringList>
@@ -31,11 +31,9 @@ public:
     QString executable() const { return m_executable; }
     bool isAvailable() const { return !m_executable.isEmpty(); }
 
-    // Queues one ExifTool run with `arguments` (one element per argument).
-    // Returns false when ExifTool is not available.
-    bool enqueue(const QStringList &arguments);
-    // Runs one ExifTool transfer with `arguments` and waits for it: true when
-    // ExifTool reported the file written, otherwise false with its reason.
+    // Runs one ExifTool transfer with `arguments` (one element per argument)
+    // and waits for it: true when ExifTool reported the file written,
+    // otherwise false with its reason.
     bool transfer(const QStringList &arguments, QString *error);
     // Starts up to `processes` ExifTool processes (at most half the bound)
     // now, each running `arguments` once with its destination (the last
@@ -67,9 +65,9 @@ private:
     struct TaskOutcome;
     struct Task {
         QStringList arguments;
-        std::shared_ptr<TaskOutcome> outcome; // none: nobody waits for it
+        std::shared_ptr<TaskOutcome> outcome; // what its caller waits for
     };
-    bool push(Task task); // with m_mutex held
+    void push(Task task); // with m_mutex held
 
     std::deque<Task> m_queue;
     int m_running = 0;

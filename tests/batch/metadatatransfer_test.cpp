@@ -522,7 +522,10 @@ TEST(MetadataTransferPool, WarmUpTouchesNoFileOfTheCallers)
         {
             ExifToolTransfer transfer(QString(), 4);
             transfer.warmUp(exifToolArguments(named, c.warmUpSource, ExifIncludeAll, 72, {}), 4);
-            ASSERT_TRUE(transfer.enqueue(exifToolArguments(real, source, ExifIncludeAll, 72, {})));
+            QString error;
+            ASSERT_TRUE(
+                transfer.transfer(exifToolArguments(real, source, ExifIncludeAll, 72, {}), &error))
+                << error.toStdString();
             transfer.waitForAll();
             EXPECT_EQ(transfer.failureCount(), 0) << c.name;
         }
