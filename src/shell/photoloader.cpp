@@ -1,6 +1,7 @@
 #include "photoloader.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 PhotoLoader::PhotoLoader(QObject *parent) : QObject(parent)
 {
@@ -24,6 +25,13 @@ void PhotoLoader::load(const QString &path, int row, const PreviewDemand &demand
         // generation when it ends.
         m_pending = false;
         emit loaded(path, row, cached->image, cached->fullSize);
+        return;
+    }
+    if (m_prefetching && m_prefetchRequest.path == path && m_prefetchRequest.demand == demand) {
+        // The photo is being fetched ahead already: that decode answers this
+        // request instead of a second one beside it.
+        m_pending = false;
+        m_answeredByPrefetch = request;
         return;
     }
     if (m_busy) {
@@ -58,13 +66,17 @@ void PhotoLoader::onFinished()
     } else {
         startPrefetch();
     }
-    if (result.request.generation != m_generation)
+    deliver(result.request, result.photo);
+}
+
+void PhotoLoader::deliver(const Request &request, const PreviewPhoto &photo)
+{
+    if (request.generation != m_generation)
         return;
-    if (result.photo.image.isNull())
-        emit failed(result.request.path, result.request.row, result.photo.error);
+    if (photo.image.isNull())
+        emit failed(request.path, request.row, photo.error);
     else
-        emit loaded(result.request.path, result.request.row, result.photo.image,
-                    result.photo.fullSize);
+        emit loaded(request.path, request.row, photo.image, photo.fullSize);
 }
 
 void PhotoLoader::prefetch(const QStringList &paths, const PreviewDemand &demand)
@@ -86,6 +98,7 @@ void PhotoLoader::startPrefetch()
         if (m_cache.find(request.path, request.demand))
             continue;
         m_prefetching = true;
+        m_prefetchRequest = request;
         m_prefetchWatcher.setFuture(QtConcurrent::run(&PhotoLoader::decode, request));
         return;
     }
@@ -96,5 +109,8 @@ void PhotoLoader::onPrefetched()
     m_prefetching = false;
     const Result result = m_prefetchWatcher.result();
     m_cache.insert(result.request.path, result.photo);
+    const std::optional<Request> answered = std::exchange(m_answeredByPrefetch, std::nullopt);
     startPrefetch();
+    if (answered)
+        deliver(*answered, result.photo);
 }

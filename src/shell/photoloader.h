@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class PhotoLoader : public QObject {
     Q_OBJECT
@@ -18,7 +19,8 @@ public:
     ~PhotoLoader() override;
 
     // Starts decoding `path` for `demand`; `row` comes back with the result.
-    // A cached photo is delivered before this returns.
+    // A cached photo is delivered before this returns; a photo being fetched
+    // ahead for the same demand comes when that decode ends.
     void load(const QString &path, int row, const PreviewDemand &demand);
     // Decodes these photos into the cache, one at a time, while no requested
     // photo is being decoded; a later call replaces the paths still waiting.
@@ -48,6 +50,8 @@ private:
     static Result decode(const Request &request);
     void start(const Request &request);
     void onFinished();
+    // Emits the answer to `request` unless a newer request was made since.
+    void deliver(const Request &request, const PreviewPhoto &photo);
     void startPrefetch();
     void onPrefetched();
 
@@ -61,5 +65,8 @@ private:
     QFutureWatcher<Result> m_prefetchWatcher;
     QStringList m_prefetchPaths;
     PreviewDemand m_prefetchDemand;
+    Request m_prefetchRequest; // the photo being fetched ahead while m_prefetching
     bool m_prefetching = false;
+    // A request for the photo being fetched ahead, answered when it is done.
+    std::optional<Request> m_answeredByPrefetch;
 };

@@ -1,4 +1,7 @@
 #include "previewphoto.h"
+#include "photoloader.h"
+
+#include "waitfor.h"
 
 #include <QFile>
 #include <QImage>
@@ -128,4 +131,37 @@ TEST(PreviewPhotoCache, KeepsTheNewestWithinItsBudget)
     PreviewPhotoCache tiny(10);
     tiny.insert(a, decodeForPreview(a, PreviewDemand()));
     EXPECT_TRUE(tiny.find(a, PreviewDemand()));
+}
+
+TEST(PhotoLoader, ARequestForThePhotoBeingFetchedAheadIsAnsweredByThatDecode)
+{
+    QTemporaryDir dir;
+    const QString a = writePhoto(dir, "a.png", QSize(1600, 1200));
+    const QString b = writePhoto(dir, "b.png", QSize(800, 600));
+    const struct {
+        const char *what;
+        QStringList requested; // rows 0, 1, ... in this order
+        QString delivered;
+    } cases[] = {
+        {"the photo fetched ahead", {a}, a},
+        {"another photo after it", {a, b}, b},
+    };
+    for (const auto &c : cases) {
+        PhotoLoader loader;
+        QStringList loaded;
+        int row = -1;
+        QObject::connect(&loader, &PhotoLoader::loaded,
+                         [&](const QString &path, int r, const QImage &, const QSize &) {
+                             loaded.append(path);
+                             row = r;
+                         });
+        loader.prefetch({a}, fitInto(400, 300));
+        for (int i = 0; i < c.requested.size(); ++i)
+            loader.load(c.requested.at(i), i, fitInto(400, 300));
+        ASSERT_TRUE(waitFor([&] { return !loaded.isEmpty(); })) << c.what;
+        // Whatever else is still running has its chance to answer wrongly.
+        waitFor([] { return false; }, 300);
+        EXPECT_EQ(loaded, QStringList{c.delivered}) << c.what;
+        EXPECT_EQ(row, int(c.requested.size()) - 1) << c.what;
+    }
 }
