@@ -55,17 +55,15 @@ void PreviewComposer::clear()
     // generation.
     ++m_generation;
     m_dirty = false;
-    m_picture = QImage();
-    m_background = QImage();
-    m_wholeSize = QSize();
-    m_full = EffectsGeometry();
+    m_shown = Result();
 }
 
 QPointF PreviewComposer::viewOrigin() const
 {
-    if (!m_effect)
+    if (!m_shown.effect)
         return QPointF(0, 0);
-    return (m_effect->ApplyWatermarkOnBorder ? m_full.borderRect : m_full.imageRect).topLeft();
+    const EffectsGeometry &full = m_shown.full;
+    return (m_shown.effect->ApplyWatermarkOnBorder ? full.borderRect : full.imageRect).topLeft();
 }
 
 void PreviewComposer::schedule()
@@ -176,14 +174,8 @@ void PreviewComposer::onFinished()
         schedule();
     if (result.generation != m_generation || result.picture.isNull())
         return;
-    m_picture = std::move(result.picture);
-    m_offset = result.offset;
-    m_wholeSize = result.wholeSize;
-    m_background = std::move(result.background);
-    m_full = result.full;
-    m_effect = result.effect;
-    m_shownRevision = result.revision;
-    emit composed(m_picture, m_shownRevision);
+    m_shown = std::move(result);
+    emit composed(m_shown.picture, m_shown.revision);
 }
 
 QImage PreviewComposer::composeToFit(const PreviewFrame &frame, const QSize &box)

@@ -57,19 +57,19 @@ public:
 
     // The picture last delivered, at the scale it was built for: all of it,
     // or the part at pictureOffset() of a picture pictureSize() large.
-    const QImage &composedImage() const { return m_picture; }
-    QPoint pictureOffset() const { return m_offset; }
-    QSize pictureSize() const { return m_wholeSize; }
-    bool composedWhole() const { return m_picture.size() == m_wholeSize; }
+    const QImage &composedImage() const { return m_shown.picture; }
+    QPoint pictureOffset() const { return m_shown.offset; }
+    QSize pictureSize() const { return m_shown.wholeSize; }
+    bool composedWhole() const { return m_shown.picture.size() == m_shown.wholeSize; }
     // The photo with border and shadow at the same scale, whole: what shows
     // around the part while a part for a new scroll position is built.
-    const QImage &background() const { return m_background; }
+    const QImage &background() const { return m_shown.background; }
     // The size of the whole composition at full resolution.
-    QSize composedSize() const { return m_full.canvas; }
+    QSize composedSize() const { return m_shown.full.canvas; }
     // Where the placed views' origin (y up) lies in the full composition.
     QPointF viewOrigin() const;
     // The frame revision of the last delivered picture.
-    quint64 shownRevision() const { return m_shownRevision; }
+    quint64 shownRevision() const { return m_shown.revision; }
     // No picture is being built and none is waiting to be.
     bool idle() const { return !m_busy && !m_dirty; }
 
@@ -128,11 +128,6 @@ private:
     bool m_busy = false;
     std::shared_ptr<Cache> m_cache = std::make_shared<Cache>();
     QFutureWatcher<Result> m_watcher;
-    QImage m_picture;
-    QPoint m_offset;
-    QSize m_wholeSize;
-    QImage m_background;
-    EffectsGeometry m_full;
-    std::optional<PhotoEffects> m_effect;
-    quint64 m_shownRevision = 0;
+    // The last picture delivered; empty after clear().
+    Result m_shown;
 };
