@@ -8,10 +8,8 @@
 #include "waitfor.h"
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTableView>
-#include <functional>
 
 #include <gtest/gtest.h>
 
