@@ -1057,6 +1057,16 @@
     </message>
 </context>
 <context>
+    <name>PreviewArea</name>
+    <message>
+        <source>This photo cannot be read:
+%1
+
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QCoreApplication</name>
     <message>
         <source>The batch could not be started.</source>

@@ -8,7 +8,6 @@
 #include "photoloader.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,10 +30,17 @@ ImageListController::ImageListController(WatermarkController *watermarks, QTable
             [this](const QModelIndex &index) { ImageListDoubleClicked(index.row()); });
     connect(m_loader, &PhotoLoader::loaded, this, &ImageListController::onLoaded);
     connect(m_loader, &PhotoLoader::failed, this,
-            [this](const QString &path, int, const QString &error) {
-                // The preview keeps what it showed.
+            [this](const QString &path, int row, const QString &error) {
+                const bool selected =
+                    m_selecting && row < m_list.size() && m_list.GetImagename(row) == path;
                 m_sharpening = m_selecting = false;
-                qDebug().noquote() << path << error;
+                // A sharper decode that fails keeps the photo shown; a newly
+                // selected photo that cannot be read must not leave the last
+                // one on screen as if it were this one.
+                if (!selected)
+                    return;
+                forgetCurrentPhoto();
+                emit photoUnreadable(path, error);
             });
     connect(watermarks, &WatermarkController::photoFilterApplied, this,
             [this](int32_t number) { m_selectedFilter = number; });

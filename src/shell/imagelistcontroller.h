@@ -72,6 +72,8 @@ signals:
     // The number of photos changed; the window enables its controls by it.
     void countChanged(int count);
     void photoShown();
+    // The selected photo cannot be decoded; the preview shows nothing of it.
+    void photoUnreadable(const QString &path, const QString &error);
     // The current photo was decoded again more sharply; the layout stands.
     void photoSharpened();
 

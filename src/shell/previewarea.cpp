@@ -5,7 +5,9 @@
 #include "previewcomposer.h"
 #include "previewpanel.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -14,7 +16,8 @@
 PreviewArea::PreviewArea(WatermarkController *watermarks, ImageListController *images,
                          QWidget *parent)
     : QScrollArea(parent), m_watermarks(watermarks), m_images(images),
-      m_composer(new PreviewComposer(this)), m_panel(new PreviewPanel(watermarks, m_composer))
+      m_composer(new PreviewComposer(this)), m_panel(new PreviewPanel(watermarks, m_composer)),
+      m_unreadable(new QLabel(viewport()))
 {
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setWidgetResizable(false);
@@ -30,6 +33,13 @@ PreviewArea::PreviewArea(WatermarkController *watermarks, ImageListController *i
     connect(watermarks, &WatermarkController::viewRemoved, this, &PreviewArea::queueRefresh);
     connect(watermarks, &WatermarkController::listChanged, this, &PreviewArea::queueRefresh);
     connect(images, &ImageListController::photoSharpened, this, &PreviewArea::queueRefresh);
+    connect(images, &ImageListController::photoUnreadable, this, &PreviewArea::showUnreadable);
+    m_unreadable->setObjectName(QStringLiteral("unreadablePhoto"));
+    m_unreadable->setAlignment(Qt::AlignCenter);
+    m_unreadable->setWordWrap(true);
+    m_unreadable->setForegroundRole(QPalette::BrightText);
+    m_unreadable->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_unreadable->hide();
     connect(m_panel, &PreviewPanel::contentSizeChanged, this, &PreviewArea::contentResized);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::updateRegion);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewArea::updateRegion);
@@ -51,9 +61,23 @@ void PreviewArea::queueRefresh()
     QTimer::singleShot(0, this, &PreviewArea::refresh);
 }
 
+void PreviewArea::showUnreadable(const QString &path, const QString &error)
+{
+    m_unreadablePath = path;
+    m_unreadable->setText(
+        tr("This photo cannot be read:\n%1\n\n%2").arg(QFileInfo(path).fileName(), error));
+    m_unreadable->setGeometry(viewport()->rect().adjusted(16, 16, -16, -16));
+    m_unreadable->show();
+    m_unreadable->raise();
+}
+
 void PreviewArea::refresh()
 {
     m_refreshQueued = false;
+    // The notice stays only while its photo is the one selected.
+    if (m_unreadable->isVisible() &&
+        (m_images->selectedPath() != m_unreadablePath || m_watermarks->hasCurrentPhoto()))
+        m_unreadable->hide();
     if (!m_watermarks->hasCurrentPhoto() || m_images->currentPhoto().isNull()) {
         m_composer->clear();
         m_panel->clearPicture();
@@ -171,6 +195,7 @@ void PreviewArea::ZoomOut()
 void PreviewArea::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
+    m_unreadable->setGeometry(viewport()->rect().adjusted(16, 16, -16, -16));
     // The viewport's resizes (scroll bars coming and going as the zoom
     // changes) arrive here too; only a new size of the area itself refits.
     if (size() == m_ownSize)

@@ -13,6 +13,7 @@
 
 class ImageListController;
 class PreviewComposer;
+class QLabel;
 class PreviewPanel;
 struct PreviewFrame;
 class WatermarkController;
@@ -37,6 +38,9 @@ public:
     // null picture without a photo.
     QFuture<QImage> composeToFit(const QSize &box) const;
     PreviewPanel *panel() const { return m_panel; }
+    // What stands in the empty preview when the selected photo cannot be
+    // read; hidden otherwise.
+    QLabel *unreadableNotice() const { return m_unreadable; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,11 +53,14 @@ private:
     void applyScale(float scale);
     void updateDemand();
     void updateRegion();
+    void showUnreadable(const QString &path, const QString &error);
 
     WatermarkController *m_watermarks;
     ImageListController *m_images;
     PreviewComposer *m_composer;
     PreviewPanel *m_panel;
+    QLabel *m_unreadable;
+    QString m_unreadablePath;
     bool m_fitToScreen = true;
     bool m_refreshQueued = false;
     QSize m_ownSize;

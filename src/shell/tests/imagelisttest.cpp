@@ -8,8 +8,11 @@
 #include "waitfor.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +174,37 @@ TEST_F(ImageListFixture, ThePreviewDecodesSmallAndSharpensForActualSize)
     ASSERT_TRUE(shows(photos.at(0)));
     click(1);
     EXPECT_EQ(watermarks.macroContext().photoPath, photos.at(1)) << "not delivered at once";
+}
+
+TEST_F(ImageListFixture, AnUnreadablePhotoLeavesNoOtherPhotoOnScreen)
+{
+    PreviewArea area(&watermarks, &images);
+    area.resize(400, 300);
+    area.show();
+    ASSERT_TRUE(shows(photos.at(0)));
+    ASSERT_TRUE(waitFor([&] { return area.panel()->hasPicture(); }));
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xff\xd8 not a photo at all");
+    file.close();
+    QString told;
+    QObject::connect(&images, &ImageListController::photoUnreadable,
+                     [&](const QString &path, const QString &) { told = path; });
+    images.AddImage(broken);
+    click(3);
+
+    ASSERT_TRUE(waitFor([&] { return told == broken; }));
+    ASSERT_TRUE(waitFor([&] { return !area.panel()->hasPicture(); }));
+    EXPECT_FALSE(watermarks.hasCurrentPhoto());
+    EXPECT_TRUE(images.currentPhoto().isNull());
+    EXPECT_TRUE(area.unreadableNotice()->isVisible());
+    EXPECT_TRUE(area.unreadableNotice()->text().contains(QStringLiteral("broken.jpg")));
+
+    // Another photo takes the preview back, and the notice goes.
+    click(1);
+    ASSERT_TRUE(shows(photos.at(1)));
+    ASSERT_TRUE(waitFor([&] { return area.panel()->hasPicture(); }));
+    EXPECT_FALSE(area.unreadableNotice()->isVisible());
 }
