@@ -65,5 +65,9 @@ RunWarnings warningsBeforeRun(const ImageList &list, const OutputOptions &option
                                        "RunWarnings",
                                        "Combining into one PDF has no effect: the format is %1.")
                                        .arg(options.OutputFormat);
+    if (options.combinesIntoOnePdf() && options.Rename)
+        warnings.contradictions << QCoreApplication::translate(
+            "RunWarnings",
+            "Renaming has no effect on one combined PDF: it is named \"WatermarkedPhotos.pdf\".");
     return warnings;
 }
