@@ -1285,6 +1285,10 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>Combining into one PDF has no effect: the format is %1.</source>
         <translation>Das Zusammenfassen in einem PDF hat keine Wirkung: Das Format ist %1.</translation>
     </message>
+    <message>
+        <source>Renaming has no effect on one combined PDF: it is named &quot;WatermarkedPhotos.pdf&quot;.</source>
+        <translation>Das Umbenennen wirkt nicht auf ein zusammengefasstes PDF: Es heißt &quot;WatermarkedPhotos.pdf&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>SavedSettingsDialog</name>

@@ -1271,6 +1271,10 @@ Double Click the Image Entry to know the problem</source>
         <source>Combining into one PDF has no effect: the format is %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Renaming has no effect on one combined PDF: it is named &quot;WatermarkedPhotos.pdf&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SavedSettingsDialog</name>
