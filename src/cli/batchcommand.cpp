@@ -220,12 +220,13 @@ OutputOptions BatchCommand::applyTo(OutputOptions options) const
         options.DontEnlargeSmallImage = true;
     if (metadata)
         options.ExifDataToInclude = *metadata;
-    if (combinePdf) {
-        // As in the options window: one PDF has no folder structure.
+    if (combinePdf)
         options.CombineToSinglePDF = true;
+    // One PDF has no folder structure; a combine flag that the format ignores
+    // leaves the folders to the other options.
+    if (options.combinesIntoOnePdf())
         options.KeepDirectoryStructure = false;
-    }
-    if (keepFolders && !options.CombineToSinglePDF)
+    else if (keepFolders)
         options.KeepDirectoryStructure = true;
     return options;
 }

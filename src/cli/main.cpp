@@ -107,6 +107,8 @@ int main(int argc, char **argv)
     const RunWarnings warnings = warningsBeforeRun(setup.list, setup.options, setup.watermarks);
     for (const QString &text : warnings.contradictions)
         std::fprintf(stderr, "warning: %s\n", text.toLocal8Bit().constData());
+    if (command.keepFolders && setup.options.combinesIntoOnePdf())
+        std::fprintf(stderr, "warning: --keep-folders has no effect on one combined PDF.\n");
     if (!warnings.collisions.isEmpty())
         std::fprintf(stderr, "warning: %s\n", warnings.collisionText().toLocal8Bit().constData());
     if (!warnings.unreadableLogos.isEmpty()) {

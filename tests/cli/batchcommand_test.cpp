@@ -164,3 +164,11 @@ TEST(ParseBatchCommand, HelpNamesEveryOption)
           "--quiet", "Exit status"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
 }
+
+TEST(ParseBatchCommand, AFolderStructureIsKeptWhenTheFormatIgnoresTheCombineFlag)
+{
+    const BatchCommandParse parse = parseBatchCommand(
+        args({"-o", "out", "-f", "jpg", "--combine-pdf", "--keep-folders", "a.jpg"}));
+    ASSERT_TRUE(parse.command);
+    EXPECT_TRUE(parse.command->applyTo(OutputOptions()).KeepDirectoryStructure);
+}

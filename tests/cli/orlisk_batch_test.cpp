@@ -561,3 +561,21 @@ TEST_F(OrliskBatch, TheSummaryNamesPhotosWithAQRCodeTooSmallToScan)
             << share << ": " << result.out.toStdString();
     }
 }
+
+TEST_F(OrliskBatch, OptionsOneCombinedPdfCannotFollowAreWarnedAbout)
+{
+    const QString photos = dir.path() + QStringLiteral("/in/trip");
+    QDir().mkpath(photos);
+    QFile::copy(photoFixture("Nikon_D70.jpg"), photos + QStringLiteral("/a.jpg"));
+    const ProgramRun result =
+        run({QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("--combine-pdf"),
+             QStringLiteral("--keep-folders"), QStringLiteral("--rename"), QStringLiteral("n-[#]"),
+             QStringLiteral("-o"), out, photos + QStringLiteral("/a.jpg")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Renaming has no effect on one combined PDF")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("--keep-folders has no effect")))
+        << result.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              QStringList{QStringLiteral("WatermarkedPhotos.pdf")});
+}
