@@ -23,17 +23,6 @@ void drawViews(QPainter &painter, int height, const QPointF &shift, const QList<
     }
 }
 
-// Converts in place for drawing; RGB32 words are 0xffRRGGBB, which already
-// are opaque premultiplied pixels, so relabelling them spares a pass over the
-// whole photo that would only set bits that are set.
-void makeDrawable(QImage &image)
-{
-    if (image.format() == QImage::Format_RGB32)
-        image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    else if (image.format() != QImage::Format_ARGB32_Premultiplied)
-        image.convertTo(QImage::Format_ARGB32_Premultiplied);
-}
-
 QPointF viewShift(const std::optional<PhotoEffects> &effect, const QRectF &imageRect,
                   const QRectF &borderRect)
 {
@@ -53,6 +42,17 @@ int64_t scaledLength(int64_t length, double scale)
 }
 
 } // namespace
+
+void makeDrawable(QImage &image)
+{
+    // RGB32 words are 0xffRRGGBB, which already are opaque premultiplied
+    // pixels: relabelling them spares a pass over the whole photo that would
+    // only set bits that are set.
+    if (image.format() == QImage::Format_RGB32)
+        image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    else if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+}
 
 void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
                     const QRectF &imageRect, const QRectF &borderRect, const QList<Watermark> &list,

@@ -14,6 +14,10 @@
 #include <QRectF>
 #include <optional>
 
+// Converts `image` in place to premultiplied ARGB, the format views are drawn
+// on; an opaque RGB32 photo is only relabelled, without a pass over it.
+void makeDrawable(QImage &image);
+
 // Draws every enabled view into `output` (converted to premultiplied ARGB if
 // it is not). `imageRect` and `borderRect` are where the photo and the
 // bordered photo lie in `output` (y up, as imagewithEffects returns them):

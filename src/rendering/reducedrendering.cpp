@@ -1,5 +1,6 @@
 #include "rendering/reducedrendering.h"
 
+#include "rendering/compositor.h"
 #include "rendering/lanczosresampler.h"
 #include "rendering/photocoordinates.h"
 #include "rendering/photofilters.h"
@@ -42,10 +43,7 @@ void addWatermarkToReduced(QImage &output, const QSize &fullSize, const QList<Wa
 {
     if (output.isNull() || views.isEmpty() || fullSize.isEmpty())
         return;
-    if (output.format() == QImage::Format_RGB32)
-        output.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    else if (output.format() != QImage::Format_ARGB32_Premultiplied)
-        output.convertTo(QImage::Format_ARGB32_Premultiplied);
+    makeDrawable(output);
 
     const double sx = double(output.width()) / fullSize.width();
     const double sy = double(output.height()) / fullSize.height();
