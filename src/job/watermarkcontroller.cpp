@@ -66,8 +66,6 @@ bool WatermarkController::relayoutCurrentPhoto()
         return false;
     m_actualWidth = float(layout.size.width());
     m_actualHeight = float(layout.size.height());
-    m_imageRect = QRectF();
-    m_borderRect = QRectF();
     emit photoLaidOut();
     MakeWatermarkChanges();
     return true;

@@ -21,7 +21,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QRectF>
+#include <QPointF>
 #include <optional>
 
 class WatermarkController : public QObject {
@@ -55,10 +55,6 @@ public:
 
     float ActualWIdth() const { return m_actualWidth; }
     float ActualHeight() const { return m_actualHeight; }
-    QRectF ImageRect() const { return m_imageRect; }
-    QRectF BorderRect() const { return m_borderRect; }
-    void setImageRect(const QRectF &rect) { m_imageRect = rect; }
-    void setBorderRect(const QRectF &rect) { m_borderRect = rect; }
     int64_t CurrentWatermark() const { return m_currentWatermark; }
     void setCurrentWatermark(int64_t index) { m_currentWatermark = index; }
     int64_t WatermarkCount() const { return m_watermarkCount; }
@@ -77,7 +73,6 @@ public:
     }
     // Lays the current photo out again (after the effect or filter changed).
     bool relayoutCurrentPhoto();
-    void setCurrentFilter(int32_t filter) { m_photoFilter = filter; }
     // The filter window chose `number`: 0 changes nothing. Otherwise the
     // current photo, if any, is shown with it (MakeFilterImage), and the list
     // names it in a filter row (SelectedFilter, AddFilterElement).
@@ -148,8 +143,6 @@ private:
     std::optional<CopyRightMetaData> m_metadata;
     float m_actualWidth = 0;
     float m_actualHeight = 0;
-    QRectF m_imageRect;
-    QRectF m_borderRect;
     int64_t m_currentWatermark = -1;
     int64_t m_watermarkCount = 0;
 
