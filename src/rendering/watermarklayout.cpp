@@ -179,9 +179,10 @@ namespace {
 QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
                              const MacroContext &context)
 {
-    // Views are independent of each other and text rasterising dominates, so
-    // every view after the first is built on a thread of its own while the
-    // first is built here; the preview relays out on every keystroke.
+    // Views are independent of each other and text rasterising at full size
+    // dominates, so every view after the first is built on a thread of its
+    // own while the first is built here. (The preview builds its views one by
+    // one through the controller, with their text pixels deferred.)
     std::vector<std::future<WatermarkView>> others;
     for (qsizetype i = 1; i < list.size(); ++i) {
         others.push_back(std::async(std::launch::async, [&list, &size, &context, i] {

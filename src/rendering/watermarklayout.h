@@ -9,7 +9,7 @@
 //   QRectF imageRect, borderRect;
 //   QImage out = imagewithEffects(filtered, effect, &imageRect, &borderRect,
 //                                 true);                      // photoeffectsrenderer.h
-//   PhotoLayout layout = layoutFilteredPhoto(filtered, effect, list, context);
+//   PhotoLayout layout = layoutSizedPhoto(filtered.size(), effect, list, context);
 //   addWatermarkTo(out, effect, imageRect, borderRect, list, layout.views);
 // renderWatermarkedPhoto (compositor.h) runs exactly that sequence.
 
