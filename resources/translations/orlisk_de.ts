@@ -1450,6 +1450,10 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Der Ordner „%1“ existiert nicht.</translation>
     </message>
+    <message>
+        <source>&quot;Last Watermark&quot; is the setting each run saves for itself. Please choose another name.</source>
+        <translation>„Last Watermark“ ist die Einstellung, die jeder Lauf für sich selbst speichert. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
 </context>
 <context>
     <name>ShapeSection</name>

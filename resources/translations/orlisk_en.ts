@@ -1436,6 +1436,10 @@ Double Click the Image Entry to know the problem</source>
         <source>The folder &quot;%1&quot; does not exist.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;Last Watermark&quot; is the setting each run saves for itself. Please choose another name.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShapeSection</name>

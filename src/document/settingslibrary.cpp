@@ -81,8 +81,9 @@ QString SettingsLibrary::nameError(const QString &name)
 QString SettingsLibrary::userNameError(const QString &name)
 {
     if (name == lastWatermarkName())
-        return QStringLiteral("\"Last Watermark\" is the setting each run saves for itself. "
-                              "Please choose another name.");
+        return QCoreApplication::translate(
+            "SettingsLibrary", "\"Last Watermark\" is the setting each run saves for itself. "
+                               "Please choose another name.");
     return nameError(name);
 }
 

@@ -1,3 +1,4 @@
+#include "document/settingslibrary.h"
 #include "mainwindow.h"
 #include "translations.h"
 
@@ -89,5 +90,20 @@ TEST(Translation, TheMainWindowSpeaksGermanWithTheGermanCatalogue)
         EXPECT_EQ(menus.mid(0, 2),
                   (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Einstellungen")}));
     }
+    QCoreApplication::removeTranslator(&german);
+}
+
+// The core's messages reach the user through the desktop's dialogs and take
+// the same catalogue.
+TEST(Translation, CoreMessagesShownInDialogsSpeakGerman)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral("orlisk_de"), QStringLiteral(ORLISK_QM_DIR)));
+    QCoreApplication::installTranslator(&german);
+    EXPECT_EQ(SettingsLibrary::userNameError(SettingsLibrary::lastWatermarkName()),
+              QStringLiteral("„Last Watermark“ ist die Einstellung, die jeder Lauf für sich "
+                             "selbst speichert. Bitte wählen Sie einen anderen Namen."));
+    EXPECT_EQ(SettingsLibrary::userNameError(QString()),
+              QStringLiteral("Bitte geben Sie einen Namen für die Einstellung ein."));
     QCoreApplication::removeTranslator(&german);
 }
