@@ -3,7 +3,6 @@
 #include "macros/macroexpansion.h"
 #include "macros/photometadatacache.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -132,10 +131,8 @@ TEST(MacroCatalogueTest, OffersIptcDatesUnderTheirIptcNames)
     ASSERT_TRUE(dir.isValid());
     const QString photo = CopyMacroFixture(dir, "canon_40d.jpg", QStringLiteral("digital.jpg"));
     ASSERT_EQ(
-        QProcess::execute(QStringLiteral("exiftool"),
-                          {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-                           QStringLiteral("-IPTC:DigitalCreationDate=2019:03:31"),
-                           QStringLiteral("-IPTC:DigitalCreationTime=02:30:00+01:00"), photo}),
+        WriteTagsWithExiftool(photo, {QStringLiteral("-IPTC:DigitalCreationDate=2019:03:31"),
+                                      QStringLiteral("-IPTC:DigitalCreationTime=02:30:00+01:00")}),
         0);
     PhotoMetadataCache::Instance().Clear();
     MacroCatalogue catalogue;

@@ -3,8 +3,10 @@
 // for tests that change a file.
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 inline QString MacroFixture(const char *name)
@@ -25,4 +27,14 @@ inline QString CopyMacroFixture(const QTemporaryDir &dir, const char *name, cons
 inline bool HasTool(const char *name)
 {
     return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
+}
+
+// Writes the tag assignments ("-IFD0:XResolution=28") into the photo at `path`
+// in place with ExifTool; its exit status, 0 on success.
+inline int WriteTagsWithExiftool(const QString &path, QStringList assignments)
+{
+    assignments.prepend(QStringLiteral("-overwrite_original"));
+    assignments.prepend(QStringLiteral("-q"));
+    assignments.append(path);
+    return QProcess::execute(QStringLiteral("exiftool"), assignments);
 }

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -63,17 +62,13 @@ TEST(PhotoResolutionTest, HonoursTheExifUnit)
     const QString tiff = WriteImage(dir, "plain.tif", "TIFF", 0);
     ASSERT_FALSE(path.isEmpty());
     ASSERT_FALSE(tiff.isEmpty());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
-                                {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-                                 QStringLiteral("-IFD0:XResolution=118.11"),
-                                 QStringLiteral("-IFD0:YResolution=59.055"),
-                                 QStringLiteral("-IFD0:ResolutionUnit=cm"), path}),
+    ASSERT_EQ(WriteTagsWithExiftool(path, {QStringLiteral("-IFD0:XResolution=118.11"),
+                                           QStringLiteral("-IFD0:YResolution=59.055"),
+                                           QStringLiteral("-IFD0:ResolutionUnit=cm")}),
               0);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
-                                {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-                                 QStringLiteral("-IFD0:XResolution=200"),
-                                 QStringLiteral("-IFD0:YResolution=100"),
-                                 QStringLiteral("-IFD0:ResolutionUnit=inches"), tiff}),
+    ASSERT_EQ(WriteTagsWithExiftool(tiff, {QStringLiteral("-IFD0:XResolution=200"),
+                                           QStringLiteral("-IFD0:YResolution=100"),
+                                           QStringLiteral("-IFD0:ResolutionUnit=inches")}),
               0);
     PhotoMetadataCache::Instance().Clear();
     EXPECT_EQ(PhotoResolution(path), QSizeF(300.0, 150.0));
@@ -105,11 +100,9 @@ TEST(PhotoResolutionTest, EverySourceRoundsTheSameDensityAlike)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString exif = CopyMacroFixture(dir, "canon_40d.jpg", QStringLiteral("exif28.jpg"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("exiftool"),
-                                {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
-                                 QStringLiteral("-IFD0:XResolution=28"),
-                                 QStringLiteral("-IFD0:YResolution=28"),
-                                 QStringLiteral("-IFD0:ResolutionUnit=cm"), exif}),
+    ASSERT_EQ(WriteTagsWithExiftool(exif, {QStringLiteral("-IFD0:XResolution=28"),
+                                           QStringLiteral("-IFD0:YResolution=28"),
+                                           QStringLiteral("-IFD0:ResolutionUnit=cm")}),
               0);
     // 28 per centimetre is 71.12 dpi, which the macros round up.
     const QString sources[] = {exif, WriteJfifPerCentimetre(dir, "jfif28.jpg", 28)};
