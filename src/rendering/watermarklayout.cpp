@@ -1,5 +1,6 @@
 #include "rendering/watermarklayout.h"
 
+#include "rendering/corebudget.h"
 #include "rendering/imageoperations.h"
 #include "rendering/logoloader.h"
 #include "rendering/photoeffectsrenderer.h"
@@ -10,6 +11,7 @@
 #include "rendering/watermarkplacement.h"
 
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -182,10 +184,16 @@ QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
     // Views are independent of each other and text rasterising at full size
     // dominates, so every view after the first is built on a thread of its
     // own while the first is built here. (The preview builds its views one by
-    // one through the controller, with their text pixels deferred.)
+    // one through the controller, with their text pixels deferred.) Those
+    // threads count as busy in the caller's core budget, so that the work
+    // they split (text shadows, logo resizing) draws on that budget too.
+    CoreBudget *const budget = CoreBudget::current();
     std::vector<std::future<WatermarkView>> others;
     for (qsizetype i = 1; i < list.size(); ++i) {
-        others.push_back(std::async(std::launch::async, [&list, &size, &context, i] {
+        others.push_back(std::async(std::launch::async, [&list, &size, &context, budget, i] {
+            std::optional<CoreBudget::Worker> worker;
+            if (budget)
+                worker.emplace(*budget);
             return GetWatermarkViewfromWatermark(list[i], size, context);
         }));
     }
