@@ -86,19 +86,15 @@ void QrSection::load()
     showScanWarning();
 }
 
-double QrSection::modulePixels(const Watermark &watermark, int photoWidth)
-{
-    return qrModulePixels(watermark, watermark.Text.value_or(QString()), photoWidth);
-}
-
 void QrSection::showScanWarning()
 {
-    const double module = modulePixels(m_w, m_photoWidth);
+    // Without a photo there is nothing to warn about, and no need to encode.
+    const int modules = m_photoWidth > 0 ? qrModuleCount(m_w.Text.value_or(QString())) : 0;
+    const double module = qrModulePixels(modules, qrCodeEdge(m_w, m_photoWidth));
     // The batch's rule, so the editor warns for exactly the photos its
     // closing report will name.
-    const bool tooSmall = m_photoWidth > 0 && qrTooSmallToScan(module);
+    const bool tooSmall = qrTooSmallToScan(module);
     if (tooSmall) {
-        const int modules = qrModuleCount(m_w.Text.value_or(QString()));
         const int needed = qrScannableEdge(modules);
         m_tooSmall->setText(tr("<b>Too small to scan</b> on the selected photo: a square of the "
                                "code gets %1 px. Make the code at least %2 px wide.")

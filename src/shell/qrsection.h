@@ -17,10 +17,6 @@ public:
     QrSection(Watermark &watermark, const QString &photoPath, int photoWidth = 0,
               QWidget *parent = nullptr);
 
-    // Pixels a module of the code gets on a photo `photoWidth` pixels wide,
-    // as the batch draws it; 0 when there is no code.
-    static double modulePixels(const Watermark &watermark, int photoWidth);
-
     void load();
 
 signals:
