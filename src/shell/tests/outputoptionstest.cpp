@@ -2,11 +2,11 @@
 #include "numberfield.h"
 #include "outputoptionsdialog.h"
 
+#include "waitfor.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -137,10 +137,7 @@ TEST(OutputOptionsDialog, APauseInTypingCommitsTheNumber)
     auto *width = child<NumberField>(dialog, "percentW");
     width->clear();
     width->insert(QStringLiteral("-"));
-    QElapsedTimer clock;
-    clock.start();
-    while (width->text() == QStringLiteral("-") && clock.elapsed() < 3 * NumberField::kPauseMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor([&] { return width->text() != QStringLiteral("-"); }, 3 * NumberField::kPauseMs);
     EXPECT_EQ(width->text(), QStringLiteral("0"));
 }
 

@@ -2,10 +2,11 @@
 #include "versioncheck.h"
 #include "weblinks.h"
 
+#include "waitfor.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -133,11 +134,7 @@ TEST(WebCommands, TheUpdateCheckSaysWhatTheVersionDocumentSays)
         bool answered = false;
         QObject::connect(&commands, &WebCommands::checkAnswered, [&] { answered = true; });
         commands.CheckLatestVersion();
-        QElapsedTimer clock;
-        clock.start();
-        while (!answered && clock.elapsed() < 15000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_TRUE(answered) << c.address.toStdString();
+        ASSERT_TRUE(waitFor([&] { return answered; }, 15000)) << c.address.toStdString();
         EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
     }
     clearAddresses();
