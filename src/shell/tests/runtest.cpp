@@ -6,39 +6,15 @@
 #include "job/watermarkcontroller.h"
 #include "runcontroller.h"
 
+#include "alertanswerer.h"
 #include "waitfor.h"
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Answers every alert of the run with its first button and records its text.
-struct AlertAnswerer {
-    QStringList seen;
-    QTimer timer;
-
-    AlertAnswerer()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                seen.append(box->text() + QLatin1Char('|') + box->informativeText());
-                box->buttons().first()->click();
-            }
-        });
-        timer.start(20);
-    }
-};
-
-} // namespace
 
 TEST(RunController, ARunWritesTheCheckedPhotosAndRecordsEachOutcome)
 {
@@ -123,22 +99,10 @@ TEST(RunController, ReplacingFilesInTheOutputFolderIsAskedOnce)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     for (const QString &answer : {QStringLiteral("Cancel"), QStringLiteral("Replace")}) {
-        QStringList asked;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            asked.append(box->text() + QLatin1Char('|') + box->informativeText());
-            for (QAbstractButton *button : box->buttons()) {
-                if (button->text() == answer)
-                    button->click();
-            }
-        });
-        timer.start(10);
+        AlertAnswerer alerts(AlertAnswerer::button(answer));
         EXPECT_EQ(run.confirmReplacing(options), answer == QStringLiteral("Replace"));
-        EXPECT_EQ(asked, QStringList{QStringLiteral("1 file in the output folder would be "
-                                                    "replaced by this run.|DSCN0010.png")});
+        EXPECT_EQ(alerts.seen, QStringList{QStringLiteral("1 file in the output folder would be "
+                                                          "replaced by this run.|DSCN0010.png")});
     }
 }
 

@@ -4,16 +4,14 @@
 #include "savedsettingsdialog.h"
 #include "settingscommands.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include "alertanswerer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,17 +20,9 @@ namespace {
 // "message|informative text".
 QString alertOf(const std::function<void()> &action)
 {
-    QString seen;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            seen = box->text() + QLatin1Char('|') + box->informativeText();
-            box->buttons().first()->click();
-        }
-    });
-    timer.start(20);
+    AlertAnswerer alerts;
     action();
-    return seen;
+    return alerts.last();
 }
 
 struct SettingsFixture : ::testing::Test {

@@ -2,17 +2,15 @@
 #include "versioncheck.h"
 #include "weblinks.h"
 
+#include "alertanswerer.h"
 #include "waitfor.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,20 +119,12 @@ TEST(WebCommands, TheUpdateCheckSaysWhatTheVersionDocumentSays)
         QWidget window;
         QMenu menu;
         WebCommands commands(&window, &menu);
-        QString said;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            said = box->text() + QLatin1Char('|') + box->informativeText();
-            box->buttons().last()->click(); // "OK", or "No" to the download
-        });
-        answer.start(10);
+        AlertAnswerer alerts(AlertAnswerer::lastButton); // "OK", or "No" to the download
         bool answered = false;
         QObject::connect(&commands, &WebCommands::checkAnswered, [&] { answered = true; });
         commands.CheckLatestVersion();
         ASSERT_TRUE(waitFor([&] { return answered; }, 15000)) << c.address.toStdString();
+        const QString said = alerts.last();
         EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
     }
     clearAddresses();
