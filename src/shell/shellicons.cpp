@@ -38,37 +38,36 @@ void letter(QPainter &p, const QRectF &box, const QString &text, const QColor &c
 // black-and-white parts; empty for an unknown name.
 Painting paintingFor(const QString &name, const QColor &ink)
 {
-    auto drawn = [](const Painting &paint) { return paint; };
     if (name == QLatin1String("Orlisk16")) {
-        return drawn([ink](QPainter &p) {
+        return [](QPainter &p) {
             p.setPen(QPen(QColor(90, 90, 90), 2));
             p.setBrush(QColor(220, 230, 240));
             p.drawRoundedRect(QRectF(4, 6, 24, 20), 3, 3);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(70, 130, 180));
             p.drawEllipse(QRectF(10, 11, 10, 10));
-        });
+        };
     }
     if (name == QLatin1String("Checkmark1")) {
-        return drawn([ink](QPainter &p) {
+        return [](QPainter &p) {
             badge(p, QColor(40, 160, 70));
             p.drawPolyline(QPolygonF({QPointF(9, 16), QPointF(14, 21), QPointF(23, 11)}));
-        });
+        };
     }
     if (name == QLatin1String("x1")) {
-        return drawn([ink](QPainter &p) {
+        return [](QPainter &p) {
             badge(p, QColor(200, 40, 40));
             p.drawLine(QPointF(11, 11), QPointF(21, 21));
             p.drawLine(QPointF(21, 11), QPointF(11, 21));
-        });
+        };
     }
     if (name == QLatin1String("Normal")) {
-        return drawn([ink](QPainter &p) {
+        return [ink](QPainter &p) {
             letter(p, QRectF(0, 0, kSize, kSize), QStringLiteral("T"), ink, 26);
-        });
+        };
     }
     if (name == QLatin1String("png-file-icon")) {
-        return drawn([ink](QPainter &p) {
+        return [](QPainter &p) {
             p.setPen(QPen(QColor(80, 80, 80), 1.5));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(4, 5, 24, 22));
@@ -78,19 +77,19 @@ Painting paintingFor(const QString &name, const QColor &ink)
                                      QPointF(23, 16), QPointF(26, 25)}));
             p.setBrush(QColor(240, 190, 40));
             p.drawEllipse(QRectF(19, 8, 5, 5));
-        });
+        };
     }
     if (name == QLatin1String("addShape")) {
-        return drawn([ink](QPainter &p) {
+        return [ink](QPainter &p) {
             p.setPen(QPen(ink, 1.5));
             p.setBrush(QColor(100, 150, 220));
             p.drawRect(QRectF(4, 4, 16, 16));
             p.setBrush(QColor(230, 120, 60));
             p.drawEllipse(QRectF(13, 13, 15, 15));
-        });
+        };
     }
     if (name == QLatin1String("qr_icon")) {
-        return drawn([ink](QPainter &p) {
+        return [ink](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(ink);
             const int cells[8][8] = {{1, 1, 1, 0, 1, 1, 1, 1}, {1, 0, 1, 0, 0, 1, 0, 1},
@@ -101,10 +100,10 @@ Painting paintingFor(const QString &name, const QColor &ink)
                 for (int x = 0; x < 8; ++x)
                     if (cells[y][x])
                         p.drawRect(QRectF(4 + x * 3, 4 + y * 3, 3, 3));
-        });
+        };
     }
     if (name == QLatin1String("filter")) {
-        return drawn([ink](QPainter &p) {
+        return [](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(230, 60, 60, 180));
             p.drawEllipse(QRectF(4, 4, 16, 16));
@@ -112,30 +111,30 @@ Painting paintingFor(const QString &name, const QColor &ink)
             p.drawEllipse(QRectF(12, 4, 16, 16));
             p.setBrush(QColor(60, 90, 230, 180));
             p.drawEllipse(QRectF(8, 12, 16, 16));
-        });
+        };
     }
     if (name == QLatin1String("copyright")) {
-        return drawn([ink](QPainter &p) {
+        return [ink](QPainter &p) {
             p.setPen(QPen(ink, 2.5));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(3, 3, 26, 26));
             letter(p, QRectF(0, 0, kSize, kSize), QStringLiteral("C"), ink, 18);
-        });
+        };
     }
     if (name == QLatin1String("pause-icon")) {
-        return drawn([ink](QPainter &p) {
+        return [ink](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(ink);
             p.drawRect(QRectF(8, 6, 6, 20));
             p.drawRect(QRectF(18, 6, 6, 20));
-        });
+        };
     }
     if (name == QLatin1String("play-icon")) {
-        return drawn([ink](QPainter &p) {
+        return [](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(40, 140, 60));
             p.drawPolygon(QPolygonF({QPointF(9, 6), QPointF(26, 16), QPointF(9, 26)}));
-        });
+        };
     }
     return Painting();
 }
