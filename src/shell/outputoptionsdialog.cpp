@@ -49,6 +49,12 @@ int64_t intValue(const QString &text)
     return ok ? value : 0;
 }
 
+// The token a rename title such as "[###] = Number, 3 digits" puts in.
+QString tokenOf(const QString &title)
+{
+    return title.left(title.indexOf(QLatin1String(" = ")));
+}
+
 } // namespace
 
 OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
@@ -115,8 +121,8 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     auto *renameMenu = new QMenu(this);
     for (int i = 1; i < m_renameTokens->count(); ++i) {
         const QString title = m_renameTokens->itemText(i);
-        renameMenu->addAction(title, this, [this, title] {
-            m_renameFormat->insert(title.left(title.indexOf(QLatin1String(" = "))));
+        renameMenu->addAction(title, this, [this, token = tokenOf(title)] {
+            m_renameFormat->insert(token);
             m_renameFormat->setFocus();
         });
     }
@@ -200,11 +206,9 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
             m_percentH->setText(m_percentW->text());
     });
     connect(m_renameTokens, &QComboBox::activated, this, [this](int index) {
-        if (index > 0) {
-            const QString title = m_renameTokens->itemText(index);
+        if (index > 0)
             m_renameFormat->setText(m_renameFormat->text() +
-                                    title.left(title.indexOf(QLatin1String(" = "))));
-        }
+                                    tokenOf(m_renameTokens->itemText(index)));
         m_renameTokens->setCurrentIndex(0);
     });
     for (NumberField *field : {m_percentW, m_percentH})
