@@ -30,10 +30,9 @@
 RunController::RunController(WatermarkController *watermarks, ImageListController *images,
                              QWidget *window)
     : QObject(window), m_watermarks(watermarks), m_images(images), m_window(window),
-      m_runner(new BatchRunner(this)),
-      m_session(std::make_unique<PipelineSession>(*m_runner, ExifToolChoice::program())),
-      m_sessionExifTool(ExifToolChoice::program()), m_controls(new QWidget),
-      m_progress(new QProgressBar), m_pause(new QPushButton),
+      m_runner(new BatchRunner(this)), m_sessionExifTool(ExifToolChoice::program()),
+      m_session(std::make_unique<PipelineSession>(*m_runner, m_sessionExifTool)),
+      m_controls(new QWidget), m_progress(new QProgressBar), m_pause(new QPushButton),
       m_cancel(new QPushButton(tr("Cancel"))), m_status(new QLabel)
 {
     m_runner->setMaxInFlight(0);

@@ -53,8 +53,8 @@ private:
     ImageListController *m_images;
     QWidget *m_window;
     BatchRunner *m_runner;
-    std::unique_ptr<PipelineSession> m_session;
     QString m_sessionExifTool; // the program m_session was made for
+    std::unique_ptr<PipelineSession> m_session;
     OutputOptionsDialog *m_options = nullptr;
     QWidget *m_controls;
     QProgressBar *m_progress;
