@@ -2,6 +2,7 @@
 
 #include "document/watermark.h"
 #include "editorrules.h"
+#include "presetpopup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -127,17 +128,8 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
     form->addRow(tr("Padding:"), paddings);
 
     connect(m_transparency, &QSlider::valueChanged, this, &PlacementSection::commit);
-    connect(m_rotation, &QSpinBox::valueChanged, this, [this](int degrees) {
-        // The pop-up names the preset the field holds, or none.
-        const int preset = m_rotationPresets->findData(degrees);
-        m_rotationPresets->setCurrentIndex(preset >= 0 ? preset : 0);
-        commit();
-    });
-    connect(m_rotationPresets, &QComboBox::activated, this, [this](int index) {
-        const int degrees = m_rotationPresets->itemData(index).toInt();
-        if (degrees != std::numeric_limits<int>::min())
-            m_rotation->setValue(degrees);
-    });
+    PresetPopUp::follow(m_rotation, m_rotationPresets);
+    connect(m_rotation, &QSpinBox::valueChanged, this, &PlacementSection::commit);
     connect(m_hTiling, &QCheckBox::toggled, this, [this](bool on) { tilingToggled(true, on); });
     connect(m_vTiling, &QCheckBox::toggled, this, [this](bool on) { tilingToggled(false, on); });
     for (QSpinBox *field : {m_hSpacing, m_vSpacing, m_padLeft, m_padTop, m_padRight, m_padBottom})
@@ -163,8 +155,7 @@ void PlacementSection::load()
     m_transparency->setValue(percent);
     m_transparencyLabel->setText(QString::number(percent) + QLatin1Char('%'));
     m_rotation->setValue(int(std::clamp<int64_t>(m_w.Rotation, -360, 360)));
-    const int preset = m_rotationPresets->findData(int(m_w.Rotation));
-    m_rotationPresets->setCurrentIndex(preset >= 0 ? preset : 0);
+    PresetPopUp::showFieldValue(m_rotation, m_rotationPresets);
     m_hTiling->setChecked(m_w.HorizontalTiling);
     m_vTiling->setChecked(m_w.VerticalTiling);
     m_hSpacing->setValue(clampToField(m_w.HorizontalSpacing));

@@ -4,6 +4,7 @@
 #include "document/watermark.h"
 #include "editorrules.h"
 #include "macromenu.h"
+#include "presetpopup.h"
 #include "specialcharactermenu.h"
 #include "specialcharacterwindow.h"
 
@@ -152,16 +153,8 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
 
     connect(m_text, &QPlainTextEdit::textChanged, this, &TextSection::commit);
     connect(m_family, &QComboBox::currentTextChanged, this, &TextSection::commit);
-    connect(m_size, &QSpinBox::valueChanged, this, [this](int size) {
-        const int preset = m_sizePresets->findData(size);
-        m_sizePresets->setCurrentIndex(preset >= 0 ? preset : 0);
-        commit();
-    });
-    connect(m_sizePresets, &QComboBox::activated, this, [this](int index) {
-        const int size = m_sizePresets->itemData(index).toInt();
-        if (size > 0)
-            m_size->setValue(size);
-    });
+    PresetPopUp::follow(m_size, m_sizePresets);
+    connect(m_size, &QSpinBox::valueChanged, this, &TextSection::commit);
     connect(m_sizeType, &QComboBox::currentIndexChanged, this, &TextSection::commit);
     connect(m_reference, &QComboBox::currentIndexChanged, this, &TextSection::commit);
     for (QToolButton *button : {m_bold, m_italic, m_underline, m_strike})
@@ -207,8 +200,7 @@ void TextSection::load()
         m_family->setCurrentIndex(0);
     }
     m_size->setValue(int(std::clamp<int64_t>(m_w.FontSize, 1, 1000)));
-    const int sizePreset = m_sizePresets->findData(m_size->value());
-    m_sizePresets->setCurrentIndex(sizePreset >= 0 ? sizePreset : 0);
+    PresetPopUp::showFieldValue(m_size, m_sizePresets);
     m_sizeType->setCurrentIndex(m_w.IsRelative ? 0 : 1);
     const int reference = m_reference->findData(m_w.FontRelativeSize);
     m_reference->setCurrentIndex(reference >= 0 ? reference : 1);
