@@ -82,29 +82,20 @@ struct Case {
 
 TEST(Accessibility, EveryControlOfEveryWindowHasANameAndIsReachedByTab)
 {
+    // A watermark editor on a new record that `make` gives.
+    auto editorOf = [](Watermark (*make)()) {
+        return [make](WatermarkController &c, Watermark &w) -> std::unique_ptr<QWidget> {
+            w = make();
+            return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
+        };
+    };
     const Case cases[] = {
         {"main window",
          [](WatermarkController &, Watermark &) { return std::make_unique<MainWindow>(); }},
-        {"text editor",
-         [](WatermarkController &c, Watermark &w) {
-             w = Watermark::newTextWatermark();
-             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
-         }},
-        {"image editor",
-         [](WatermarkController &c, Watermark &w) {
-             w = Watermark::newImageWatermark();
-             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
-         }},
-        {"shape editor",
-         [](WatermarkController &c, Watermark &w) {
-             w = Watermark::newShapeWatermark();
-             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
-         }},
-        {"QR code editor",
-         [](WatermarkController &c, Watermark &w) {
-             w = Watermark::newQRCodeWatermark();
-             return std::make_unique<WatermarkEditor>(w, &c, QString(), 1000);
-         }},
+        {"text editor", editorOf(&Watermark::newTextWatermark)},
+        {"image editor", editorOf(&Watermark::newImageWatermark)},
+        {"shape editor", editorOf(&Watermark::newShapeWatermark)},
+        {"QR code editor", editorOf(&Watermark::newQRCodeWatermark)},
         {"border and shadow",
          [](WatermarkController &c, Watermark &) {
              return std::make_unique<EffectsEditor>(PhotoEffects(), &c);

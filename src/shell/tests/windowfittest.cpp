@@ -105,27 +105,18 @@ TEST(EditorPlacement, EveryEditorFitsALaptopScreen)
         const char *what;
         std::function<std::unique_ptr<QDialog>()> make;
     };
+    // Each watermark editor opens on a record of its own, as a new watermark.
+    auto editorOf = [&controller](Watermark &watermark) {
+        return [&controller, &watermark]() -> std::unique_ptr<QDialog> {
+            controller.resetCurrentWatermarkIndex();
+            return std::make_unique<WatermarkEditor>(watermark, &controller, QString(), 1000);
+        };
+    };
     const Editor editors[] = {
-        {"text",
-         [&] {
-             controller.resetCurrentWatermarkIndex();
-             return std::make_unique<WatermarkEditor>(text, &controller, QString(), 1000);
-         }},
-        {"image",
-         [&] {
-             controller.resetCurrentWatermarkIndex();
-             return std::make_unique<WatermarkEditor>(logo, &controller, QString(), 1000);
-         }},
-        {"shape with a gradient",
-         [&] {
-             controller.resetCurrentWatermarkIndex();
-             return std::make_unique<WatermarkEditor>(gradient, &controller, QString(), 1000);
-         }},
-        {"QR code",
-         [&] {
-             controller.resetCurrentWatermarkIndex();
-             return std::make_unique<WatermarkEditor>(qr, &controller, QString(), 1000);
-         }},
+        {"text", editorOf(text)},
+        {"image", editorOf(logo)},
+        {"shape with a gradient", editorOf(gradient)},
+        {"QR code", editorOf(qr)},
         {"border and shadow",
          [&] { return std::make_unique<EffectsEditor>(effect, &controller, nullptr); }},
         {"copyright", [&] { return std::make_unique<CopyrightEditor>(std::nullopt, nullptr); }},
