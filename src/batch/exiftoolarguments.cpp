@@ -29,13 +29,17 @@ void appendResolution(QStringList *arguments, int64_t choice, double resolution,
 // A full copy, group by group: copied without names, tags land in their
 // preferred groups, which loses ExifIFD:Flash and the XMP duplicates of EXIF
 // fields. The interoperability tags are copied only when named. Thumbnails
-// show the source without its watermark and are never copied.
-void appendFullCopy(QStringList *arguments)
+// show the source without its watermark and are never copied. The XMP media
+// type names the file it describes: a source that states one gets the
+// output's, so a JPEG made into a TIFF does not claim to be a JPEG.
+void appendFullCopy(QStringList *arguments, bool tiff)
 {
     *arguments << QStringLiteral("-all:all") << QStringLiteral("-InteropIFD:InteropIndex")
                << QStringLiteral("-InteropIFD:InteropVersion") << QStringLiteral("--IFD1:all")
                << QStringLiteral("--Photoshop:PhotoshopThumbnail")
-               << QStringLiteral("--XMP-xmp:Thumbnails*");
+               << QStringLiteral("--XMP-xmp:Thumbnails*")
+               << QStringLiteral("-XMP-dc:Format<${XMP-dc:Format;$_='%1'}")
+                      .arg(tiff ? QLatin1String("image/tiff") : QLatin1String("image/jpeg"));
 }
 
 void appendCopyrightNames(QStringList *arguments)
@@ -131,7 +135,7 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
         if (choice == ExifCopyrightOnly)
             appendCopyrightNames(&a);
         else
-            appendFullCopy(&a);
+            appendFullCopy(&a, output.tiff);
         if (copyright && copyright->Enabled)
             a << copyrightAssignments(*copyright);
         // Without it, IPTC text outside Latin-1 is stored as "?".

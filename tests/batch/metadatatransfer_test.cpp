@@ -364,6 +364,27 @@ TEST_F(MetadataTransferTest, TiffOutputTakesMetadataAndResolution)
     EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("XResolution")), QStringLiteral("240"));
 }
 
+TEST_F(MetadataTransferTest, TheXmpMediaTypeNamesTheOutputsFormat)
+{
+    const QString stated = editedCopy("Nikon_D70.jpg", QStringLiteral("stated.jpg"),
+                                      {QStringLiteral("-XMP-dc:Format=image/jpeg")});
+    const QString unstated = editedCopy("Nikon_D70.jpg", QStringLiteral("unstated.jpg"),
+                                        {QStringLiteral("-XMP-dc:Format=")});
+    struct Case {
+        QString source;
+        QString format;
+        QString told; // empty: the output states no media type
+    };
+    for (const Case &c : {Case{stated, QStringLiteral("tif"), QStringLiteral("image/tiff")},
+                          Case{stated, QStringLiteral("jpg"), QStringLiteral("image/jpeg")},
+                          Case{unstated, QStringLiteral("tif"), QString()}}) {
+        const PhotoOutcome result = write(c.source, ExifIncludeAll, std::nullopt, c.format);
+        ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+        EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("XMP-dc:Format")), c.told)
+            << c.source.toStdString() << " -> " << c.format.toStdString();
+    }
+}
+
 TEST_F(MetadataTransferTest, OtherFormatsAreNotHandedToExifTool)
 {
     for (const char *format : {"png", "bmp", "gif", "pdf"}) {
