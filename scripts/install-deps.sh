@@ -9,12 +9,14 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libqrencode-dev libexiv2-dev liblcms2-dev libicu-dev
   libgif-dev libimagequant-dev libjpeg62-turbo-dev
+  libheif-dev libjxl-dev libwebp-dev libraw-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libimage-exiftool-perl
   fonts-liberation2 fonts-dejavu-core fontconfig
   libxcb1-dev
   zbar-tools tesseract-ocr tesseract-ocr-eng poppler-utils xvfb xauth xdotool openbox wmctrl
   imagemagick graphicsmagick libvips-tools libjpeg-turbo-progs hyperfine
+  libheif-examples libjxl-tools webp libraw-bin
   parallel
   dpkg-dev fakeroot file librsvg2-bin desktop-file-utils appstream lintian man-db
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
