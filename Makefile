@@ -54,7 +54,7 @@ format-check:
 # installed and checked, the sanitizer build, a short fuzzing run and the
 # formatting check.
 test: deps
-	-$(MAKE) format-check
+	$(MAKE) format-check
 	$(MAKE) check
 	$(MAKE) package-check
 	$(MAKE) asan

@@ -588,7 +588,22 @@ TEST(BatchRunner, APhotoWritingTheSameFileStartsAfterTheEarlierOne)
             earlierDoneAtStart = finished.count(0) == 1;
             flagged = request.replacesEarlierOutput;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(index == 0 ? 80 : 1));
+        if (index == 0) {
+            // The earlier photo finishes last of the free ones, so the later
+            // one that writes its file would have started by then if it
+            // were not held back.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            for (;;) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (finished.count(1) && finished.count(3))
+                        break;
+                }
+                if (std::chrono::steady_clock::now() > until)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         std::lock_guard<std::mutex> lock(mutex);
         finished.insert(index);
         PhotoOutcome outcome;
@@ -726,14 +741,22 @@ TEST(BatchRunner, AnInterruptWhileTheRunFinishesIsReportedAndKeepsWhatWasWritten
     runner.setPhotoWork(script.work());
     RunHooks hooks;
     hooks.addPdfPage = [](const QImage &, QString *) { return true; };
-    hooks.finishPdf = [](QString *) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The PDF is finished only once the interrupt has come, so the interrupt
+    // always lands while the run finishes.
+    std::atomic<bool> interrupted{false};
+    hooks.finishPdf = [&interrupted](QString *) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!interrupted && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return QStringLiteral("/out/WatermarkedPhotos.pdf");
     };
     runner.setHooks(hooks);
     QObject::connect(&runner, &BatchRunner::stateChanged, [&](BatchRunner::State state) {
         if (state == BatchRunner::State::Finishing)
-            QTimer::singleShot(10, &runner, [&runner] { runner.CancelProcessingAction(); });
+            QTimer::singleShot(0, &runner, [&runner, &interrupted] {
+                runner.CancelProcessingAction();
+                interrupted = true;
+            });
     });
     ASSERT_TRUE(runner.ProcessImaging(&list, combinedPdfOptions()));
     const RunReport report = waitForFinish(runner);

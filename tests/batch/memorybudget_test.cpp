@@ -12,13 +12,25 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Returns once `n` requests are queued in the budget, however slowly their
+// threads start.
+void waitForQueue(const MemoryBudget &budget, int n)
+{
+    while (budget.waiting() < n)
+        std::this_thread::sleep_for(1ms);
+}
+
+} // namespace
+
 TEST(MemoryBudget, HoldsRequestsUntilTheyFit)
 {
     MemoryBudget budget(100);
     ASSERT_TRUE(budget.acquire(0, 60));
     std::atomic<bool> granted{false};
     std::thread second([&] { granted = budget.acquire(1, 60); });
-    std::this_thread::sleep_for(50ms);
+    waitForQueue(budget, 1);
     EXPECT_FALSE(granted.load());
     budget.release(60);
     second.join();
@@ -48,15 +60,11 @@ TEST(MemoryBudget, GrantsInListOrder)
         }
         budget.release(100);
     };
-    // Both must be queued before the release, however slowly threads start.
-    const auto waitForQueue = [&](int n) {
-        while (budget.waiting() < n)
-            std::this_thread::sleep_for(1ms);
-    };
+    // Both must be queued before the release.
     std::thread late(waiter, 5);
-    waitForQueue(1);
+    waitForQueue(budget, 1);
     std::thread early(waiter, 2);
-    waitForQueue(2);
+    waitForQueue(budget, 2);
     budget.release(100);
     late.join();
     early.join();
@@ -69,7 +77,7 @@ TEST(MemoryBudget, AbortWakesWaiters)
     ASSERT_TRUE(budget.acquire(0, 10));
     std::atomic<int> result{-1};
     std::thread waiter([&] { result = budget.acquire(1, 10) ? 1 : 0; });
-    std::this_thread::sleep_for(20ms);
+    waitForQueue(budget, 1);
     budget.abort();
     waiter.join();
     EXPECT_EQ(result.load(), 0);

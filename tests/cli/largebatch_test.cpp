@@ -29,8 +29,10 @@ protected:
     void SetUp() override
     {
         program = orliskBatchProgram();
-        if (!QFileInfo(program).isExecutable())
-            GTEST_SKIP() << "orlisk-batch is not built";
+        // The test executable is built together with orlisk-batch; a
+        // missing program is a broken build, not a reason to pass.
+        ASSERT_TRUE(QFileInfo(program).isExecutable())
+            << "orlisk-batch is not built: " << qPrintable(program);
         ASSERT_TRUE(dir.isValid());
         in = dir.path() + QStringLiteral("/in");
         QDir().mkpath(in);

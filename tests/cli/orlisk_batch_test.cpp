@@ -28,8 +28,10 @@ protected:
     void SetUp() override
     {
         program = orliskBatchProgram();
-        if (!QFileInfo(program).isExecutable())
-            GTEST_SKIP() << "orlisk-batch is not built";
+        // The test executable is built together with orlisk-batch; a
+        // missing program is a broken build, not a reason to pass.
+        ASSERT_TRUE(QFileInfo(program).isExecutable())
+            << "orlisk-batch is not built: " << qPrintable(program);
         ASSERT_TRUE(dir.isValid());
         out = dir.path() + QStringLiteral("/out");
         broken = dir.path() + QStringLiteral("/broken.jpg");
