@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -332,8 +331,11 @@ QString jpegDamage(const QString &path)
     info->scale_num = 1;
     info->scale_denom = 8;
     jpeg_start_decompress(info);
-    std::vector<JSAMPLE> row(size_t(info->output_width) * size_t(info->output_components));
-    JSAMPROW rows[1] = {row.data()};
+    // From libjpeg's own pool: an error jumps out of this frame, past any
+    // destructor, and jpeg_destroy_decompress frees the pool.
+    JSAMPARRAY rows = (*info->mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+        JDIMENSION(info->output_width * JDIMENSION(info->output_components)), 1);
     while (info->output_scanline < info->output_height && d->errors.damage[0] == 0)
         jpeg_read_scanlines(info, rows, 1);
     if (d->errors.damage[0] == 0)

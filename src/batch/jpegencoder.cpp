@@ -79,8 +79,10 @@ void setDensity(j_compress_ptr info, const JpegFrame &frame)
     }
 }
 
-// Runs inside the setjmp frame; false when the gate stopped it.
-bool encodeFrom(Compressor &c, const JpegFrame &frame, int quality, const JpegRowGate &gate)
+// Runs inside the setjmp frame, so it makes no object that an error would
+// jump past; false when the gate stopped it.
+bool encodeFrom(Compressor &c, const JpegFrame &frame, int quality, const QByteArray &icc,
+                const JpegRowGate &gate)
 {
     j_compress_ptr info = &c.info;
     info->image_width = JDIMENSION(frame.size.width());
@@ -91,8 +93,6 @@ bool encodeFrom(Compressor &c, const JpegFrame &frame, int quality, const JpegRo
     setDensity(info, frame);
     jpeg_set_quality(info, quality, TRUE);
     jpeg_start_compress(info, TRUE);
-    const QByteArray icc =
-        frame.colorSpace.isValid() ? frame.colorSpace.iccProfile() : QByteArray();
     if (!icc.isEmpty())
         jpeg_write_icc_profile(info, reinterpret_cast<const JOCTET *>(icc.constData()),
                                unsigned(icc.size()));
@@ -116,11 +116,13 @@ bool encodeGuarded(const JpegFrame &frame, int quality, QIODevice *device, QStri
                    const JpegRowGate &gate)
 {
     Compressor c(device);
+    const QByteArray icc =
+        frame.colorSpace.isValid() ? frame.colorSpace.iccProfile() : QByteArray();
     if (setjmp(c.errors.jump) != 0) {
         *error = QCoreApplication::translate("JpegEncoder", "Unknown error");
         return false;
     }
-    return encodeFrom(c, frame, std::clamp(quality, 0, 100), gate);
+    return encodeFrom(c, frame, std::clamp(quality, 0, 100), icc, gate);
 }
 
 } // namespace
