@@ -35,9 +35,11 @@ package: build
 package-check: build
 	./scripts/check-package.sh $(BUILD)
 
+# The desktop application is built too and its tests run offscreen, so the
+# threaded preview runs under the sanitizers as well.
 asan:
 	cmake -S . -B $(ASAN_BUILD) -DORLISK_WERROR=ON -DORLISK_SANITIZE=ON \
-	  -DORLISK_BUILD_BENCH=OFF -DORLISK_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	  -DORLISK_BUILD_BENCH=OFF -DORLISK_BUILD_GUI=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
