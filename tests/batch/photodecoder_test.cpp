@@ -129,12 +129,20 @@ QByteArray standardErrorOf(const std::function<void()> &work)
 
 const char kUnreadable[] = "Image may be damaged or use a file format not supported by Orlisk.";
 
+void checkCmykThroughProfile(const QString &photo);
+
 // The fixture's inks only make grey through its own profile (see
 // scripts/make-cmyk-fixture.py); ImageMagick's conversion through the same
 // profile is the reference.
 TEST(PhotoDecoder, CmykPhotoIsConvertedThroughItsProfile)
 {
-    const QString photo = photoFixture("cmyk-profile.jpg");
+    for (const char *fixture : {"cmyk-profile.jpg", "cmyk-profile.tif"})
+        checkCmykThroughProfile(photoFixture(fixture));
+}
+
+void checkCmykThroughProfile(const QString &photo)
+{
+    SCOPED_TRACE(photo.toStdString());
     const DecodedPhoto decoded = decodePhoto(photo);
     ASSERT_FALSE(decoded.image.isNull()) << qPrintable(decoded.error);
     const QRgb grey = decoded.image.pixel(4, 4);
