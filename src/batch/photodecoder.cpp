@@ -143,8 +143,8 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
             return result;
         }
         if (!inks.isNull())
-            image = oriented(throughCmykProfile(std::move(inks), false, icc),
-                             reader.transformation());
+            image =
+                oriented(throughCmykProfile(std::move(inks), false, icc), reader.transformation());
     }
     // The reader forgets its format once it has read.
     const QByteArray format = reader.format();

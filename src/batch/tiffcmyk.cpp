@@ -49,8 +49,9 @@ void setDensity(TIFF *tiff, QImage *image)
         !TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) || !(x > 0) || !(y > 0))
         return;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
-    const double perMeter = unit == RESUNIT_CENTIMETER ? 100.0 : unit == RESUNIT_INCH ? 100 / 2.54
-                                                                                       : 0;
+    const double perMeter = unit == RESUNIT_CENTIMETER ? 100.0
+                            : unit == RESUNIT_INCH     ? 100 / 2.54
+                                                       : 0;
     if (perMeter > 0) {
         image->setDotsPerMeterX(int(x * perMeter));
         image->setDotsPerMeterY(int(y * perMeter));

@@ -58,20 +58,76 @@ TEST(FinishedPictureSize, ResizeOptionsApplyToThePhotoWithBorderAndShadow)
     } cases[] = {
         // 1000 x 800 with border and shadow is 1027 x 827; 827 x 500 / 1027
         // is 402.6, truncated.
-        {"longer side", {1000, 800}, borderAndShadow(10, true), true, ResizeLongerSide, 500, 0,
-         true, false, {500, 402}},
-        {"resizing off", {640, 480}, borderAndShadow(20, false), false, ResizeLongerSide, 1000, 0,
-         true, true, {680, 520}},
-        {"don't enlarge keeps the picture", {640, 480}, borderAndShadow(20, false), true,
-         ResizeLongerSide, 1000, 0, true, true, {680, 520}},
-        {"box without aspect", {640, 480}, borderAndShadow(20, false), true, ResizeToPixels, 400,
-         400, false, false, {400, 400}},
-        {"box with aspect", {640, 480}, borderAndShadow(20, false), true, ResizeToPixels, 400, 400,
-         true, false, {400, 305}},
-        {"percentage per axis", {640, 480}, borderAndShadow(20, false), true, ResizeByPercentage,
-         50, 100, true, false, {340, 520}},
-        {"shadow only", {640, 480}, borderAndShadow(0, true), true, ResizeLongerSide, 320, 0, true,
-         false, {320, 240}},
+        {"longer side",
+         {1000, 800},
+         borderAndShadow(10, true),
+         true,
+         ResizeLongerSide,
+         500,
+         0,
+         true,
+         false,
+         {500, 402}},
+        {"resizing off",
+         {640, 480},
+         borderAndShadow(20, false),
+         false,
+         ResizeLongerSide,
+         1000,
+         0,
+         true,
+         true,
+         {680, 520}},
+        {"don't enlarge keeps the picture",
+         {640, 480},
+         borderAndShadow(20, false),
+         true,
+         ResizeLongerSide,
+         1000,
+         0,
+         true,
+         true,
+         {680, 520}},
+        {"box without aspect",
+         {640, 480},
+         borderAndShadow(20, false),
+         true,
+         ResizeToPixels,
+         400,
+         400,
+         false,
+         false,
+         {400, 400}},
+        {"box with aspect",
+         {640, 480},
+         borderAndShadow(20, false),
+         true,
+         ResizeToPixels,
+         400,
+         400,
+         true,
+         false,
+         {400, 305}},
+        {"percentage per axis",
+         {640, 480},
+         borderAndShadow(20, false),
+         true,
+         ResizeByPercentage,
+         50,
+         100,
+         true,
+         false,
+         {340, 520}},
+        {"shadow only",
+         {640, 480},
+         borderAndShadow(0, true),
+         true,
+         ResizeLongerSide,
+         320,
+         0,
+         true,
+         false,
+         {320, 240}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,9 +162,9 @@ TEST(FinishedPictureSize, ResizeOptionsApplyToThePhotoWithBorderAndShadow)
         EXPECT_EQ(written.size(), c.written);
         // The photo inside is scaled whole, never cut: its square keeps the
         // share of the width the scale gives it.
-        const double scale = double(c.written.width()) /
-                             (c.photo.width() + c.effect.LeftThickness + c.effect.RightThickness +
-                              (c.effect.EnableShadow ? 7 : 0));
+        const double scale =
+            double(c.written.width()) / (c.photo.width() + c.effect.LeftThickness +
+                                         c.effect.RightThickness + (c.effect.EnableShadow ? 7 : 0));
         EXPECT_NEAR(redBounds(written).width(), side * scale, 2.0);
     }
 }
