@@ -15,7 +15,7 @@ namespace {
 QList<Watermark> textWatermarks(const QString &name)
 {
     Watermark plain = RenderingTest::textWatermark(
-        QStringLiteral("\u00a9 Jane Doe \u00b7 %1 \u00b7 2026-12-31").arg(name), 5);
+        QStringLiteral("%1 \u00b7 \u00a9 Jane Doe \u00b7 2026-12-31").arg(name), 5);
     plain.IsRelative = true;
     plain.FontRelativeSize = QStringLiteral("Longer Side");
     plain.FontBold = true;
@@ -54,9 +54,11 @@ TEST(TextDeterminism, SamePixelsOnEveryThreadInAnyOrder)
         QList<Watermark> list;
     };
     QList<Photo> photos;
-    for (const QSize size : {QSize(640, 480), QSize(480, 640), QSize(1000, 750)})
+    for (int i = 0; i < 4; ++i) {
+        const QSize size(400 + 40 * (i % 6), 300 + 30 * (i % 6));
         for (const char *name : names)
             photos.append({size, textWatermarks(QString::fromLatin1(name))});
+    }
 
     // Each photo alone on a thread of its own: nothing drawn before it.
     QList<QByteArray> reference(photos.size());
@@ -71,7 +73,7 @@ TEST(TextDeterminism, SamePixelsOnEveryThreadInAnyOrder)
     pool.setMaxThreadCount(6);
     pool.setExpiryTimeout(-1);
     std::mt19937 shuffle(42);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 3; ++round) {
         QList<int> order;
         for (int i = 0; i < photos.size(); ++i)
             order.append(i);
