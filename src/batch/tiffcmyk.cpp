@@ -86,32 +86,59 @@ QImage decodeTiffCmyk(const QString &path, QString *damage)
     // Extra samples (such as alpha) after the four inks are not read; a file
     // with them is left to Qt's reader rather than shown without them.
     if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK || samples != 4 ||
-        (bits != 8 && bits != 16) || planar != PLANARCONFIG_CONTIG || TIFFIsTiled(tiff.get()) ||
-        width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
+        (bits != 8 && bits != 16) || planar != PLANARCONFIG_CONTIG || width == 0 || height == 0 ||
+        width > 0x7fffffff || height > 0x7fffffff)
         return {};
 
     QImage inks(int(width), int(height), QImage::Format_RGB32);
     if (inks.isNull())
         return {};
-    std::vector<uint8_t> line(size_t(TIFFScanlineSize64(tiff.get())));
-    if (line.size() < size_t(width) * 4 * (bits / 8))
-        return {};
-    for (uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tiff.get(), line.data(), y, 0) < 0) {
-            if (damage)
-                *damage = errors.first.isEmpty() ? QStringLiteral("unreadable row %1").arg(y)
-                                                 : errors.first;
-            return {};
-        }
-        uchar *out = inks.scanLine(int(y));
+    const auto failed = [&](uint32_t y) {
+        if (damage)
+            *damage =
+                errors.first.isEmpty() ? QStringLiteral("unreadable row %1").arg(y) : errors.first;
+        return QImage();
+    };
+    // `count` pixels of samples as stored, into `out` as bytes. 16-bit
+    // samples come in the machine's order; the high byte is enough for an
+    // 8-bit conversion.
+    const auto put = [bits](const uint8_t *stored, uint32_t count, uchar *out) {
         if (bits == 8) {
-            std::copy_n(line.data(), size_t(width) * 4, out);
-        } else {
-            // 16-bit samples in the machine's order; the high byte is enough
-            // for an 8-bit conversion.
-            const auto *wide = reinterpret_cast<const uint16_t *>(line.data());
-            for (size_t i = 0; i < size_t(width) * 4; ++i)
-                out[i] = uchar(wide[i] >> 8);
+            std::copy_n(stored, size_t(count) * 4, out);
+            return;
+        }
+        const auto *wide = reinterpret_cast<const uint16_t *>(stored);
+        for (size_t i = 0; i < size_t(count) * 4; ++i)
+            out[i] = uchar(wide[i] >> 8);
+    };
+    const size_t pixelBytes = 4 * size_t(bits / 8);
+
+    if (TIFFIsTiled(tiff.get())) {
+        uint32_t tileWidth = 0, tileHeight = 0;
+        TIFFGetField(tiff.get(), TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tiff.get(), TIFFTAG_TILELENGTH, &tileHeight);
+        std::vector<uint8_t> tile(size_t(TIFFTileSize64(tiff.get())));
+        if (tileWidth == 0 || tileHeight == 0 ||
+            tile.size() < size_t(tileWidth) * tileHeight * pixelBytes)
+            return {};
+        for (uint32_t y0 = 0; y0 < height; y0 += tileHeight) {
+            for (uint32_t x0 = 0; x0 < width; x0 += tileWidth) {
+                if (TIFFReadTile(tiff.get(), tile.data(), x0, y0, 0, 0) < 0)
+                    return failed(y0);
+                const uint32_t columns = std::min(tileWidth, width - x0);
+                for (uint32_t y = y0; y < std::min(height, y0 + tileHeight); ++y)
+                    put(tile.data() + size_t(y - y0) * tileWidth * pixelBytes, columns,
+                        inks.scanLine(int(y)) + size_t(x0) * 4);
+            }
+        }
+    } else {
+        std::vector<uint8_t> line(size_t(TIFFScanlineSize64(tiff.get())));
+        if (line.size() < size_t(width) * pixelBytes)
+            return {};
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tiff.get(), line.data(), y, 0) < 0)
+                return failed(y);
+            put(line.data(), width, inks.scanLine(int(y)));
         }
     }
     setDensity(tiff.get(), &inks);

@@ -8,6 +8,7 @@
 
 // The C, M, Y and K bytes of each pixel of the CMYK TIFF at `path`, in file
 // order in the four bytes of a Format_RGB32 pixel, 0 for no ink. A null image
-// without `damage` for a file that is not an 8- or 16-bit CMYK TIFF in strips
-// (Qt's reader takes it); with `damage` set when its data cannot be read.
+// without `damage` for a file that is not an 8- or 16-bit CMYK TIFF with its
+// inks interleaved, in strips or tiles (Qt's reader takes it); with `damage`
+// set when its data cannot be read.
 QImage decodeTiffCmyk(const QString &path, QString *damage);

@@ -138,6 +138,16 @@ TEST(PhotoDecoder, CmykPhotoIsConvertedThroughItsProfile)
 {
     for (const char *fixture : {"cmyk-profile.jpg", "cmyk-profile.tif"})
         checkCmykThroughProfile(photoFixture(fixture));
+    // The same inks in 16 x 16 tiles.
+    QTemporaryDir dir;
+    const QString tiled = dir.filePath(QStringLiteral("tiled.tif"));
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"),
+                  {photoFixture("cmyk-profile.tif"), QStringLiteral("-define"),
+                   QStringLiteral("tiff:tile-geometry=16x16"), tiled});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().constData();
+    checkCmykThroughProfile(tiled);
 }
 
 void checkCmykThroughProfile(const QString &photo)
