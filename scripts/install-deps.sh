@@ -9,6 +9,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libqrencode-dev libexiv2-dev liblcms2-dev libicu-dev
   libgif-dev libimagequant-dev libjpeg62-turbo-dev
+  libtiff-dev
   libheif-dev libjxl-dev libwebp-dev libraw-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libimage-exiftool-perl

@@ -48,11 +48,38 @@ QString gifError(int code)
         .arg(text != nullptr ? QString::fromUtf8(text) : QString::number(code));
 }
 
+// The palette index every pixel under half opacity takes. The quantiser is
+// held to one colour fewer, so the index is always free.
+constexpr int kTransparentIndex = 255;
+
+// GIF has one level of transparency: a pixel is either shown or not. Pixels
+// under half opacity are cleared and the rest made opaque before the palette
+// is chosen, so that no palette entry stands for a faint pixel and shows it
+// as an opaque colour. True when any pixel was cleared.
+bool splitTransparency(QImage &rgba)
+{
+    if (!rgba.hasAlphaChannel())
+        return false;
+    bool cleared = false;
+    for (int y = 0; y < rgba.height(); ++y) {
+        uchar *p = rgba.scanLine(y);
+        for (int x = 0; x < rgba.width(); ++x, p += 4) {
+            if (p[3] < 128) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                cleared = true;
+            } else {
+                p[3] = 255;
+            }
+        }
+    }
+    return cleared;
+}
+
 } // namespace
 
 bool encodeGif(const QImage &image, QIODevice *device, QString *error)
 {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     const int width = rgba.width();
     const int height = rgba.height();
     if (rgba.isNull() || width > 65535 || height > 65535) {
@@ -63,8 +90,9 @@ bool encodeGif(const QImage &image, QIODevice *device, QString *error)
         return false;
     }
 
+    const bool transparent = splitTransparency(rgba);
     std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
-    liq_set_max_colors(attr.get(), 256);
+    liq_set_max_colors(attr.get(), transparent ? kTransparentIndex : 256);
     liq_set_speed(attr.get(), 4);
     // The palette is chosen from a sample of at most about a megapixel: the
     // colours of a photo are all there, and a 24 MP histogram costs seconds.
@@ -97,17 +125,26 @@ bool encodeGif(const QImage &image, QIODevice *device, QString *error)
     const liq_palette *palette = liq_get_palette(quantized.get());
 
     std::unique_ptr<ColorMapObject, MapDeleter> colorMap(GifMakeMapObject(256, nullptr));
-    int transparentIndex = NO_TRANSPARENT_COLOR;
     for (unsigned i = 0; i < 256; ++i) {
         GifColorType &entry = colorMap->Colors[i];
         if (i < palette->count) {
             entry.Red = palette->entries[i].r;
             entry.Green = palette->entries[i].g;
             entry.Blue = palette->entries[i].b;
-            if (palette->entries[i].a < 128 && transparentIndex == NO_TRANSPARENT_COLOR)
-                transparentIndex = int(i);
         } else {
             entry.Red = entry.Green = entry.Blue = 0;
+        }
+    }
+    // Which pixels are hidden is decided by their own opacity, not by the
+    // entry dithering picked for them.
+    const int transparentIndex = transparent ? kTransparentIndex : NO_TRANSPARENT_COLOR;
+    if (transparent) {
+        for (int y = 0; y < height; ++y) {
+            const uchar *p = rgba.constScanLine(y);
+            unsigned char *row = indices.data() + size_t(y) * size_t(width);
+            for (int x = 0; x < width; ++x)
+                if (p[4 * x + 3] == 0)
+                    row[x] = kTransparentIndex;
         }
     }
 

@@ -17,12 +17,17 @@ using namespace jpegdirect;
 Q_LOGGING_CATEGORY(lcJpeg, "orlisk.jpeg", QtWarningMsg)
 
 // Warnings about data the decoder could not use: it ran out, or met codes it
-// had to skip, and filled in the pixels they held. Every other warning (bytes
-// between segments, an unknown JFIF revision, odd scan parameters of a
-// baseline file) leaves the pixels as they are.
-bool isDamage(int code)
+// had to skip, and filled in the pixels they held. Bytes left over before the
+// end-of-image marker mean the same: the entropy-coded data held more than
+// the decoder took from it, so it lost its place in it somewhere. Every other
+// warning (bytes between segments, an unknown JFIF revision, odd scan
+// parameters of a baseline file) leaves the pixels as they are.
+bool isDamage(const jpeg_error_mgr &err)
 {
-    switch (code) {
+    // JWRN_EXTRANEOUS_DATA carries the byte count and then the marker.
+    if (err.msg_code == JWRN_EXTRANEOUS_DATA)
+        return err.msg_parm.i[1] == JPEG_EOI;
+    switch (err.msg_code) {
     case JWRN_ARITH_BAD_CODE:
     case JWRN_BOGUS_PROGRESSION:
     case JWRN_HIT_MARKER:
@@ -49,7 +54,7 @@ void noteMessage(j_common_ptr info, int level)
     if (level >= 0)
         return; // trace messages
     ++info->err->num_warnings;
-    if (isDamage(info->err->msg_code)) {
+    if (isDamage(*info->err)) {
         keepDamage(info);
         return;
     }

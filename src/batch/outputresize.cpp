@@ -1,7 +1,5 @@
 #include "batch/outputresize.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -89,23 +87,4 @@ QSize outputTargetSize(const OutputOptions &options, const QSize &source)
         return source;
     }
     return QSize(clampToInt(w), clampToInt(h));
-}
-
-QSize renderedOutputSize(const OutputOptions &options, const QSize &source, const QSize &target,
-                         const QSize &rendered)
-{
-    if (rendered == source)
-        return target;
-    if (!options.ResizeImage)
-        return rendered;
-    if (rendered.isEmpty() || target.isEmpty())
-        return QSize(0, 0);
-    const double factor = std::min(double(target.width()) / rendered.width(),
-                                   double(target.height()) / rendered.height());
-    // Rounded, the side that limits the factor is exactly the target's and the
-    // other stays within it.
-    const auto side = [factor](int length) {
-        return int(std::max<long long>(1, std::llround(length * factor)));
-    };
-    return QSize(side(rendered.width()), side(rendered.height()));
 }

@@ -6,15 +6,8 @@
 
 #include <QSize>
 
-// Width and height of the output for a photo of `source` pixels. A zero or
-// negative dimension means no valid size results from the options.
+// Width and height of the output for a picture of `source` pixels: the
+// finished picture, with any border and shadow, so that a longer side, a box
+// or a percentage is what the written file measures. A zero or negative
+// dimension means no valid size results from the options.
 QSize outputTargetSize(const OutputOptions &options, const QSize &source);
-
-// The size a rendered image of `rendered` pixels is written at, for a photo of
-// `source` pixels whose target is `target` (outputTargetSize). A border or a
-// shadow grows the canvas beyond the photo; that image is never distorted:
-// with resizing off it keeps its own size, with resizing on it is scaled by
-// one factor to fit inside the target. A rendered image of the photo's own
-// size takes the target as it is.
-QSize renderedOutputSize(const OutputOptions &options, const QSize &source, const QSize &target,
-                         const QSize &rendered);

@@ -2,6 +2,8 @@
 
 #include "batch/colormanagement.h"
 #include "batch/jpegcodec.h"
+#include "batch/lostimagedata.h"
+#include "batch/tiffcmyk.h"
 
 #include <QCoreApplication>
 #include <QImageIOHandler>
@@ -70,16 +72,21 @@ QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
 
 // A CMYK photo through its own profile; Qt's reader would mix the inks as
 // if they were ideal, which turns greys green or red.
-QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
+QImage throughCmykProfile(QImage inks, bool inverted, const QByteArray &icc)
 {
-    bool inverted = false;
-    QImage inks = decodeJpegCmyk(path, &inverted, damage);
     const int dotsPerMeterX = inks.dotsPerMeterX();
     const int dotsPerMeterY = inks.dotsPerMeterY();
     QImage pixels = convertCmykToSrgb(std::move(inks), inverted, icc);
     pixels.setDotsPerMeterX(dotsPerMeterX);
     pixels.setDotsPerMeterY(dotsPerMeterY);
     return pixels;
+}
+
+QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
+{
+    bool inverted = false;
+    QImage inks = decodeJpegCmyk(path, &inverted, damage);
+    return throughCmykProfile(std::move(inks), inverted, icc);
 }
 
 } // namespace
@@ -128,10 +135,27 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
             return result;
         }
     }
+    if (reader.format() == "tiff" && isCmykProfile(icc)) {
+        QString damage;
+        QImage inks = decodeTiffCmyk(path, &damage);
+        if (!damage.isEmpty()) {
+            result.error = damagedPhotoError(damage);
+            return result;
+        }
+        if (!inks.isNull())
+            image =
+                oriented(throughCmykProfile(std::move(inks), false, icc), reader.transformation());
+    }
+    // The reader forgets its format once it has read.
+    const QByteArray format = reader.format();
     if (image.isNull())
         image = reader.read();
     if (image.isNull()) {
         result.error = unreadableText();
+        return result;
+    }
+    if (const QString lost = lostImageData(path, format); !lost.isEmpty()) {
+        result.error = damagedPhotoError(lost);
         return result;
     }
     image = convertToSrgb(std::move(image), icc);

@@ -10,6 +10,7 @@
 #include "batch/streamedjpeg.h"
 #include "macros/photoresolution.h"
 #include "rendering/lanczosresampler.h"
+#include "rendering/photoeffectsrenderer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -90,7 +91,10 @@ std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source,
     plan->combinedPage = options.combinesIntoOnePdf();
     if (!plan->combinedPage && !isSupportedOutputFormat(plan->format))
         return failure(failedText());
-    plan->target = outputTargetSize(options, source);
+    // The resize options measure the finished picture, border and shadow
+    // included: a longer side of 500 is 500 pixels of the written file.
+    const QSize finished = effectsGeometry(source, job.effect, true).canvas;
+    plan->target = outputTargetSize(options, finished.isEmpty() ? source : finished);
     const QSize &target = plan->target;
     if (target.width() <= 0 || target.height() <= 0)
         return failure(failedText());
@@ -286,9 +290,10 @@ PhotoOutcome process(const PhotoJob &job)
     if (rendered.isNull())
         return failure(failedText());
     // A photo rendered reduced has no border or shadow: it takes the target.
-    const QSize output = reduced ? plan.target
-                                 : renderedOutputSize(job.options, plan.context.pixelSize,
-                                                      plan.target, rendered.size());
+    const QSize output = reduced ? plan.target : outputTargetSize(job.options, rendered.size());
+    if (output.width() <= 0 || output.height() <= 0)
+        return failure(failedText());
+    plan.target = output;
     // The watermarks were laid out on the full-size photo (with its border
     // and shadow when not reduced); the output is that rendering scaled.
     const int laidOutWidth = reduced ? decoded.fullSize.width() : rendered.width();

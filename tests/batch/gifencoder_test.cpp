@@ -65,6 +65,36 @@ TEST(GifEncoder, TransparencyUsesTheTransparentIndex)
     EXPECT_EQ(qAlpha(decoded.pixel(2, 5)), 255);
 }
 
+// A soft shadow: black at every opacity from 0 to 255, beside colours.
+// GIF shows a pixel or hides it; every pixel under half opacity is hidden.
+TEST(GifEncoder, EveryPixelUnderHalfOpacityIsTransparent)
+{
+    QImage image(256, 24, QImage::Format_ARGB32);
+    for (int x = 0; x < 256; ++x) {
+        for (int y = 0; y < 16; ++y)
+            image.setPixel(x, y, qRgba(0, 0, 0, x));
+        for (int y = 16; y < 24; ++y)
+            image.setPixel(x, y, qRgba(x, 255 - x, (x * 7) & 255, 255));
+    }
+    // Drawn as the pipeline hands images over.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QString error;
+    ASSERT_TRUE(encodeGif(image, &out, &error)) << error.toStdString();
+    const QImage decoded = decodeGif(out.data());
+    if (decoded.isNull())
+        GTEST_SKIP() << "no GIF reader plugin";
+    ASSERT_EQ(decoded.size(), image.size());
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            ASSERT_EQ(qAlpha(decoded.pixel(x, y)), alpha < 128 ? 0 : 255)
+                << "at " << x << "," << y << " alpha " << alpha;
+        }
+    }
+}
+
 TEST(GifEncoder, RefusesSizesGifCannotHold)
 {
     QImage wide(70000, 1, QImage::Format_RGB32);

@@ -74,27 +74,4 @@ TEST(OutputResize, HugeOptionValuesDoNotWrap)
     EXPECT_EQ(size.height(), 40000);
 }
 
-TEST(OutputResize, RenderedCanvasesKeepTheirShape)
-{
-    const struct {
-        const char *label;
-        bool resize;
-        QSize source, target, rendered, expected;
-    } cases[] = {
-        {"no effect takes the target", true, {640, 480}, {320, 240}, {640, 480}, {320, 240}},
-        {"asked distortion stays", true, {640, 480}, {100, 100}, {640, 480}, {100, 100}},
-        {"off keeps the canvas", false, {640, 480}, {640, 480}, {680, 480}, {680, 480}},
-        {"width limits", true, {640, 480}, {320, 240}, {680, 480}, {320, 226}},
-        {"height limits", true, {640, 480}, {320, 240}, {640, 560}, {274, 240}},
-        {"don't enlarge still fits", true, {640, 480}, {640, 480}, {720, 520}, {640, 462}},
-        {"nothing to fit into", true, {640, 480}, {0, 0}, {680, 480}, {0, 0}},
-    };
-    for (const auto &c : cases) {
-        OutputOptions options;
-        options.ResizeImage = c.resize;
-        EXPECT_EQ(renderedOutputSize(options, c.source, c.target, c.rendered), c.expected)
-            << c.label;
-    }
-}
-
 } // namespace

@@ -129,12 +129,30 @@ QByteArray standardErrorOf(const std::function<void()> &work)
 
 const char kUnreadable[] = "Image may be damaged or use a file format not supported by Orlisk.";
 
+void checkCmykThroughProfile(const QString &photo);
+
 // The fixture's inks only make grey through its own profile (see
 // scripts/make-cmyk-fixture.py); ImageMagick's conversion through the same
 // profile is the reference.
 TEST(PhotoDecoder, CmykPhotoIsConvertedThroughItsProfile)
 {
-    const QString photo = photoFixture("cmyk-profile.jpg");
+    for (const char *fixture : {"cmyk-profile.jpg", "cmyk-profile.tif"})
+        checkCmykThroughProfile(photoFixture(fixture));
+    // The same inks in 16 x 16 tiles.
+    QTemporaryDir dir;
+    const QString tiled = dir.filePath(QStringLiteral("tiled.tif"));
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"),
+                  {photoFixture("cmyk-profile.tif"), QStringLiteral("-define"),
+                   QStringLiteral("tiff:tile-geometry=16x16"), tiled});
+    ASSERT_TRUE(convert.waitForFinished(30000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().constData();
+    checkCmykThroughProfile(tiled);
+}
+
+void checkCmykThroughProfile(const QString &photo)
+{
+    SCOPED_TRACE(photo.toStdString());
     const DecodedPhoto decoded = decodePhoto(photo);
     ASSERT_FALSE(decoded.image.isNull()) << qPrintable(decoded.error);
     const QRgb grey = decoded.image.pixel(4, 4);

@@ -363,7 +363,7 @@ TEST_F(PhotoPipelineTest, BordersAndShadowsNeverDistortThePhoto)
         EXPECT_EQ(full.size(), c.canvas) << c.name;
         EXPECT_EQ(redBounds(full).size(), QSize(100, 100)) << c.name;
 
-        // Resizing on: one factor, the whole canvas inside the asked size.
+        // Resizing on: one factor, the canvas's longer side the asked one.
         job.options.ResizeImage = true;
         job.options.ResizeType = ResizeLongerSide;
         job.options.LongestsideSize = 320;
@@ -371,13 +371,7 @@ TEST_F(PhotoPipelineTest, BordersAndShadowsNeverDistortThePhoto)
         result = processPhoto(job);
         ASSERT_TRUE(result.success) << c.name << ": " << result.errorMessage.toStdString();
         const QImage small(result.outputPath);
-        EXPECT_LE(small.width(), 320) << c.name;
-        EXPECT_LE(small.height(), 240) << c.name;
-        EXPECT_TRUE(small.width() == 320 || small.height() == 240) << c.name;
-        EXPECT_LE(
-            std::abs(small.height() - double(c.canvas.height()) * small.width() / c.canvas.width()),
-            1.0)
-            << c.name;
+        EXPECT_EQ(small.size(), QSize(320, c.canvas.height() * 320 / c.canvas.width())) << c.name;
         const QRect square = redBounds(small);
         EXPECT_LE(std::abs(square.width() - square.height()), 1) << c.name;
     }
