@@ -10,7 +10,7 @@ export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressio
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build check package package-check test asan fuzz-smoke format format-check run bench clean
+.PHONY: all deps build check package package-check test asan tsan fuzz-smoke format format-check run bench clean
 
 # The default target only builds.
 all: build
@@ -42,6 +42,19 @@ asan:
 	  -DORLISK_BUILD_BENCH=OFF -DORLISK_BUILD_GUI=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The batch tests under ThreadSanitizer, for investigating races by hand.
+# Qt is not built with it and orders its thread-pool and event-queue
+# hand-offs with futexes it cannot see; scripts/tsan.supp names those, and
+# what remains still includes reports about them, so this is not a gate.
+TSAN_BUILD ?= build-tsan
+tsan:
+	cmake -S . -B $(TSAN_BUILD) -DORLISK_TSAN=ON -DORLISK_BUILD_BENCH=OFF \
+	  -DORLISK_BUILD_GUI=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orlisk_tests
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp die_after_fork=0 halt_on_error=0" \
+	  PATH=/nonexistent:/usr/bin:/bin $(TSAN_BUILD)/tests/orlisk_tests \
+	  --gtest_filter='BatchRunner*:PipelineSession*:MemoryBudget*:PhotoPipeline*:StreamedJpeg*:TextDeterminism*'
 
 fuzz-smoke:
 	./scripts/fuzz-smoke.sh $(FUZZ_BUILD)
