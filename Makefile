@@ -53,7 +53,7 @@ tsan:
 	  -DORLISK_BUILD_GUI=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orlisk_tests
 	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp die_after_fork=0 halt_on_error=0" \
-	  PATH=/nonexistent:/usr/bin:/bin $(TSAN_BUILD)/tests/orlisk_tests \
+	  $(TSAN_BUILD)/tests/orlisk_tests \
 	  --gtest_filter='BatchRunner*:PipelineSession*:MemoryBudget*:PhotoPipeline*:StreamedJpeg*:TextDeterminism*'
 
 fuzz-smoke:
