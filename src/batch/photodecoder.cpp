@@ -2,6 +2,8 @@
 
 #include "batch/colormanagement.h"
 #include "batch/jpegcodec.h"
+#include "batch/photoformat.h"
+#include "batch/rawdecoder.h"
 
 #include <QCoreApplication>
 #include <QImageIOHandler>
@@ -86,6 +88,9 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
 
 QSize photoPixelSize(const QString &path)
 {
+    // Qt's TIFF reader would give a DNG's first directory: its small preview.
+    if (detectPhotoFormat(path) == PhotoFormat::Raw)
+        return rawPixelSize(path);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return uprightSize(reader);
@@ -94,6 +99,9 @@ QSize photoPixelSize(const QString &path)
 DecodedPhoto decodePhoto(const QString &path, int reduction)
 {
     setUpDecodingOnce();
+    // Always developed at full size here; only the preview asks for less.
+    if (detectPhotoFormat(path) == PhotoFormat::Raw)
+        return decodeRawPhoto(path);
     DecodedPhoto result;
     QImageReader reader(path);
     reader.setAutoTransform(true);
