@@ -143,7 +143,11 @@ QSize rawPixelSize(const QString &path, QString *error)
         *error = opened.error;
     if (!opened.error.isEmpty())
         return QSize();
-    return opened.size;
+    // Non-square sensor pixels and turned sensors develop to other sizes than
+    // the sensor's; LibRaw works those out without developing.
+    if (opened.raw->adjust_sizes_info_only() != LIBRAW_SUCCESS)
+        return opened.size;
+    return uprightSize(opened.raw->imgdata.sizes);
 }
 
 DecodedPhoto decodeRawPhoto(const QString &path, bool halfSize)
@@ -189,6 +193,11 @@ DecodedPhoto decodeRawPhoto(const QString &path, bool halfSize)
         result.error = damagedPhotoError(librawReason(LIBRAW_UNSUFFICIENT_MEMORY));
         return result;
     }
-    result.fullSize = halfSize ? opened.size : result.image.size();
+    if (halfSize) {
+        const QSize full = rawPixelSize(path);
+        result.fullSize = full.isValid() ? full : opened.size;
+    } else {
+        result.fullSize = result.image.size();
+    }
     return result;
 }
