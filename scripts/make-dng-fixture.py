@@ -14,8 +14,10 @@ orientation puts it in the wrong place. The camera space is linear sRGB
 scaled by the neutral, so a decoder that applies camera white balance and the
 colour matrix gets the chart's colours back.
 
-Pure Python; run from anywhere."""
+Pure Python; run from anywhere. `make-dng-fixture.py OUT WIDTH HEIGHT` writes
+the same chart at another sensor size (for benchmarks)."""
 
+import array
 import os
 import struct
 import sys
@@ -36,24 +38,27 @@ PATCHES = ((0.60, 0.10, 0.08), (0.10, 0.45, 0.12), (0.08, 0.12, 0.55),
 
 def scene(x, y):
     """The linear RGB light at sensor pixel (x, y)."""
-    if x < 24 and y < 24:
+    if x * 10 < WIDTH and y * 20 < HEIGHT * 3:
         return (0.9, 0.9, 0.9)
-    if y >= 120:
+    if y * 4 >= HEIGHT * 3:
         v = 0.02 + 0.6 * x / (WIDTH - 1)
         return (v, v, v)
-    column, row = x * 3 // WIDTH, y // 60
+    column, row = x * 3 // WIDTH, y * 8 // (HEIGHT * 3)
     return PATCHES[row * 3 + column] if row < 2 else (0.18, 0.18, 0.18)
 
 
 def sensor_data():
     pattern = ((0, 1), (1, 2))  # RGGB
-    out = bytearray()
+    out = array.array('H')
     for y in range(HEIGHT):
+        colours = pattern[y % 2]
         for x in range(WIDTH):
-            channel = pattern[y % 2][x % 2]
+            channel = colours[x % 2]
             light = scene(x, y)[channel] * NEUTRAL[channel]
-            out += struct.pack('<H', min(WHITE, BLACK + round(light * (WHITE - BLACK))))
-    return bytes(out)
+            out.append(min(WHITE, BLACK + round(light * (WHITE - BLACK))))
+    if sys.byteorder != 'little':
+        out.byteswap()
+    return out.tobytes()
 
 
 def preview_data():
@@ -122,8 +127,11 @@ def srational(v):
 
 
 def main():
+    global WIDTH, HEIGHT
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(__file__), '..', 'tests', 'fixtures', 'photos', 'colour-chart.dng')
+    if len(sys.argv) > 3:
+        WIDTH, HEIGHT = int(sys.argv[2]), int(sys.argv[3])
     raw, preview = sensor_data(), preview_data()
 
     main_ifd, raw_ifd = Ifd(), Ifd()
