@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -194,6 +195,26 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return QByteArray("IIRO\x08\0\0\0", 8) + QByteArray(4000, '\x5A'); },
                   "not RAW file"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Bytes of the directories (the first 700 bytes) changed at random:
+// every copy either develops or fails with a reason, and nothing crashes.
+TEST_F(RawDecoderTest, DamagedDirectoriesNeverCrash)
+{
+    const QByteArray original = fixtureBytes();
+    QRandomGenerator random(20);
+    for (int round = 0; round < 60; ++round) {
+        QByteArray bytes = original;
+        const int changes = 1 + int(random.bounded(8));
+        for (int i = 0; i < changes; ++i)
+            bytes[int(random.bounded(700))] = char(random.bounded(256));
+        const QString path = write(QStringLiteral("mutated.dng"), bytes);
+        const DecodedPhoto decoded = decodePhoto(path);
+        EXPECT_EQ(decoded.image.isNull(), !decoded.error.isEmpty()) << "round " << round;
+        if (!decoded.image.isNull()) {
+            EXPECT_LE(int64_t(decoded.image.width()) * decoded.image.height(), kMaxPhotoPixels);
+        }
+    }
+}
 
 TEST_F(RawDecoderTest, OrdinaryTiffsStayTiff)
 {
