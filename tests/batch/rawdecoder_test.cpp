@@ -58,6 +58,42 @@ QByteArray withDeclaredSensorSize(uint32_t width, uint32_t height)
     return bytes;
 }
 
+// The fixture with its Orientation (a SHORT in IFD0, stored as 6) replaced.
+QByteArray withOrientation(uint16_t orientation)
+{
+    QByteArray bytes = fixtureBytes();
+    const QByteArray stored("\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00", 10);
+    const qsizetype at = bytes.indexOf(stored);
+    if (at < 0)
+        return QByteArray();
+    bytes[at + 8] = char(orientation);
+    return bytes;
+}
+
+// The pixel of the stored (w x h) image that EXIF `orientation` shows at
+// upright position (x, y).
+QPoint storedPixel(int orientation, int x, int y, int w, int h)
+{
+    switch (orientation) {
+    case 2:
+        return {w - 1 - x, y};
+    case 3:
+        return {w - 1 - x, h - 1 - y};
+    case 4:
+        return {x, h - 1 - y};
+    case 5:
+        return {y, x};
+    case 6:
+        return {y, h - 1 - x};
+    case 7:
+        return {w - 1 - y, h - 1 - x};
+    case 8:
+        return {w - 1 - y, x};
+    default:
+        return {x, y};
+    }
+}
+
 class RawDecoderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -126,6 +162,28 @@ TEST_F(RawDecoderTest, DevelopsTheSensorDataUprightNotThePreview)
     EXPECT_GT(qGray(decoded.image.pixel(kUpright.width() - 5, 5)), 230);
     EXPECT_LT(qGray(decoded.image.pixel(5, 5)), 60);
     EXPECT_GT(qGray(decoded.image.pixel(5, kUpright.height() - 5)), 150);
+}
+
+TEST_F(RawDecoderTest, EveryOrientationComesOutUpright)
+{
+    const DecodedPhoto stored = decodePhoto(write(QStringLiteral("o1.dng"), withOrientation(1)));
+    ASSERT_EQ(stored.image.size(), QSize(240, 160));
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QByteArray bytes = withOrientation(uint16_t(orientation));
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString path = write(QStringLiteral("o.dng"), bytes);
+        const DecodedPhoto upright = decodePhoto(path);
+        const QSize expected = orientation >= 5 ? QSize(160, 240) : QSize(240, 160);
+        ASSERT_EQ(upright.image.size(), expected);
+        EXPECT_EQ(photoPixelSize(path), expected);
+        int wrong = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                wrong += upright.image.pixel(x, y) !=
+                         stored.image.pixel(storedPixel(orientation, x, y, 240, 160));
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(RawDecoderTest, ColoursMatchLibRawsOwnDeveloper)
