@@ -155,9 +155,9 @@ QStringList formatExtensions(PhotoFormat format)
                 QStringLiteral("raf"), QStringLiteral("orf"), QStringLiteral("rw2"),
                 QStringLiteral("raw"), QStringLiteral("pef"), QStringLiteral("srw"),
                 QStringLiteral("x3f"), QStringLiteral("mrw"), QStringLiteral("3fr"),
-                QStringLiteral("iiq"), QStringLiteral("kdc"), QStringLiteral("dcr"),
-                QStringLiteral("erf"), QStringLiteral("mef"), QStringLiteral("mos"),
-                QStringLiteral("rwl")};
+                QStringLiteral("iiq"), QStringLiteral("cap"), QStringLiteral("ori"),
+                QStringLiteral("kdc"), QStringLiteral("dcr"), QStringLiteral("erf"),
+                QStringLiteral("mef"), QStringLiteral("mos"), QStringLiteral("rwl")};
     case PhotoFormat::Unknown:
         break;
     }
