@@ -1,3 +1,4 @@
+#include "batch/memorybudget.h"
 #include "batch/photodecoder.h"
 #include "batch/photoformat.h"
 #include "batch/rawdecoder.h"
@@ -184,6 +185,12 @@ TEST_F(RawDecoderTest, EveryOrientationComesOutUpright)
                          stored.image.pixel(storedPixel(orientation, x, y, 240, 160));
         EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST_F(RawDecoderTest, TheMemoryBudgetCountsTheDevelopedPhotoNotThePreview)
+{
+    // At least what the rest of the pipeline holds for a photo of that size.
+    EXPECT_GE(MemoryBudget::estimatePhotoBytes(dngFixture()), int64_t(160) * 240 * 12);
 }
 
 TEST_F(RawDecoderTest, ColoursMatchLibRawsOwnDeveloper)
