@@ -165,6 +165,14 @@ TEST_F(RawDecoderTest, DevelopsTheSensorDataUprightNotThePreview)
     EXPECT_GT(qGray(decoded.image.pixel(5, kUpright.height() - 5)), 150);
 }
 
+TEST_F(RawDecoderTest, OpensPathsOutsideAscii)
+{
+    const QString path = dir.filePath(QStringLiteral("Größe 日本.dng"));
+    ASSERT_TRUE(QFile::copy(dngFixture(), path));
+    EXPECT_EQ(photoPixelSize(path), kUpright);
+    EXPECT_EQ(decodePhoto(path).image.size(), kUpright);
+}
+
 TEST_F(RawDecoderTest, EveryOrientationComesOutUpright)
 {
     const DecodedPhoto stored = decodePhoto(write(QStringLiteral("o1.dng"), withOrientation(1)));
