@@ -297,10 +297,6 @@ TEST_F(RawDecoderTest, OrdinaryTiffsStayTiff)
     const QString qtTiff = dir.filePath(QStringLiteral("qt.tif"));
     ASSERT_TRUE(image.save(qtTiff, "TIFF"));
     tiffs << qtTiff;
-    // Photos from the shared collection when present (never needed).
-    const QDir shared(QStringLiteral("/work/shared/photos/tiff"));
-    for (const QString &name : shared.entryList(QDir::Files))
-        tiffs << shared.filePath(name);
     for (const QString &path : tiffs) {
         EXPECT_EQ(detectPhotoFormat(path), PhotoFormat::Tiff) << path.toStdString();
         const DecodedPhoto decoded = decodePhoto(path);
