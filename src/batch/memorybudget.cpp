@@ -1,6 +1,7 @@
 #include "batch/memorybudget.h"
 
 #include "batch/photodecoder.h"
+#include "batch/photoformat.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -15,6 +16,10 @@ constexpr int64_t kBytesPerPixel = 12;
 // For files whose header gives no size (they will most likely fail early).
 constexpr int64_t kUnknownPhotoBytes = int64_t(64) << 20;
 constexpr int64_t kMinimumCapacity = int64_t(256) << 20;
+// Developing a raw holds at once its sensor samples (2 bytes a pixel, more
+// for some sensors), LibRaw's working image (8), its 16-bit bitmap (6) and
+// our 8-bit copy (4): more than the rest of the pipeline needs.
+constexpr int64_t kRawBytesPerPixel = 20;
 
 } // namespace
 
@@ -110,6 +115,13 @@ int64_t MemoryBudget::defaultCapacity()
 
 int64_t MemoryBudget::estimatePhotoBytes(const QString &path, int reduction)
 {
+    // Qt's reader would give a raw's preview size, if any.
+    if (detectPhotoFormat(path) == PhotoFormat::Raw) {
+        const QSize size = photoPixelSize(path);
+        const int64_t pixels = int64_t(size.width()) * size.height();
+        return size.isEmpty() || pixels > kMaxPhotoPixels ? kUnknownPhotoBytes
+                                                          : pixels * kRawBytesPerPixel;
+    }
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())

@@ -3,6 +3,8 @@
 #include "batch/colormanagement.h"
 #include "batch/jpegcodec.h"
 #include "batch/lostimagedata.h"
+#include "batch/photoformat.h"
+#include "batch/rawdecoder.h"
 #include "batch/tiffcmyk.h"
 
 #include <QCoreApplication>
@@ -93,6 +95,9 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
 
 QSize photoPixelSize(const QString &path)
 {
+    // Qt's TIFF reader would give a DNG's first directory: its small preview.
+    if (detectPhotoFormat(path) == PhotoFormat::Raw)
+        return rawPixelSize(path);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return uprightSize(reader);
@@ -101,6 +106,9 @@ QSize photoPixelSize(const QString &path)
 DecodedPhoto decodePhoto(const QString &path, int reduction)
 {
     setUpDecodingOnce();
+    // Always developed at full size here; only the preview asks for less.
+    if (detectPhotoFormat(path) == PhotoFormat::Raw)
+        return decodeRawPhoto(path);
     DecodedPhoto result;
     QImageReader reader(path);
     reader.setAutoTransform(true);

@@ -1,5 +1,8 @@
 #include "batch/photoformat.h"
 
+#include "batch/tiffrawcheck.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,9 +68,12 @@ bool hasRawMagic(const QByteArray &head)
     for (const char *magic : {"IIRO", "IIRS", "MMOR", // Olympus ORF
                               "IIU\0",                // Panasonic RW2
                               "FOVb",                 // Sigma X3F
+                              "IIII", "MMMM",         // Phase One IIQ
                               "\0MRM"})               // Minolta MRW
         if (startsWith(head, 0, magic, 4))
             return true;
+    if (startsWith(head, 0, "II", 2) && startsWith(head, 6, "HEAPCCDR", 8))
+        return true; // Canon CRW
     return startsWith(head, 0, "FUJIFILMCCD-RAW", 15);
 }
 
@@ -87,8 +93,12 @@ PhotoFormat detectPhotoFormat(const QByteArray &head)
         return PhotoFormat::Jxl;
     if (hasRawMagic(head))
         return PhotoFormat::Raw;
-    if (startsWith(head, 0, "II*\0", 4) || startsWith(head, 0, "MM\0*", 4))
-        return PhotoFormat::Tiff;
+    if (startsWith(head, 0, "II*\0", 4) || startsWith(head, 0, "MM\0*", 4)) {
+        QBuffer buffer;
+        buffer.setData(head);
+        buffer.open(QIODevice::ReadOnly);
+        return tiffHoldsCameraRaw(buffer) ? PhotoFormat::Raw : PhotoFormat::Tiff;
+    }
     if (startsWith(head, 0, "BM", 2) && head.size() >= 26)
         return PhotoFormat::Bmp;
     return isoMediaFormat(fileTypeBrands(head));
@@ -101,7 +111,11 @@ PhotoFormat detectPhotoFormat(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return PhotoFormat::Unknown;
-    return detectPhotoFormat(file.read(kPhotoFormatHeadBytes));
+    const PhotoFormat format = detectPhotoFormat(file.read(kPhotoFormatHeadBytes));
+    // The head may end before the directory that holds the sensor data.
+    if (format == PhotoFormat::Tiff && tiffHoldsCameraRaw(file))
+        return PhotoFormat::Raw;
+    return format;
 }
 
 QString canonicalExtension(PhotoFormat format)
@@ -141,9 +155,9 @@ QStringList formatExtensions(PhotoFormat format)
                 QStringLiteral("raf"), QStringLiteral("orf"), QStringLiteral("rw2"),
                 QStringLiteral("raw"), QStringLiteral("pef"), QStringLiteral("srw"),
                 QStringLiteral("x3f"), QStringLiteral("mrw"), QStringLiteral("3fr"),
-                QStringLiteral("iiq"), QStringLiteral("kdc"), QStringLiteral("dcr"),
-                QStringLiteral("erf"), QStringLiteral("mef"), QStringLiteral("mos"),
-                QStringLiteral("rwl")};
+                QStringLiteral("iiq"), QStringLiteral("cap"), QStringLiteral("ori"),
+                QStringLiteral("kdc"), QStringLiteral("dcr"), QStringLiteral("erf"),
+                QStringLiteral("mef"), QStringLiteral("mos"), QStringLiteral("rwl")};
     case PhotoFormat::Unknown:
         break;
     }

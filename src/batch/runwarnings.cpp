@@ -2,6 +2,7 @@
 
 #include "batch/exiftoolarguments.h"
 #include "batch/logocheck.h"
+#include "batch/photoformat.h"
 #include "batch/plannedoutputs.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,19 @@ bool someOutputTakesMetadata(const OutputOptions &options, const ImageList &list
         return formatTakesMetadata(options.OutputFormat);
     for (const Image &entry : list.entries()) {
         if (entry.ApplyWatermark && formatTakesMetadata(QFileInfo(entry.ImagePath).suffix()))
+            return true;
+        // Written as JPEG.
+        if (entry.ApplyWatermark && detectPhotoFormat(entry.ImagePath) == PhotoFormat::Raw)
+            return true;
+    }
+    return false;
+}
+
+// Whether a photo of the run is a camera raw, which no writer keeps as it is.
+bool someCheckedPhotoIsRaw(const ImageList &list)
+{
+    for (const Image &entry : list.entries()) {
+        if (entry.ApplyWatermark && detectPhotoFormat(entry.ImagePath) == PhotoFormat::Raw)
             return true;
     }
     return false;
@@ -69,5 +83,8 @@ RunWarnings warningsBeforeRun(const ImageList &list, const OutputOptions &option
         warnings.contradictions << QCoreApplication::translate(
             "RunWarnings",
             "Renaming has no effect on one combined PDF: it is named \"WatermarkedPhotos.pdf\".");
+    if (options.keepsSourceFormat() && someCheckedPhotoIsRaw(list))
+        warnings.contradictions << QCoreApplication::translate(
+            "RunWarnings", "Camera raw photos are written as JPEG.");
     return warnings;
 }

@@ -1,6 +1,8 @@
 #include "previewphoto.h"
 
 #include "batch/photodecoder.h"
+#include "batch/photoformat.h"
+#include "batch/rawdecoder.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -59,8 +61,13 @@ PreviewPhoto decodeForPreview(const QString &path, const PreviewDemand &demand)
     stamp(path, &result.modified, &result.fileSize);
     const QSize declared = photoPixelSize(path);
     const QSize wanted = demand.sizeFor(declared);
+    // A raw developed from every other sensor row and column has the same
+    // colours in a quarter of the time.
+    const bool raw = detectPhotoFormat(path) == PhotoFormat::Raw;
     DecodedPhoto decoded =
-        decodePhoto(path, declared.isValid() ? jpegReductionFor(declared, wanted) : 1);
+        raw ? decodeRawPhoto(path, declared.isValid() && wanted.width() * 2 <= declared.width() &&
+                                       wanted.height() * 2 <= declared.height())
+            : decodePhoto(path, declared.isValid() ? jpegReductionFor(declared, wanted) : 1);
     if (decoded.image.isNull()) {
         result.error = decoded.error;
         return result;

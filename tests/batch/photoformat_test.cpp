@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"Orf", QByteArray("IIRO\x08\0\0\0", 8), PhotoFormat::Raw},
         HeadCase{"Rw2", QByteArray("IIU\0\x08\0\0\0", 8), PhotoFormat::Raw},
         HeadCase{"Raf", QByteArray("FUJIFILMCCD-RAW 0201"), PhotoFormat::Raw},
+        HeadCase{"Crw", QByteArray("II\x1A\0\0\0HEAPCCDR", 14), PhotoFormat::Raw},
+        HeadCase{"PhaseOneIiq", QByteArray("IIII\x01\0\0\0", 8), PhotoFormat::Raw},
         HeadCase{"Webp", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), PhotoFormat::Webp},
         HeadCase{"RiffWave", QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16), PhotoFormat::Unknown},
         HeadCase{"JxlCodestream", QByteArray("\xFF\x0A\xFA", 3), PhotoFormat::Jxl},

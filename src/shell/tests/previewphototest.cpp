@@ -97,6 +97,33 @@ TEST(PreviewPhoto, JpegsAreDecodedReducedAndOthersScaledDown)
     EXPECT_FALSE(missing.error.isEmpty());
 }
 
+TEST(PreviewPhoto, RawsAreDevelopedAtHalfSizeWhenThatIsEnough)
+{
+    // 240 x 160 sensor samples, upright 160 x 240, with a 48 x 32 preview
+    // that is never shown as the photo.
+    const QString dng = QStringLiteral(ORLISK_TEST_PHOTOS_DIR "/colour-chart.dng");
+    const PreviewPhoto half = decodeForPreview(dng, fitInto(60, 90));
+    EXPECT_EQ(half.fullSize, QSize(160, 240));
+    EXPECT_EQ(half.image.size(), QSize(80, 120));
+    EXPECT_TRUE(half.serves(fitInto(60, 90)));
+
+    const PreviewPhoto full = decodeForPreview(dng, zoom(1.0));
+    EXPECT_EQ(full.image.size(), QSize(160, 240));
+
+    QTemporaryDir dir;
+    QFile source(dng);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString cut = dir.filePath(QStringLiteral("cut.dng"));
+    QFile target(cut);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write(source.read(40000));
+    target.close();
+    const PreviewPhoto damaged = decodeForPreview(cut, fitInto(60, 90));
+    EXPECT_TRUE(damaged.image.isNull());
+    EXPECT_TRUE(damaged.error.contains(QLatin1String("Input/output error")))
+        << damaged.error.toStdString();
+}
+
 TEST(PreviewPhotoCache, ServesOnlyAnUnchangedFileSharpEnough)
 {
     QTemporaryDir dir;
