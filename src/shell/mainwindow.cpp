@@ -71,6 +71,8 @@ QTableView *makeTable()
     table->horizontalHeader()->setStretchLastSection(true);
     table->setShowGrid(false);
     table->setAlternatingRowColors(true);
+    // Tab leaves the list; the arrow keys move within it.
+    table->setTabKeyNavigation(false);
     return table;
 }
 
@@ -422,7 +424,7 @@ void MainWindow::closeOverModalWindows()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     closeModalWindows(this);
-    if (!m_settings->confirmQuit()) {
+    if (!m_run->confirmQuit() || !m_settings->confirmQuit()) {
         event->ignore();
         return;
     }

@@ -29,6 +29,9 @@ QrSection::QrSection(Watermark &watermark, const QString &photoPath, int photoWi
       m_tooSmall(new QLabel), m_photoWidth(photoWidth), m_unit(new QComboBox),
       m_background(new QComboBox)
 {
+    m_text->setObjectName(QStringLiteral("text"));
+    // Tab moves on to the next control instead of going into the code.
+    m_text->setTabChangesFocus(true);
     m_text->setPlaceholderText(tr("Text to encode"));
     m_text->setMaximumHeight(90);
     auto *macros = new QToolButton;

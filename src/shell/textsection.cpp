@@ -46,6 +46,8 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
       m_effect(new QComboBox), m_seeThrough(new QCheckBox(tr("See-through")))
 {
     m_text->setObjectName(QStringLiteral("text"));
+    // Tab moves on to the next control; a watermark has no use for tabs.
+    m_text->setTabChangesFocus(true);
     m_text->setPlaceholderText(tr("Watermark text"));
     m_text->setMaximumHeight(90);
     m_macros->setText(tr("Insert Macro"));

@@ -10,6 +10,7 @@
 #include "job/watermarkcontroller.h"
 #include "job/watermarksettings.h"
 #include "previewarea.h"
+#include "rowkeys.h"
 #include "watermarkeditor.h"
 #include "watermarktablemodel.h"
 
@@ -34,6 +35,7 @@ WatermarkCommands::WatermarkCommands(WatermarkController *watermarks, ImageListC
     m_table->setModel(m_model);
     connect(m_table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { WatermarkListDoubleClicked(index.row()); });
+    RowKeys::install(m_table, [this](int row) { WatermarkListDoubleClicked(row); });
     connect(m_model, &WatermarkTableModel::filterToggled, this, &WatermarkCommands::setFilterOn);
 }
 

@@ -71,6 +71,12 @@ WatermarkEditor::WatermarkEditor(Watermark &watermark, WatermarkController *cont
         accept();
     });
     layout->addWidget(buttons);
+    // Enter in a field takes what was typed there; it must not also press the
+    // first button of the editor (a chooser or a colour button) as its default.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button->parent() != buttons)
+            button->setAutoDefault(false);
+    }
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // A shape has nothing left to fill in: it joins the list at once.
     if (watermark.Type == WatermarkTypeShape)
