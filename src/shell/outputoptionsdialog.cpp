@@ -407,6 +407,11 @@ void OutputOptionsDialog::StartWatermarking()
         return;
     }
     m_options = options;
+    // The folder of this run is offered at the next start, typed or chosen.
+    Preferences preferences;
+    preferences.setLastOutDirectoryData(m_folderReference);
+    preferences.setLastOutDirectory(options.OutputPath);
+    preferences.sync();
     accept();
 }
 
