@@ -145,6 +145,8 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(central);
     m_dropOutline = new DropOutline(central);
 
+    // A long name loses its middle, so its start and its extension stay.
+    m_imageTable->setTextElideMode(Qt::ElideMiddle);
     m_imageTable->horizontalHeader()->resizeSection(0, 28);
     m_imageTable->horizontalHeader()->resizeSection(1, 48);
     m_watermarkTable->horizontalHeader()->resizeSection(0, 36);
