@@ -37,8 +37,9 @@ qint64 overlap(const QRect &a, const QRect &b)
 QRect place(const QSize &frame, const QRect &available, const QRect &preview, const QRect &photo)
 {
     if (!preview.isValid())
-        return keepInside(QRect(QPoint(available.right() - frame.width() + 1, available.top()), frame),
-                          available);
+        return keepInside(
+            QRect(QPoint(available.right() - frame.width() + 1, available.top()), frame),
+            available);
     // Beside the preview on either side, else at either edge of the screen
     // (the photo list is on the left): the place that hides least of the
     // photo wins, the earlier one on a tie.

@@ -53,6 +53,8 @@ QrSection::QrSection(Watermark &watermark, const QString &photoPath, int photoWi
     textColumn->addWidget(m_text);
     textColumn->addWidget(macros, 0, Qt::AlignLeft);
     auto *sizeRow = new QHBoxLayout;
+    m_size->setAccessibleName(tr("Code size"));
+    m_unit->setAccessibleName(tr("Code size unit"));
     sizeRow->addWidget(m_size);
     sizeRow->addWidget(m_unit);
     sizeRow->addStretch();

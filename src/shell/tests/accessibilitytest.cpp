@@ -181,22 +181,21 @@ TEST(Accessibility, EveryControlOfAnEditorHasANameOfItsOwnThatSaysWhatItSets)
                 !qobject_cast<QAbstractSpinBox *>(widget) && !qobject_cast<QComboBox *>(widget) &&
                 !qobject_cast<QLineEdit *>(widget) && !qobject_cast<QAbstractSlider *>(widget))
                 continue;
-            byName[name].append(
-                QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
-                widget->objectName());
+            byName[name].append(QString::fromLatin1(widget->metaObject()->className()) +
+                                QLatin1Char(' ') + widget->objectName());
         }
         for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
-            EXPECT_EQ(it.value().size(), 1) << kind << ": \"" << it.key().toStdString()
-                                            << "\" names "
-                                            << it.value().join(QStringLiteral(", ")).toStdString();
-            EXPECT_GT(it.key().size(), 2) << kind << ": \"" << it.key().toStdString()
-                                          << "\" says nothing: "
-                                          << it.value().join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(it.value().size(), 1)
+                << kind << ": \"" << it.key().toStdString() << "\" names "
+                << it.value().join(QStringLiteral(", ")).toStdString();
+            EXPECT_GT(it.key().size(), 2)
+                << kind << ": \"" << it.key().toStdString()
+                << "\" says nothing: " << it.value().join(QStringLiteral(", ")).toStdString();
         }
         if (watermark.Type == WatermarkTypeText) {
-            for (const char *expected : {"Bold", "Italic", "Underline", "Strikethrough",
-                                         "Shadow colour", "Text colour", "Font size kind",
-                                         "Font size presets", "Rotation presets"})
+            for (const char *expected :
+                 {"Bold", "Italic", "Underline", "Strikethrough", "Shadow colour", "Text colour",
+                  "Font size kind", "Font size presets", "Rotation presets"})
                 EXPECT_TRUE(byName.contains(QString::fromLatin1(expected)))
                     << "no control named " << expected << " in "
                     << QStringList(byName.keys()).join(QStringLiteral(" | ")).toStdString();

@@ -1,7 +1,7 @@
 #include "imagelistcontroller.h"
-#include "mainwindow.h"
 #include "imagetablemodel.h"
 #include "job/watermarkcontroller.h"
+#include "mainwindow.h"
 #include "previewarea.h"
 #include "previewcomposer.h"
 #include "previewpanel.h"
@@ -213,7 +213,8 @@ TEST_F(ImageListFixture, AnUnreadablePhotoLeavesNoOtherPhotoOnScreen)
 TEST(PhotoList, ShowsTheFileNameFirstWithTheFolderInItsTooltip)
 {
     QTemporaryDir work;
-    const QString folder = work.filePath(QStringLiteral("samples/photos/a rather long folder name"));
+    const QString folder =
+        work.filePath(QStringLiteral("samples/photos/a rather long folder name"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString photo = QDir(folder).filePath(QStringLiteral("holiday_by_the_sea_0042.jpg"));
     ASSERT_TRUE(QFile::copy(samplePhoto("DSCN0010.jpg"), photo));
@@ -226,10 +227,10 @@ TEST(PhotoList, ShowsTheFileNameFirstWithTheFolderInItsTooltip)
     }
     ASSERT_NE(table, nullptr);
     const QModelIndex cell = table->model()->index(0, ImageListModel::ImagePathColumn);
-    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(),
-              QStringLiteral("holiday_by_the_sea_0042.jpg"));
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("holiday_by_the_sea_0042.jpg"));
     EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QDir::toNativeSeparators(photo));
-    EXPECT_TRUE(cell.data(Qt::AccessibleTextRole).toString().contains(QDir::toNativeSeparators(folder)));
+    EXPECT_TRUE(
+        cell.data(Qt::AccessibleTextRole).toString().contains(QDir::toNativeSeparators(folder)));
     // Cut short, a name keeps its start and its extension.
     EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
 }
