@@ -1,5 +1,6 @@
 #include "placementsection.h"
 
+#include "checkedlook.h"
 #include "document/watermark.h"
 #include "editorrules.h"
 #include "presetpopup.h"
@@ -98,6 +99,7 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
     for (int cell = 1; cell <= 9; ++cell) {
         auto *button = new QToolButton;
         button->setCheckable(true);
+        CheckedLook::apply(button);
         button->setFixedSize(26, 22);
         button->setObjectName(QStringLiteral("cell%1").arg(cell));
         // The cells show no text: their place in the grid is their meaning.

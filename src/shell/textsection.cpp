@@ -1,5 +1,6 @@
 #include "textsection.h"
 
+#include "checkedlook.h"
 #include "colorbutton.h"
 #include "document/watermark.h"
 #include "editorrules.h"
@@ -30,6 +31,7 @@ QToolButton *toggle(const QString &text, const QString &tip)
     // The letter on the button is no name to be read out.
     button->setAccessibleName(tip);
     button->setCheckable(true);
+    CheckedLook::apply(button);
     return button;
 }
 
