@@ -161,13 +161,33 @@ struct Bench {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
-    void timed(Figures &figures, const std::function<void()> &edit, const QString &photo = {})
+    // Edits that measured nothing: the revision waited for was not new, or
+    // the picture painted did not show the edit.
+    int unmeasured = 0;
+
+    // Times one edit to the paint that shows it. `shown`, when given, tells
+    // whether the picture delivered last shows the edit.
+    void timed(Figures &figures, const std::function<void()> &edit, const QString &photo = {},
+               const std::function<bool()> &shown = {})
     {
         app.longestEvent = 0;
+        const quint64 before = watermarks->revision();
         const qint64 start = benchClock().nsecsElapsed();
         edit();
         const qint64 returned = benchClock().nsecsElapsed();
+        // A photo switch raises the revision once the photo is laid out,
+        // which waitForPaint follows.
+        if (photo.isEmpty() && watermarks->revision() == before) {
+            std::printf("  (the edit did not raise the revision: no paint would show it)\n");
+            ++unmeasured;
+            return;
+        }
         const qint64 painted = waitForPaint(watermarks->revision(), start, photo);
+        if (painted >= 0 && shown && !shown()) {
+            std::printf("  (the picture painted does not show the edit)\n");
+            ++unmeasured;
+            return;
+        }
         figures.blockedMs.push_back(double(std::max(app.longestEvent, returned - start)) / 1e6);
         figures.latencyMs.push_back(double(painted - start) / 1e6);
     }
@@ -276,16 +296,23 @@ int main(int argc, char **argv)
     window.preview()->FittoScreen();
     bench.idle();
 
+    // Each step changes the border's height, so the painted composition must
+    // be a new size: a paint of the old picture does not count.
     Figures effect;
     for (int i = 0; i < 10; ++i) {
-        bench.timed(effect, [&] {
-            PhotoEffects border;
-            border.TopThickness = border.BottomThickness = 20 + 10 * i;
-            border.Distance = 10;
-            border.BlurRadius = 8;
-            watermarks->setEffect(border);
-            watermarks->relayoutCurrentPhoto();
-        });
+        QSize before;
+        bench.timed(
+            effect,
+            [&] {
+                before = bench.composer->composedSize();
+                PhotoEffects border;
+                border.TopThickness = border.BottomThickness = 20 + 10 * i;
+                border.Distance = 10;
+                border.BlurRadius = 8;
+                watermarks->setEffect(border);
+                watermarks->relayoutCurrentPhoto();
+            },
+            QString(), [&] { return bench.composer->composedSize() != before; });
     }
     print("24 MP: border or shadow change", effect);
 
@@ -330,5 +357,9 @@ int main(int argc, char **argv)
     Figures typedSmall;
     typeInto(text, QStringLiteral("© 2024 "), 20, typedSmall);
     print("640 x 480: typed character", typedSmall);
+    if (bench.unmeasured > 0) {
+        std::printf("%d edits measured no repaint of their own\n", bench.unmeasured);
+        return 1;
+    }
     return 0;
 }

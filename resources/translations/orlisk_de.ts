@@ -488,6 +488,10 @@
         <source>Photo</source>
         <translation>Foto</translation>
     </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
 </context>
 <context>
     <name>ImportExportDialog</name>
@@ -510,6 +514,14 @@
     <message>
         <source>Please browse and select the folder  where the settings are to be exported</source>
         <translation>Bitte wählen Sie den Ordner, in den die Einstellungen exportiert werden sollen</translation>
+    </message>
+    <message>
+        <source>Choose Files...</source>
+        <translation>Dateien wählen...</translation>
+    </message>
+    <message>
+        <source>Watermark settings (*.ors *.ORS)</source>
+        <translation>Wasserzeichen-Einstellungen (*.ors *.ORS)</translation>
     </message>
 </context>
 <context>
@@ -892,6 +904,27 @@
         <source>Settings cannot be saved.</source>
         <translation>Die Einstellungen können nicht gespeichert werden.</translation>
     </message>
+    <message>
+        <source>Same as source image</source>
+        <translation>Wie das Quellbild</translation>
+    </message>
+</context>
+<context>
+    <name>OutputReveal</name>
+    <message>
+        <source>Watermarked Photos</source>
+        <translation>Fotos mit Wasserzeichen</translation>
+    </message>
+    <message>
+        <source>The watermarked photos are in %1</source>
+        <translation>Die Fotos mit Wasserzeichen liegen in %1</translation>
+    </message>
+    <message>
+        <source>The watermarked photos are in:
+%1</source>
+        <translation>Die Fotos mit Wasserzeichen liegen in:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>OutputSettingsFile</name>
@@ -1055,6 +1088,50 @@
         <source>Padding:</source>
         <translation>Abstand zum Rand:</translation>
     </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>Drehung</translation>
+    </message>
+    <message>
+        <source>Rotation presets</source>
+        <translation>Drehungsvorgaben</translation>
+    </message>
+    <message>
+        <source>Horizontal tiling spacing</source>
+        <translation>Abstand der waagerechten Kacheln</translation>
+    </message>
+    <message>
+        <source>Vertical tiling spacing</source>
+        <translation>Abstand der senkrechten Kacheln</translation>
+    </message>
+    <message>
+        <source>Custom position from the left</source>
+        <translation>Eigene Position von links</translation>
+    </message>
+    <message>
+        <source>Custom position from the top</source>
+        <translation>Eigene Position von oben</translation>
+    </message>
+    <message>
+        <source>Left padding</source>
+        <translation>Abstand links</translation>
+    </message>
+    <message>
+        <source>Top padding</source>
+        <translation>Abstand oben</translation>
+    </message>
+    <message>
+        <source>Right padding</source>
+        <translation>Abstand rechts</translation>
+    </message>
+    <message>
+        <source>Bottom padding</source>
+        <translation>Abstand unten</translation>
+    </message>
 </context>
 <context>
     <name>PreviewArea</name>
@@ -1126,6 +1203,14 @@
         <source>&lt;b&gt;Too small to scan&lt;/b&gt; on the selected photo: a square of the code gets %1 px. Make the code at least %2 px wide.</source>
         <translation>&lt;b&gt;Zu klein zum Scannen&lt;/b&gt; auf dem gewählten Foto: Ein Feld des Codes erhält %1 px. Machen Sie den Code mindestens %2 px breit.</translation>
     </message>
+    <message>
+        <source>Code size</source>
+        <translation>Codegröße</translation>
+    </message>
+    <message>
+        <source>Code size unit</source>
+        <translation>Einheit der Codegröße</translation>
+    </message>
 </context>
 <context>
     <name>RunController</name>
@@ -1196,6 +1281,30 @@ Die Fotos ohne es bearbeiten?</translation>
     <message>
         <source>Pause</source>
         <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Nothing to Watermark</source>
+        <translation>Nichts zu bearbeiten</translation>
+    </message>
+    <message>
+        <source>No photo in the list is checked. Check the photos to watermark, then start again.</source>
+        <translation>Kein Foto in der Liste ist ausgewählt. Setzen Sie ein Häkchen bei den Fotos, die ein Wasserzeichen erhalten sollen, und starten Sie erneut.</translation>
+    </message>
+    <message>
+        <source>Watermarking in Progress</source>
+        <translation>Wasserzeichen werden gesetzt</translation>
+    </message>
+    <message>
+        <source>Do you want to stop watermarking and quit?</source>
+        <translation>Möchten Sie das Setzen der Wasserzeichen abbrechen und das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos are done. If you quit now, the photos not yet done are not written.</source>
+        <translation>%1 von %2 Fotos sind fertig. Wenn Sie jetzt beenden, werden die übrigen Fotos nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <translation>Abbrechen und beenden</translation>
     </message>
 </context>
 <context>
@@ -1288,6 +1397,10 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>Renaming has no effect on one combined PDF: it is named &quot;WatermarkedPhotos.pdf&quot;.</source>
         <translation>Das Umbenennen wirkt nicht auf ein zusammengefasstes PDF: Es heißt &quot;WatermarkedPhotos.pdf&quot;.</translation>
+    </message>
+    <message>
+        <source>The copyright record is not written: the checked photos keep their formats (%1), which carry no metadata.</source>
+        <translation>Die Urheberrechtsangaben werden nicht geschrieben: Die ausgewählten Fotos behalten ihre Formate (%1), die keine Metadaten tragen.</translation>
     </message>
 </context>
 <context>
@@ -1454,6 +1567,10 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>&quot;Last Watermark&quot; is the setting each run saves for itself. Please choose another name.</source>
         <translation>„Last Watermark“ ist die Einstellung, die jeder Lauf für sich selbst speichert. Bitte wählen Sie einen anderen Namen.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a settings file.</source>
+        <translation>„%1“ ist keine Einstellungsdatei.</translation>
+    </message>
 </context>
 <context>
     <name>ShapeSection</name>
@@ -1504,6 +1621,30 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>Px</source>
         <translation>px</translation>
+    </message>
+    <message>
+        <source>Width unit</source>
+        <translation>Einheit der Breite</translation>
+    </message>
+    <message>
+        <source>Height unit</source>
+        <translation>Einheit der Höhe</translation>
+    </message>
+    <message>
+        <source>Fill kind</source>
+        <translation>Art der Füllung</translation>
+    </message>
+    <message>
+        <source>Fill colour</source>
+        <translation>Füllfarbe</translation>
+    </message>
+    <message>
+        <source>First gradient colour</source>
+        <translation>Erste Verlaufsfarbe</translation>
+    </message>
+    <message>
+        <source>Second gradient colour</source>
+        <translation>Zweite Verlaufsfarbe</translation>
     </message>
 </context>
 <context>
@@ -1558,6 +1699,21 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>There is no resize mode %1. Please choose a percentage, a size in pixels or the longer side.</source>
         <translation>Es gibt keine Größenänderung %1. Bitte wählen Sie Prozent, eine Größe in Pixeln oder die längere Seite.</translation>
+    </message>
+</context>
+<context>
+    <name>TextFitWarning</name>
+    <message>
+        <source>&lt;b&gt;Wider than the photo&lt;/b&gt;: the text is %1 px wide on a photo %2 px wide, so it is cut at the photo&apos;s edges. Make the text smaller or shorter.</source>
+        <translation>&lt;b&gt;Breiter als das Foto&lt;/b&gt;: Der Text ist %1 px breit, das Foto %2 px, daher wird er an den Rändern des Fotos abgeschnitten. Machen Sie den Text kleiner oder kürzer.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Taller than the photo&lt;/b&gt;: the text is %1 px high on a photo %2 px high, so it is cut at the photo&apos;s edges. Make the text smaller or use fewer lines.</source>
+        <translation>&lt;b&gt;Höher als das Foto&lt;/b&gt;: Der Text ist %1 px hoch, das Foto %2 px, daher wird er an den Rändern des Fotos abgeschnitten. Machen Sie den Text kleiner oder verwenden Sie weniger Zeilen.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Cut at the photo&apos;s edge&lt;/b&gt;: the text reaches past the photo. Change its position or padding.</source>
+        <translation>&lt;b&gt;Am Rand des Fotos abgeschnitten&lt;/b&gt;: Der Text reicht über das Foto hinaus. Ändern Sie seine Position oder seinen Abstand.</translation>
     </message>
 </context>
 <context>
@@ -1678,6 +1834,42 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>Insert %1 Again</source>
         <translation>%1 erneut einfügen</translation>
     </message>
+    <message>
+        <source>Align left</source>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Align centre</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Font size presets</source>
+        <translation>Vorgaben der Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Font size kind</source>
+        <translation>Art der Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Font size proportional to</source>
+        <translation>Schriftgröße im Verhältnis zu</translation>
+    </message>
+    <message>
+        <source>Shadow colour</source>
+        <translation>Schattenfarbe</translation>
+    </message>
+    <message>
+        <source>Text effect</source>
+        <translation>Texteffekt</translation>
+    </message>
 </context>
 <context>
     <name>TipsDialog</name>
@@ -1696,6 +1888,11 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Tips.xml</source>
+        <comment>the name of the tips file in this language</comment>
+        <translation>Tips_de.xml</translation>
     </message>
 </context>
 <context>
@@ -1726,6 +1923,22 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>The copyright fields could not be written to Copyright.xml.</source>
         <translation>Die Copyright-Felder konnten nicht in Copyright.xml geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Do you want to remove every entry of the watermark list?</source>
+        <translation>Möchten Sie alle Einträge der Wasserzeichenliste entfernen?</translation>
+    </message>
+    <message>
+        <source>The watermarks, the photo filter, the border and shadow and the copyright record are all removed. This cannot be undone.</source>
+        <translation>Die Wasserzeichen, der Fotofilter, Rahmen und Schatten und die Urheberrechtsangaben werden alle entfernt. Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

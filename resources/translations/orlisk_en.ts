@@ -488,6 +488,10 @@
         <source>Photo</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportExportDialog</name>
@@ -509,6 +513,14 @@
     </message>
     <message>
         <source>Please browse and select the folder  where the settings are to be exported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark settings (*.ors *.ORS)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -892,6 +904,26 @@
         <source>Settings cannot be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Same as source image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputReveal</name>
+    <message>
+        <source>Watermarked Photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The watermarked photos are in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The watermarked photos are in:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OutputSettingsFile</name>
@@ -1055,6 +1087,50 @@
         <source>Padding:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal tiling spacing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical tiling spacing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom position from the left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom position from the top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left padding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top padding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right padding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bottom padding</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PreviewArea</name>
@@ -1121,6 +1197,14 @@
     </message>
     <message>
         <source>&lt;b&gt;Too small to scan&lt;/b&gt; on the selected photo: a square of the code gets %1 px. Make the code at least %2 px wide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code size unit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1190,6 +1274,30 @@ Watermark the photos without it?</source>
     </message>
     <message>
         <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to Watermark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No photo in the list is checked. Check the photos to watermark, then start again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermarking in Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to stop watermarking and quit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 photos are done. If you quit now, the photos not yet done are not written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1273,6 +1381,10 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>Renaming has no effect on one combined PDF: it is named &quot;WatermarkedPhotos.pdf&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copyright record is not written: the checked photos keep their formats (%1), which carry no metadata.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1440,6 +1552,10 @@ Double Click the Image Entry to know the problem</source>
         <source>&quot;Last Watermark&quot; is the setting each run saves for itself. Please choose another name.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a settings file.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShapeSection</name>
@@ -1489,6 +1605,30 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>Px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First gradient colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second gradient colour</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1543,6 +1683,21 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>There is no resize mode %1. Please choose a percentage, a size in pixels or the longer side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextFitWarning</name>
+    <message>
+        <source>&lt;b&gt;Wider than the photo&lt;/b&gt;: the text is %1 px wide on a photo %2 px wide, so it is cut at the photo&apos;s edges. Make the text smaller or shorter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Taller than the photo&lt;/b&gt;: the text is %1 px high on a photo %2 px high, so it is cut at the photo&apos;s edges. Make the text smaller or use fewer lines.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Cut at the photo&apos;s edge&lt;/b&gt;: the text reaches past the photo. Change its position or padding.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1664,6 +1819,42 @@ Double Click the Image Entry to know the problem</source>
         <source>Insert %1 Again</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Align left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align centre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font size proportional to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shadow colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text effect</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TipsDialog</name>
@@ -1681,6 +1872,11 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips.xml</source>
+        <comment>the name of the tips file in this language</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1711,6 +1907,22 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>The copyright fields could not be written to Copyright.xml.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to remove every entry of the watermark list?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The watermarks, the photo filter, the border and shadow and the copyright record are all removed. This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

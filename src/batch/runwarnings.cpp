@@ -34,6 +34,27 @@ bool someCheckedPhotoIsRaw(const ImageList &list)
     return false;
 }
 
+bool someChecked(const ImageList &list)
+{
+    for (const Image &entry : list.entries()) {
+        if (entry.ApplyWatermark)
+            return true;
+    }
+    return false;
+}
+
+// The formats the checked photos keep, "png, gif", each once.
+QString checkedFormats(const ImageList &list)
+{
+    QStringList formats;
+    for (const Image &entry : list.entries()) {
+        const QString suffix = QFileInfo(entry.ImagePath).suffix().toLower();
+        if (entry.ApplyWatermark && !formats.contains(suffix))
+            formats.append(suffix);
+    }
+    return formats.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString RunWarnings::logoText() const
@@ -68,12 +89,21 @@ RunWarnings warningsBeforeRun(const ImageList &list, const OutputOptions &option
         warnings.contradictions << QCoreApplication::translate(
             "RunWarnings",
             "The copyright record is not written: the metadata choice is \"Exclude All\".");
-    else if (copyright && !someOutputTakesMetadata(options, list))
+    else if (copyright && !options.keepsSourceFormat() && !someOutputTakesMetadata(options, list))
         warnings.contradictions
             << QCoreApplication::translate(
                    "RunWarnings",
                    "The copyright record is not written: %1 outputs carry no metadata.")
                    .arg(options.OutputFormat);
+    // The photos keep their own formats: what is true depends on the photos
+    // checked, and with none checked there is nothing to say.
+    else if (copyright && someChecked(list) && !someOutputTakesMetadata(options, list))
+        warnings.contradictions << QCoreApplication::translate(
+                                       "RunWarnings",
+                                       "The copyright record is not written: the checked "
+                                       "photos keep their formats (%1), which carry no "
+                                       "metadata.")
+                                       .arg(checkedFormats(list));
     if (options.CombineToSinglePDF && !options.combinesIntoOnePdf())
         warnings.contradictions << QCoreApplication::translate(
                                        "RunWarnings",

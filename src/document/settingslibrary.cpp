@@ -214,8 +214,15 @@ SettingsLibrary::CopyResult SettingsLibrary::copySettingsFiles(const QString &so
                     .arg(targetFolder);
         return result;
     }
+    copyEach(*files, targetFolder, result);
+    return result;
+}
+
+void SettingsLibrary::copyEach(const QFileInfoList &files, const QString &targetFolder,
+                               CopyResult &result)
+{
     const QDir target(targetFolder);
-    for (const QFileInfo &file : *files) {
+    for (const QFileInfo &file : files) {
         const QString base = nameOf(file.fileName());
         QString path = target.filePath(file.fileName());
         for (int n = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
@@ -224,6 +231,31 @@ SettingsLibrary::CopyResult SettingsLibrary::copySettingsFiles(const QString &so
         if (QFile::copy(file.filePath(), path))
             result.copied.append(path);
     }
+}
+
+SettingsLibrary::CopyResult SettingsLibrary::importFiles(const QStringList &paths) const
+{
+    CopyResult result;
+    QFileInfoList files;
+    for (const QString &path : paths) {
+        const QFileInfo file(path);
+        if (!file.isFile() || !hasSettingsExtension(file.fileName())) {
+            result.ok = false;
+            result.error =
+                QCoreApplication::translate("SettingsLibrary", "\"%1\" is not a settings file.")
+                    .arg(path);
+            return result;
+        }
+        files.append(file);
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        result.ok = false;
+        result.error =
+            QCoreApplication::translate("SettingsLibrary", "The folder \"%1\" does not exist.")
+                .arg(folder);
+        return result;
+    }
+    copyEach(files, folder, result);
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include "document/watermarkdocument.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -63,9 +64,14 @@ public:
     // Portrait1.ors, Portrait2.ors, ... when taken.
     static CopyResult copySettingsFiles(const QString &sourceFolder, const QString &targetFolder);
     CopyResult importFrom(const QString &folder) const;
+    // Copies the chosen ".ors" files into the library by the same rule; fails
+    // without copying when one of them is not a settings file.
+    CopyResult importFiles(const QStringList &paths) const;
     CopyResult exportTo(const QString &folder) const;
 
 private:
+    static void copyEach(const QFileInfoList &files, const QString &targetFolder,
+                         CopyResult &result);
     // The file holding the setting: the exact name with ".ors", or a file of
     // that name whose extension differs only in case.
     QString existingFilePath(const QString &name) const;

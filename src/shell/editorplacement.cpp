@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
 
@@ -23,17 +24,44 @@ QRect keepInside(const QRect &frame, const QRect &available)
     return moved;
 }
 
-QRect place(const QSize &frame, const QRect &available, const QRect &preview)
+namespace {
+
+qint64 overlap(const QRect &a, const QRect &b)
 {
-    QRect placed(QPoint(available.right() - frame.width() + 1, available.top()), frame);
-    if (preview.isValid()) {
-        const int top = preview.top();
-        if (preview.left() - frame.width() >= available.left())
-            placed.moveTopLeft(QPoint(preview.left() - frame.width(), top));
-        else if (preview.right() + frame.width() <= available.right())
-            placed.moveTopLeft(QPoint(preview.right() + 1, top));
+    const QRect both = a.intersected(b);
+    return both.isEmpty() ? 0 : qint64(both.width()) * both.height();
+}
+
+} // namespace
+
+QRect place(const QSize &frame, const QRect &available, const QRect &preview, const QRect &photo)
+{
+    if (!preview.isValid())
+        return keepInside(
+            QRect(QPoint(available.right() - frame.width() + 1, available.top()), frame),
+            available);
+    // Beside the preview on either side, else at either edge of the screen
+    // (the photo list is on the left): the place that hides least of the
+    // photo wins, the earlier one on a tie.
+    const QRect shown = photo.isValid() ? photo : preview;
+    const int top = preview.top();
+    const QPoint candidates[] = {
+        {preview.left() - frame.width(), top},
+        {preview.right() + 1, top},
+        {available.left(), top},
+        {available.right() - frame.width() + 1, top},
+    };
+    QRect best;
+    qint64 hidden = -1;
+    for (const QPoint &corner : candidates) {
+        const QRect placed = keepInside(QRect(corner, frame), available);
+        const qint64 covered = overlap(placed, shown);
+        if (hidden < 0 || covered < hidden) {
+            best = placed;
+            hidden = covered;
+        }
     }
-    return keepInside(placed, available);
+    return best;
 }
 
 namespace {
@@ -84,6 +112,19 @@ private:
                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
     }
 
+    // The part of the preview's picture that is in sight, on the screen.
+    QRect shownPhoto() const
+    {
+        auto *area = qobject_cast<QAbstractScrollArea *>(m_preview.data());
+        auto *scroll = qobject_cast<QScrollArea *>(m_preview.data());
+        if (!area || !scroll || !scroll->widget())
+            return {};
+        const QWidget *picture = scroll->widget();
+        const QRect onScreen(picture->mapToGlobal(QPoint(0, 0)), picture->size());
+        const QRect inSight(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        return onScreen.intersected(inSight);
+    }
+
     void moveFrameTo(const QRect &frame)
     {
         // move() places the frame's top-left corner of a top-level window.
@@ -99,9 +140,12 @@ private:
         const QMargins margins = frameMargins();
         const QSize frame = m_editor->size().grownBy(margins);
         QRect preview;
-        if (m_preview && m_preview->isVisible())
+        QRect photo;
+        if (m_preview && m_preview->isVisible()) {
             preview = QRect(m_preview->mapToGlobal(QPoint(0, 0)), m_preview->size());
-        moveFrameTo(place(frame, target->availableGeometry(), preview));
+            photo = shownPhoto();
+        }
+        moveFrameTo(place(frame, target->availableGeometry(), preview, photo));
     }
 
     void keepOnScreen()

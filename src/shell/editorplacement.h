@@ -11,11 +11,14 @@ class QWidget;
 namespace EditorPlacement {
 
 // The frame rectangle for an editor whose frame is `frame` large, on a screen
-// whose usable area is `available`, next to the preview at `preview` (both in
-// screen coordinates). Beside the preview on the left, else on the right;
-// without room on either side, at the top right of the screen. The result
-// lies inside `available` whenever the editor fits in it.
-QRect place(const QSize &frame, const QRect &available, const QRect &preview);
+// whose usable area is `available`, next to the preview at `preview` whose
+// picture is shown at `photo` (all in screen coordinates; `photo` invalid for
+// the whole preview). Of the places beside the preview and at the screen's
+// edges at the preview's top, the one that hides least of the photo; without
+// a preview, the top right of the screen. The result lies inside `available`
+// whenever the editor fits in it.
+QRect place(const QSize &frame, const QRect &available, const QRect &preview,
+            const QRect &photo = QRect());
 
 // The smallest move that brings `frame` inside `available` (its top-left
 // corner first, when it is larger).

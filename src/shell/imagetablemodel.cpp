@@ -2,6 +2,9 @@
 
 #include "shellicons.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 ImageTableModel::ImageTableModel(ImageList &list, QObject *parent) : ImageListModel(list, parent) {}
 
 QVariant ImageTableModel::data(const QModelIndex &index, int role) const
@@ -20,6 +23,21 @@ QVariant ImageTableModel::data(const QModelIndex &index, int role) const
         else if (icon == QLatin1String("x1"))
             status = tr("Failed");
         return error.isEmpty() ? status : tr("%1: %2").arg(status, error);
+    }
+    // The file name is what tells photos apart; the folder is in the tooltip.
+    if (index.column() == ImagePathColumn) {
+        const QString path = ImageListModel::data(index, Qt::DisplayRole).toString();
+        const QFileInfo info(path);
+        switch (role) {
+        case Qt::DisplayRole:
+            return info.fileName();
+        case Qt::ToolTipRole:
+            return QDir::toNativeSeparators(path);
+        case Qt::AccessibleTextRole:
+            return tr("%1 in %2").arg(info.fileName(), QDir::toNativeSeparators(info.path()));
+        default:
+            break;
+        }
     }
     return ImageListModel::data(index, role);
 }

@@ -1,6 +1,7 @@
 #include "importexportdialog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,12 @@ ImportExportDialog::ImportExportDialog(int mode, QWidget *parent)
     auto *action = new QPushButton(title);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(browse);
+    if (import) {
+        // Settings often arrive as single files (by mail, on a stick).
+        auto *files = new QPushButton(tr("Choose Files..."));
+        buttons->addWidget(files);
+        connect(files, &QPushButton::clicked, this, &ImportExportDialog::SelectSettingsFiles);
+    }
     buttons->addStretch();
     buttons->addWidget(action);
     auto *layout = new QVBoxLayout(this);
@@ -46,12 +53,27 @@ void ImportExportDialog::SelectSettingspath()
     if (chosen.isEmpty())
         return;
     m_selectedPath = chosen;
+    m_selectedFiles.clear();
     m_path->setText(chosen);
+}
+
+void ImportExportDialog::SelectSettingsFiles()
+{
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        this, windowTitle(), m_selectedPath, tr("Watermark settings (*.ors *.ORS)"));
+    if (chosen.isEmpty())
+        return;
+    m_selectedFiles = chosen;
+    m_selectedPath.clear();
+    QStringList names;
+    for (const QString &path : chosen)
+        names.append(QDir::toNativeSeparators(path));
+    m_path->setText(names.join(QLatin1Char('\n')));
 }
 
 void ImportExportDialog::ImportExportSettings()
 {
-    if (m_selectedPath.isEmpty())
+    if (m_selectedPath.isEmpty() && m_selectedFiles.isEmpty())
         return;
     m_confirmed = true;
     accept();

@@ -28,10 +28,9 @@ struct CommandLine {
     QStringList paths;
     QString exifTool;
     std::optional<int> exitStatus; // set when the program is to stop here
-    bool parsed = false;
 };
 
-CommandLine parseCommandLine(const QStringList &arguments, bool lastTry)
+CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Watermarks photographs in batches."));
@@ -53,14 +52,11 @@ CommandLine parseCommandLine(const QStringList &arguments, bool lastTry)
 
     CommandLine line;
     if (!parser.parse(arguments)) {
-        if (lastTry) {
-            std::fprintf(stderr, "orlisk: %s\nTry 'orlisk --help' for more information.\n",
-                         parser.errorText().toLocal8Bit().constData());
-            line.exitStatus = 2;
-        }
+        std::fprintf(stderr, "orlisk: %s\nTry 'orlisk --help' for more information.\n",
+                     parser.errorText().toLocal8Bit().constData());
+        line.exitStatus = 2;
         return line;
     }
-    line.parsed = true;
     if (parser.isSet(help)) {
         // Without an application object Qt cannot name the program.
         QString text = parser.helpText();
@@ -82,20 +78,107 @@ CommandLine parseCommandLine(const QStringList &arguments, bool lastTry)
     return line;
 }
 
+// Takes out the options that QApplication reads itself (-platform NAME,
+// -style=NAME, --reverse and the like), so that everything left is ours and
+// can be read before the window system is touched.
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    static const QStringList withValue = {QStringLiteral("platform"),
+                                          QStringLiteral("platformpluginpath"),
+                                          QStringLiteral("platformtheme"),
+                                          QStringLiteral("plugin"),
+                                          QStringLiteral("qwindowgeometry"),
+                                          QStringLiteral("qwindowicon"),
+                                          QStringLiteral("qwindowtitle"),
+                                          QStringLiteral("session"),
+                                          QStringLiteral("display"),
+                                          QStringLiteral("geometry"),
+                                          QStringLiteral("style"),
+                                          QStringLiteral("stylesheet"),
+                                          QStringLiteral("title"),
+                                          QStringLiteral("icon"),
+                                          QStringLiteral("name"),
+                                          QStringLiteral("visual"),
+                                          QStringLiteral("font"),
+                                          QStringLiteral("fn"),
+                                          QStringLiteral("bg"),
+                                          QStringLiteral("background"),
+                                          QStringLiteral("fg"),
+                                          QStringLiteral("foreground"),
+                                          QStringLiteral("btn"),
+                                          QStringLiteral("button"),
+                                          QStringLiteral("im"),
+                                          QStringLiteral("ncols"),
+                                          QStringLiteral("cmap"),
+                                          QStringLiteral("qmljsdebugger")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                      QStringLiteral("sync"),    QStringLiteral("testability")};
+    QStringList kept;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) { // what follows is photos and folders
+            kept.append(arguments.mid(i));
+            break;
+        }
+        if (i == 0 || !argument.startsWith(QLatin1Char('-'))) {
+            kept.append(argument);
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool valueAttached = equals >= 0;
+        if (valueAttached)
+            name.truncate(equals);
+        if (withValue.contains(name)) {
+            if (!valueAttached)
+                ++i; // its value
+            continue;
+        }
+        if (flags.contains(name) && !valueAttached)
+            continue;
+        kept.append(argument);
+    }
+    return kept;
+}
+
+// Whether the window system can be reached: a display, or a platform named
+// for Qt on the command line or in the environment.
+bool haveDisplay(const QStringList &arguments)
+{
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    }
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform") ||
+            argument.startsWith(QLatin1String("-platform=")) ||
+            argument.startsWith(QLatin1String("--platform=")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // --help and --version are answered before the window system is touched,
-    // so they work without a display. Qt's own options (-platform, -style)
-    // are only known once QApplication has taken them out, so a command line
-    // that fails here is read again after that.
+    // The command line is read before the window system is touched, so that
+    // --help, --version and mistakes are answered without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    CommandLine line = parseCommandLine(arguments, false);
+    CommandLine line = parseCommandLine(withoutQtOptions(arguments));
     if (line.exitStatus)
         return *line.exitStatus;
+    // Without a display QApplication would abort the process.
+    if (!haveDisplay(arguments)) {
+        std::fputs("orlisk: no display to open the window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set).\nTo watermark photos without a display, use "
+                   "orlisk-batch.\n",
+                   stderr);
+        return 1;
+    }
 
 #ifdef __GLIBC__
     // Freed photo buffers stay with the process for the next photo, as in
@@ -106,11 +189,6 @@ int main(int argc, char **argv)
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
 #endif
     QApplication app(argc, argv);
-    if (!line.parsed) {
-        line = parseCommandLine(QApplication::arguments(), true);
-        if (line.exitStatus)
-            return *line.exitStatus;
-    }
     QApplication::setOrganizationName(QStringLiteral("Orlisk"));
     QApplication::setApplicationName(QStringLiteral("Orlisk"));
     QApplication::setApplicationVersion(QStringLiteral(ORLISK_VERSION));

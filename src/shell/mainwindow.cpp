@@ -71,6 +71,8 @@ QTableView *makeTable()
     table->horizontalHeader()->setStretchLastSection(true);
     table->setShowGrid(false);
     table->setAlternatingRowColors(true);
+    // Tab leaves the list; the arrow keys move within it.
+    table->setTabKeyNavigation(false);
     return table;
 }
 
@@ -143,6 +145,8 @@ MainWindow::MainWindow(QWidget *parent)
     setCentralWidget(central);
     m_dropOutline = new DropOutline(central);
 
+    // A long name loses its middle, so its start and its extension stay.
+    m_imageTable->setTextElideMode(Qt::ElideMiddle);
     m_imageTable->horizontalHeader()->resizeSection(0, 28);
     m_imageTable->horizontalHeader()->resizeSection(1, 48);
     m_watermarkTable->horizontalHeader()->resizeSection(0, 36);
@@ -422,7 +426,7 @@ void MainWindow::closeOverModalWindows()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     closeModalWindows(this);
-    if (!m_settings->confirmQuit()) {
+    if (!m_run->confirmQuit() || !m_settings->confirmQuit()) {
         event->ignore();
         return;
     }

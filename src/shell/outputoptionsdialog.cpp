@@ -83,8 +83,13 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     m_rename->setObjectName(QStringLiteral("rename"));
     m_renameFormat->setObjectName(QStringLiteral("renameFormat"));
     m_metadata->setObjectName(QStringLiteral("metadata"));
-    for (const char *format : kFormats)
-        m_format->addItem(QString::fromLatin1(format));
+    // The item data is the word the settings file stores; only the source
+    // choice is a sentence, and it is shown translated.
+    for (const char *format : kFormats) {
+        const QString value = QString::fromLatin1(format);
+        const bool source = value == QLatin1String("Same as source image");
+        m_format->addItem(source ? tr("Same as source image") : value, value);
+    }
     m_quality->setRange(0, 100);
     m_quality->setValue(90);
     m_renameTokens->addItems(
@@ -243,7 +248,7 @@ OutputSettings OutputOptionsDialog::controls() const
     OutputSettings s;
     s.SavePath = m_folder->text();
     s.OutputFolderData = m_folderReference;
-    s.OutputFormat = m_format->currentText();
+    s.OutputFormat = m_format->currentData().toString();
     s.JpegQuality = QString::number(m_quality->value());
     s.Rename = m_rename->isChecked();
     s.RenameFormat = m_renameFormat->text();
@@ -269,9 +274,9 @@ void OutputOptionsDialog::applySettings(const OutputSettings &s, bool fromFile)
         m_folderReference = s.OutputFolderData;
         m_folder->setText(resolved);
     }
-    int format = m_format->findText(s.OutputFormat);
+    int format = m_format->findData(s.OutputFormat);
     if (format < 0 && !s.OutputFormat.isEmpty()) {
-        m_format->addItem(s.OutputFormat);
+        m_format->addItem(s.OutputFormat, s.OutputFormat);
         format = m_format->count() - 1;
     }
     if (format >= 0)
@@ -300,7 +305,7 @@ void OutputOptionsDialog::applySettings(const OutputSettings &s, bool fromFile)
 
 void OutputOptionsDialog::applyRules()
 {
-    const QString format = m_format->currentText();
+    const QString format = m_format->currentData().toString();
     const bool jpeg = format == QLatin1String("jpg");
     const bool pdf = format == QLatin1String("pdf");
     m_qualityLabel->setVisible(jpeg);
@@ -407,6 +412,11 @@ void OutputOptionsDialog::StartWatermarking()
         return;
     }
     m_options = options;
+    // The folder of this run is offered at the next start, typed or chosen.
+    Preferences preferences;
+    preferences.setLastOutDirectoryData(m_folderReference);
+    preferences.setLastOutDirectory(options.OutputPath);
+    preferences.sync();
     accept();
 }
 

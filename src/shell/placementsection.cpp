@@ -1,5 +1,6 @@
 #include "placementsection.h"
 
+#include "checkedlook.h"
 #include "document/watermark.h"
 #include "editorrules.h"
 #include "presetpopup.h"
@@ -57,6 +58,24 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
     for (int degrees : {0, 45, 90, 135, 180, 225, 270, 315, -45, -90})
         m_rotationPresets->addItem(QStringLiteral("%1°").arg(degrees), degrees);
 
+    // Names that say what each field sets: the custom position and the
+    // paddings both have a "Left" and a "Top".
+    const std::pair<QWidget *, QString> names[] = {
+        {m_transparency, tr("Transparency")},
+        {m_rotation, tr("Rotation")},
+        {m_rotationPresets, tr("Rotation presets")},
+        {m_hSpacing, tr("Horizontal tiling spacing")},
+        {m_vSpacing, tr("Vertical tiling spacing")},
+        {m_customLeft, tr("Custom position from the left")},
+        {m_customTop, tr("Custom position from the top")},
+        {m_padLeft, tr("Left padding")},
+        {m_padTop, tr("Top padding")},
+        {m_padRight, tr("Right padding")},
+        {m_padBottom, tr("Bottom padding")},
+    };
+    for (const auto &[field, name] : names)
+        field->setAccessibleName(name);
+
     auto *transparencyRow = new QHBoxLayout;
     transparencyRow->addWidget(m_transparency, 1);
     transparencyRow->addWidget(m_transparencyLabel);
@@ -80,6 +99,7 @@ PlacementSection::PlacementSection(Watermark &watermark, QWidget *parent)
     for (int cell = 1; cell <= 9; ++cell) {
         auto *button = new QToolButton;
         button->setCheckable(true);
+        CheckedLook::apply(button);
         button->setFixedSize(26, 22);
         button->setObjectName(QStringLiteral("cell%1").arg(cell));
         // The cells show no text: their place in the grid is their meaning.

@@ -29,6 +29,9 @@ QrSection::QrSection(Watermark &watermark, const QString &photoPath, int photoWi
       m_tooSmall(new QLabel), m_photoWidth(photoWidth), m_unit(new QComboBox),
       m_background(new QComboBox)
 {
+    m_text->setObjectName(QStringLiteral("text"));
+    // Tab moves on to the next control instead of going into the code.
+    m_text->setTabChangesFocus(true);
     m_text->setPlaceholderText(tr("Text to encode"));
     m_text->setMaximumHeight(90);
     auto *macros = new QToolButton;
@@ -50,6 +53,8 @@ QrSection::QrSection(Watermark &watermark, const QString &photoPath, int photoWi
     textColumn->addWidget(m_text);
     textColumn->addWidget(macros, 0, Qt::AlignLeft);
     auto *sizeRow = new QHBoxLayout;
+    m_size->setAccessibleName(tr("Code size"));
+    m_unit->setAccessibleName(tr("Code size unit"));
     sizeRow->addWidget(m_size);
     sizeRow->addWidget(m_unit);
     sizeRow->addStretch();

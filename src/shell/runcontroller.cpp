@@ -12,6 +12,7 @@
 #include "job/watermarkcontroller.h"
 #include "job/watermarksettings.h"
 #include "outputoptionsdialog.h"
+#include "outputreveal.h"
 #include "shellicons.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -71,9 +71,32 @@ RunController::~RunController()
     stopForQuit();
 }
 
+namespace {
+
+bool anyChecked(const ImageList &list)
+{
+    for (const Image &entry : list.entries()) {
+        if (entry.ApplyWatermark)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool RunController::somethingToDo()
+{
+    if (anyChecked(m_images->list()))
+        return true;
+    Alerts::inform(m_window, tr("Nothing to Watermark"),
+                   tr("No photo in the list is checked. Check the photos to watermark, then "
+                      "start again."));
+    return false;
+}
+
 void RunController::StartWatermarking()
 {
-    if (m_running || m_images->list().isEmpty())
+    if (m_running || m_images->list().isEmpty() || !somethingToDo())
         return;
     if (!m_options)
         m_options = new OutputOptionsDialog(m_window);
@@ -84,7 +107,7 @@ void RunController::StartWatermarking()
 
 bool RunController::startRun(const OutputOptions &options)
 {
-    if (m_running || m_images->list().isEmpty())
+    if (m_running || m_images->list().isEmpty() || !somethingToDo())
         return false;
 
     // The ExifTool preference may have changed since the last run.
@@ -176,6 +199,25 @@ void RunController::CancelProcessingAction()
     m_runner->CancelProcessingAction();
 }
 
+bool RunController::confirmQuit()
+{
+    if (!m_running)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Watermarking in Progress"),
+                    tr("Do you want to stop watermarking and quit?"), QMessageBox::NoButton,
+                    m_window);
+    box.setInformativeText(
+        tr("%1 of %2 photos are done. If you quit now, the photos not yet done are not written.")
+            .arg(m_progress->value())
+            .arg(m_progress->maximum()));
+    QPushButton *quit = box.addButton(tr("Stop and Quit"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == quit;
+}
+
 void RunController::stopForQuit()
 {
     if (m_running)
@@ -210,8 +252,16 @@ void RunController::onFinished(const RunReport &report)
         Alerts::warn(m_window, RunReport::messageText(), report.pdfError);
     if (report.outcome != RunReport::Outcome::Completed)
         return;
-    Alerts::inform(m_window, RunReport::messageText(), report.informativeText());
-    ShowOutputImages(report);
+    // Without a file manager to show them, the report says where the outputs are.
+    const bool opensOne = report.openInsteadOfReveal && report.OutPutImageList.size() == 1;
+    if (report.OutPutImageList.isEmpty() || opensOne || OutputReveal::fileManagerAvailable()) {
+        Alerts::inform(m_window, RunReport::messageText(), report.informativeText());
+        ShowOutputImages(report);
+        return;
+    }
+    Alerts::inform(m_window, RunReport::messageText(),
+                   report.informativeText() + QStringLiteral("\n\n") +
+                       OutputReveal::whereText(OutputReveal::foldersOf(report.OutPutImageList)));
 }
 
 void RunController::ShowOutputImages(const RunReport &report)
@@ -222,16 +272,5 @@ void RunController::ShowOutputImages(const RunReport &report)
         QDesktopServices::openUrl(QUrl::fromLocalFile(report.OutPutImageList.first()));
         return;
     }
-    // File viewers open folders; each folder holding outputs is shown once.
-    QSet<QString> shown;
-    for (const QString &path : report.OutPutImageList) {
-        const QFileInfo info(path);
-        const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-        if (shown.contains(folder))
-            continue;
-        shown.insert(folder);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-        if (shown.size() >= 3)
-            break;
-    }
+    OutputReveal::reveal(m_window, report.OutPutImageList);
 }

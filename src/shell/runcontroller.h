@@ -37,6 +37,9 @@ public:
     bool confirmReplacing(const OutputOptions &options);
     void PauseOrResumeProcessingAction();
     void CancelProcessingAction();
+    // Asks whether to stop the run in progress so the window can close. True
+    // when no run is in progress or the user chose to stop it.
+    bool confirmQuit();
     // The window is closing: a run in progress stops after its photos in flight.
     void stopForQuit();
 
@@ -44,6 +47,8 @@ signals:
     void runningChanged(bool running);
 
 private:
+    // Says so when no photo is checked, and answers whether any is.
+    bool somethingToDo();
     void setRunning(bool running);
     void showPaused(bool paused);
     void onFinished(const RunReport &report);

@@ -156,8 +156,24 @@ void SettingsCommands::ImportExportWatermarks(int mode)
 {
     ImportExportDialog dialog(mode, m_window);
     dialog.exec();
-    if (!dialog.SelectedPath().isEmpty())
+    if (!dialog.SelectedFiles().isEmpty())
+        importSettingsFiles(dialog.SelectedFiles());
+    else if (!dialog.SelectedPath().isEmpty())
         ImportExportWatermarks(mode, dialog.SelectedPath());
+}
+
+void SettingsCommands::importSettingsFiles(const QStringList &files)
+{
+    QString error;
+    const SettingsLibrary library = SettingsLibrary::user(&error);
+    const SettingsLibrary::CopyResult result = library.importFiles(files);
+    if (result.ok && !library.directory().isEmpty())
+        Alerts::inform(m_window, QCoreApplication::translate("SettingsCommands", "Import Settings"),
+                       QCoreApplication::translate("SettingsCommands",
+                                                   "Settings have been imported into Orlisk"));
+    else
+        Alerts::warn(m_window, QCoreApplication::translate("SettingsCommands", "Import Error"),
+                     result.error.isEmpty() ? error : result.error);
 }
 
 void SettingsCommands::ImportExportWatermarks(int mode, const QString &folder)

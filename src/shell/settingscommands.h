@@ -38,6 +38,8 @@ public:
     // Copies the settings files from `folder` into the library (mode 1) or
     // from the library into `folder` (mode 2) and reports the outcome.
     void ImportExportWatermarks(int mode, const QString &folder);
+    // Imports the chosen settings files into the library and says how it went.
+    void importSettingsFiles(const QStringList &files);
 
 private:
     void ImportExportWatermarks(int mode);

@@ -69,6 +69,14 @@ ShapeSection::ShapeSection(Watermark &watermark, QWidget *parent)
     gradientLayout->addWidget(swap);
     gradientLayout->addWidget(m_gradient, 1);
 
+    // Names that say what each control sets, where a row holds two alike.
+    m_widthUnit->setAccessibleName(tr("Width unit"));
+    m_heightUnit->setAccessibleName(tr("Height unit"));
+    m_fill->setAccessibleName(tr("Fill kind"));
+    m_solid->setAccessibleName(tr("Fill colour"));
+    m_first->setAccessibleName(tr("First gradient colour"));
+    m_second->setAccessibleName(tr("Second gradient colour"));
+
     auto *shapeRow = new QHBoxLayout;
     shapeRow->addWidget(m_shape);
     shapeRow->addWidget(m_sidesLabel);

@@ -1,5 +1,6 @@
 #include "textsection.h"
 
+#include "checkedlook.h"
 #include "colorbutton.h"
 #include "document/watermark.h"
 #include "editorrules.h"
@@ -27,7 +28,10 @@ QToolButton *toggle(const QString &text, const QString &tip)
     auto *button = new QToolButton;
     button->setText(text);
     button->setToolTip(tip);
+    // The letter on the button is no name to be read out.
+    button->setAccessibleName(tip);
     button->setCheckable(true);
+    CheckedLook::apply(button);
     return button;
 }
 
@@ -46,6 +50,8 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
       m_effect(new QComboBox), m_seeThrough(new QCheckBox(tr("See-through")))
 {
     m_text->setObjectName(QStringLiteral("text"));
+    // Tab moves on to the next control; a watermark has no use for tabs.
+    m_text->setTabChangesFocus(true);
     m_text->setPlaceholderText(tr("Watermark text"));
     m_text->setMaximumHeight(90);
     m_macros->setText(tr("Insert Macro"));
@@ -105,12 +111,24 @@ TextSection::TextSection(Watermark &watermark, const QString &photoPath, QWidget
     styles->addSpacing(12);
     auto *alignGroup = new QButtonGroup(this);
     const QString alignNames[3] = {tr("Left"), tr("Centre"), tr("Right")};
+    const QString alignTips[3] = {tr("Align left"), tr("Align centre"), tr("Align right")};
     for (int i = 0; i < 3; ++i) {
-        m_align[i] = toggle(alignNames[i], alignNames[i]);
+        m_align[i] = toggle(alignNames[i], alignTips[i]);
         alignGroup->addButton(m_align[i], i);
         styles->addWidget(m_align[i]);
     }
     styles->addStretch();
+
+    // Names that say what each control sets: a row's label or a neighbouring
+    // "%" would name them all alike.
+    m_text->setAccessibleName(tr("Watermark text"));
+    m_size->setAccessibleName(tr("Font size"));
+    m_sizePresets->setAccessibleName(tr("Font size presets"));
+    m_sizeType->setAccessibleName(tr("Font size kind"));
+    m_reference->setAccessibleName(tr("Font size proportional to"));
+    m_textColor->setAccessibleName(tr("Text colour"));
+    m_shadowColor->setAccessibleName(tr("Shadow colour"));
+    m_effect->setAccessibleName(tr("Text effect"));
 
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(m_size);

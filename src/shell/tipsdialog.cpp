@@ -5,9 +5,11 @@
 #include "globalstate.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QVBoxLayout>
 
 TipsDialog::TipsDialog(QWidget *parent) : QDialog(parent), m_tip(new QLabel)
@@ -38,8 +40,17 @@ TipsDialog::TipsDialog(QWidget *parent) : QDialog(parent), m_tip(new QLabel)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     MyGlobalInstance &state = GlobalState::instance();
-    if (state.Tips.isEmpty())
+    if (state.Tips.isEmpty()) {
         state.ReadTips();
+        // The tips of the user's language, where there is a file of them.
+        const QString localized = QStringLiteral(":/orlisk/") +
+                                  tr("Tips.xml", "the name of the tips file in this language");
+        QFile file(localized);
+        if (localized != QLatin1String(":/orlisk/Tips.xml") && file.open(QIODevice::ReadOnly)) {
+            state.Tips.clear();
+            state.ReadTips(file.readAll(), [] { return QRandomGenerator::global()->generate(); });
+        }
+    }
     ShowNextTipinArray();
 }
 

@@ -10,10 +10,13 @@
 #include "job/watermarkcontroller.h"
 #include "job/watermarksettings.h"
 #include "previewarea.h"
+#include "rowkeys.h"
 #include "watermarkeditor.h"
 #include "watermarktablemodel.h"
 
 #include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -34,6 +37,7 @@ WatermarkCommands::WatermarkCommands(WatermarkController *watermarks, ImageListC
     m_table->setModel(m_model);
     connect(m_table, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { WatermarkListDoubleClicked(index.row()); });
+    RowKeys::install(m_table, [this](int row) { WatermarkListDoubleClicked(row); });
     connect(m_model, &WatermarkTableModel::filterToggled, this, &WatermarkCommands::setFilterOn);
 }
 
@@ -216,8 +220,27 @@ void WatermarkCommands::RemoveSelectedWatermarks()
     m_model->reload();
 }
 
+bool WatermarkCommands::confirmRemoveAll()
+{
+    if (m_model->rowCount() == 0)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Remove All"),
+                    tr("Do you want to remove every entry of the watermark list?"),
+                    QMessageBox::NoButton, m_window);
+    box.setInformativeText(tr("The watermarks, the photo filter, the border and shadow and the "
+                              "copyright record are all removed. This cannot be undone."));
+    QPushButton *remove = box.addButton(tr("Remove All"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == remove;
+}
+
 void WatermarkCommands::RemoveAllWatermarks()
 {
+    if (!confirmRemoveAll())
+        return;
     m_watermarks->setShowsFilterRow(false);
     m_watermarks->setMetadata(std::nullopt);
     removeEffect();

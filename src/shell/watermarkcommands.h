@@ -39,6 +39,8 @@ public:
     void OpenMetadataWindow(bool enable);
 
 private:
+    // Asks before the whole list goes, which no undo brings back.
+    bool confirmRemoveAll();
     void openFilterWindowWith(int32_t selected);
     // Opens the editor of the record's kind modally; every change in it is
     // committed through ReflectWatermark.

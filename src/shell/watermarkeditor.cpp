@@ -7,6 +7,7 @@
 #include "placementsection.h"
 #include "qrsection.h"
 #include "shapesection.h"
+#include "textfitwarning.h"
 #include "textsection.h"
 
 #include <QDialogButtonBox>
@@ -36,6 +37,8 @@ WatermarkEditor::WatermarkEditor(Watermark &watermark, WatermarkController *cont
         setWindowTitle(tr("Text Watermark"));
         m_text = new TextSection(watermark, photoPath);
         layout->addWidget(boxed(tr("Text"), m_text));
+        m_textFit = new TextFitWarning;
+        layout->addWidget(m_textFit);
         connect(m_text, &TextSection::changed, this, &WatermarkEditor::commit);
         connect(m_placement, &PlacementSection::cellChosen, this, [this](int cell) {
             m_text->setAlignmentCode(EditorRules::alignmentForCell(cell));
@@ -71,7 +74,16 @@ WatermarkEditor::WatermarkEditor(Watermark &watermark, WatermarkController *cont
         accept();
     });
     layout->addWidget(buttons);
+    // Enter in a field takes what was typed there; it must not also press the
+    // first button of the editor (a chooser or a colour button) as its default.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button->parent() != buttons)
+            button->setAutoDefault(false);
+    }
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // An edited text may not fit already.
+    if (m_textFit)
+        m_textFit->follow(*m_controller);
     // A shape has nothing left to fill in: it joins the list at once.
     if (watermark.Type == WatermarkTypeShape)
         commit();
@@ -80,4 +92,6 @@ WatermarkEditor::WatermarkEditor(Watermark &watermark, WatermarkController *cont
 void WatermarkEditor::commit()
 {
     m_controller->ReflectWatermark(m_w, true);
+    if (m_textFit)
+        m_textFit->follow(*m_controller);
 }

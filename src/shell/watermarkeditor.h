@@ -10,6 +10,7 @@ class ImageSection;
 class PlacementSection;
 class QrSection;
 class ShapeSection;
+class TextFitWarning;
 class TextSection;
 class WatermarkController;
 struct Watermark;
@@ -30,5 +31,6 @@ private:
     ImageSection *m_image = nullptr;
     ShapeSection *m_shape = nullptr;
     QrSection *m_qr = nullptr;
+    TextFitWarning *m_textFit = nullptr;
     PlacementSection *m_placement;
 };

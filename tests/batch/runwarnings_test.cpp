@@ -64,3 +64,42 @@ TEST(RunWarnings, OptionsThatWouldQuietlyDoLessAreNamed)
         }
     }
 }
+
+TEST(RunWarnings, KeepingTheSourceFormatWarnsOnlyWhenNoCheckedPhotoTakesTheCopyright)
+{
+    struct Case {
+        const char *name;
+        QList<std::pair<const char *, bool>> photos; // path, checked
+        QString told;                                // empty: no warning
+    };
+    const Case cases[] = {
+        {"a checked JPEG takes it", {{"/p/a.jpg", true}, {"/p/b.png", true}}, {}},
+        {"a checked TIFF takes it", {{"/p/a.TIF", true}}, {}},
+        {"only PNG and GIF checked",
+         {{"/p/a.png", true}, {"/p/b.gif", true}, {"/p/c.jpg", false}},
+         QStringLiteral("keep their formats (png, gif)")},
+        {"nothing checked: nothing to say", {{"/p/a.jpg", false}, {"/p/b.png", false}}, {}},
+    };
+    for (const Case &c : cases) {
+        ImageList list;
+        for (int row = 0; row < c.photos.size(); ++row) {
+            list.AddImage(QString::fromLatin1(c.photos.at(row).first));
+            list.setChecked(row, c.photos.at(row).second);
+        }
+        OutputOptions options;
+        options.OutputPath = QStringLiteral("/out");
+        options.OutputFormat = QStringLiteral("Same as source image");
+        ASSERT_TRUE(options.keepsSourceFormat());
+        WatermarkSetup setup;
+        CopyRightMetaData record;
+        record.Enabled = true;
+        setup.copyright = record;
+        const QStringList told = warningsBeforeRun(list, options, setup).contradictions;
+        const QString all = told.join(QLatin1Char(' '));
+        EXPECT_FALSE(all.contains(QStringLiteral("Same as source"))) << c.name;
+        if (c.told.isEmpty())
+            EXPECT_TRUE(told.isEmpty()) << c.name << ": " << all.toStdString();
+        else
+            EXPECT_TRUE(all.contains(c.told)) << c.name << ": " << all.toStdString();
+    }
+}

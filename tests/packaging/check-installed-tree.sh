@@ -63,6 +63,9 @@ if [ "$gui" = 1 ]; then
     exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
     [ -x "$prefix/bin/$exec_program" ] || fail "the desktop entry runs '$exec_program', which is not installed"
     grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
+    # Claiming folders would make Orlisk the folder viewer wherever no file
+    # manager claims them, and opening an output folder would start Orlisk.
+    grep '^MimeType=' "$desktop" | grep -q 'inode/' && fail "the desktop entry claims folders"
 
     need "share/icons/hicolor/scalable/apps/$id.svg"
     need share/orlisk/translations/orlisk_de.qm

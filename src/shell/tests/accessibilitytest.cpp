@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolBar>
@@ -146,4 +147,59 @@ TEST(Accessibility, GlyphIconsTakeThePaletteTextColour)
         }
     }
     QApplication::setPalette(original);
+}
+
+TEST(Accessibility, EveryControlOfAnEditorHasANameOfItsOwnThatSaysWhatItSets)
+{
+    const std::pair<const char *, Watermark (*)()> kinds[] = {
+        {"text", &Watermark::newTextWatermark},
+        {"image", &Watermark::newImageWatermark},
+        {"shape", &Watermark::newShapeWatermark},
+        {"QR code", &Watermark::newQRCodeWatermark},
+    };
+    for (const auto &[kind, make] : kinds) {
+        WatermarkController controller;
+        ASSERT_TRUE(layOutPlainPhoto(controller, QSize(1000, 500)));
+        controller.resetCurrentWatermarkIndex();
+        Watermark watermark = make();
+        WatermarkEditor editor(watermark, &controller, QString(), 1000);
+        editor.show();
+        AccessibleNames::apply(&editor);
+        QMap<QString, QStringList> byName; // name -> the controls that have it
+        const QList<QWidget *> widgets = editor.findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            // A button without a name of its own is announced by its text.
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            const QString name = widget->accessibleName().isEmpty() && button
+                                     ? button->text().remove(QLatin1Char('&'))
+                                     : widget->accessibleName();
+            if (!widget->isVisibleTo(&editor) || name.isEmpty() ||
+                qobject_cast<QAbstractSpinBox *>(widget->parentWidget()) ||
+                qobject_cast<QComboBox *>(widget->parentWidget()))
+                continue;
+            if (!qobject_cast<QAbstractButton *>(widget) &&
+                !qobject_cast<QAbstractSpinBox *>(widget) && !qobject_cast<QComboBox *>(widget) &&
+                !qobject_cast<QLineEdit *>(widget) && !qobject_cast<QAbstractSlider *>(widget))
+                continue;
+            byName[name].append(QString::fromLatin1(widget->metaObject()->className()) +
+                                QLatin1Char(' ') + widget->objectName());
+        }
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+            EXPECT_EQ(it.value().size(), 1)
+                << kind << ": \"" << it.key().toStdString() << "\" names "
+                << it.value().join(QStringLiteral(", ")).toStdString();
+            EXPECT_GT(it.key().size(), 2)
+                << kind << ": \"" << it.key().toStdString()
+                << "\" says nothing: " << it.value().join(QStringLiteral(", ")).toStdString();
+        }
+        if (watermark.Type == WatermarkTypeText) {
+            for (const char *expected :
+                 {"Bold", "Italic", "Underline", "Strikethrough", "Shadow colour", "Text colour",
+                  "Font size kind", "Font size presets", "Rotation presets"})
+                EXPECT_TRUE(byName.contains(QString::fromLatin1(expected)))
+                    << "no control named " << expected << " in "
+                    << QStringList(byName.keys()).join(QStringLiteral(" | ")).toStdString();
+        }
+        editor.hide();
+    }
 }

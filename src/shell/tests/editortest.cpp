@@ -283,3 +283,39 @@ TEST_F(EditorFixture, TheQrEditorWarnsWhenTheCodeIsTooSmallToScan)
         EXPECT_EQ(!warning->isHidden(), c.warned) << c.size;
     }
 }
+
+TEST_F(EditorFixture, ATextWiderThanThePhotoIsWarnedAbout)
+{
+    // 7 % of the 500 px height: about 35 px letters on a 1000 px wide photo.
+    struct Case {
+        const char *text;
+        bool tiled;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"© Jane", false, false},
+        {"© Jane Doe Photography 2026 - all rights reserved - do not copy or print this photo",
+         false, true},
+        {"© Jane Doe Photography 2026 - all rights reserved - do not copy or print this photo",
+         true, false},
+    };
+    for (const Case &c : cases) {
+        controller.setWatermarkList({});
+        controller.resetCurrentWatermarkIndex();
+        Watermark text = Watermark::newTextWatermark();
+        WatermarkEditor editor(text, &controller, QString(), 1000);
+        editor.show();
+        if (c.tiled)
+            child<QCheckBox>(editor, "horizontalTiling")->setChecked(true);
+        child<QPlainTextEdit>(editor, "text")->setPlainText(QString::fromUtf8(c.text));
+        auto *warning = child<QLabel>(editor, "textDoesNotFit");
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->isVisible(), c.warned) << c.text << (c.tiled ? " tiled" : "");
+        if (c.warned) {
+            EXPECT_TRUE(warning->text().contains(QStringLiteral("1000 px")))
+                << warning->text().toStdString();
+        }
+        editor.hide();
+    }
+    controller.setWatermarkList({});
+}

@@ -1,6 +1,7 @@
 #include "imagelistcontroller.h"
 #include "imagetablemodel.h"
 #include "job/watermarkcontroller.h"
+#include "mainwindow.h"
 #include "previewarea.h"
 #include "previewcomposer.h"
 #include "previewpanel.h"
@@ -207,4 +208,29 @@ TEST_F(ImageListFixture, AnUnreadablePhotoLeavesNoOtherPhotoOnScreen)
     ASSERT_TRUE(shows(photos.at(1)));
     ASSERT_TRUE(waitFor([&] { return area.panel()->hasPicture(); }));
     EXPECT_FALSE(area.unreadableNotice()->isVisible());
+}
+
+TEST(PhotoList, ShowsTheFileNameFirstWithTheFolderInItsTooltip)
+{
+    QTemporaryDir work;
+    const QString folder =
+        work.filePath(QStringLiteral("samples/photos/a rather long folder name"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString photo = QDir(folder).filePath(QStringLiteral("holiday_by_the_sea_0042.jpg"));
+    ASSERT_TRUE(QFile::copy(samplePhoto("DSCN0010.jpg"), photo));
+    MainWindow window;
+    window.images()->addPaths({photo});
+    QTableView *table = nullptr;
+    for (QTableView *candidate : window.findChildren<QTableView *>()) {
+        if (candidate->model()->inherits("ImageTableModel"))
+            table = candidate;
+    }
+    ASSERT_NE(table, nullptr);
+    const QModelIndex cell = table->model()->index(0, ImageListModel::ImagePathColumn);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("holiday_by_the_sea_0042.jpg"));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QDir::toNativeSeparators(photo));
+    EXPECT_TRUE(
+        cell.data(Qt::AccessibleTextRole).toString().contains(QDir::toNativeSeparators(folder)));
+    // Cut short, a name keeps its start and its extension.
+    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
 }

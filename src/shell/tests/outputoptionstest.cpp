@@ -7,9 +7,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <string>
@@ -172,4 +175,26 @@ TEST(OutputOptionsDialog, ChosenTitlesMoveToTheTopAndTheTokenMenuInsertsAtTheCur
             action->trigger();
     }
     EXPECT_EQ(field->text(), QStringLiteral("trip[###]-"));
+}
+
+TEST(OutputOptionsDialog, AFolderTypedForARunIsOfferedAtTheNextStart)
+{
+    // Stored defaults would name their own folder.
+    QFile::remove(outputSettingsFilePath());
+    QTemporaryDir work;
+    for (const char *name : {"existing", "made by the run"}) {
+        const QString typed = work.filePath(QString::fromLatin1(name));
+        if (QLatin1String(name) == QLatin1String("existing")) {
+            ASSERT_TRUE(QDir().mkpath(typed));
+        }
+        {
+            OutputOptionsDialog dialog;
+            auto *folder = child<QLineEdit>(dialog, "folder");
+            folder->setText(typed);
+            dialog.StartWatermarking();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted) << name;
+        }
+        OutputOptionsDialog next;
+        EXPECT_EQ(child<QLineEdit>(next, "folder")->text(), typed) << name;
+    }
 }

@@ -1,6 +1,10 @@
+#include "document/filereference.h"
+#include "document/outputoptions.h"
 #include "document/settingslibrary.h"
+#include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
 #include "mainwindow.h"
+#include "runcontroller.h"
 #include "settingscommands.h"
 
 #include "waitfor.h"
@@ -8,9 +12,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -181,4 +188,47 @@ TEST_F(QuitFixture, SavedOrLoadedWatermarksAreNotAskedAbout)
     EXPECT_FALSE(window.settingsCommands()->hasUnsavedChanges());
     window.watermarks()->setWatermarkList({});
     SettingsLibrary::user().remove(QStringLiteral("Quit Test"));
+}
+
+TEST_F(QuitFixture, ClosingDuringARunAsksBeforeStoppingIt)
+{
+    QTemporaryDir work;
+    const QDir photos(QStringLiteral(ORLISK_PHOTOS_DIR));
+    // More photos than are in flight at once, so the paused run cannot end.
+    QStringList paths;
+    for (int i = 0; i < 24; ++i) {
+        paths.append(work.filePath(QStringLiteral("photo%1.jpg").arg(i)));
+        ASSERT_TRUE(QFile::copy(photos.filePath(QStringLiteral("DSCN0010.jpg")), paths.last()));
+    }
+    window.images()->addPaths(paths);
+    ASSERT_TRUE(waitFor([&] { return window.watermarks()->hasCurrentPhoto(); }));
+    window.settingsCommands()->markSaved();
+    OutputOptions options;
+    options.OutputPath = work.filePath(QStringLiteral("out"));
+    options.OutputFormat = QStringLiteral("png");
+    options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+    ASSERT_TRUE(window.run()->startRun(options));
+    // Paused, the run stays in progress for as long as the test needs.
+    window.run()->PauseOrResumeProcessingAction();
+
+    struct Step {
+        const char *answer;
+        bool closes;
+    };
+    const Step steps[] = {{"Cancel", false}, {"Stop and Quit", true}};
+    for (const Step &step : steps) {
+        ModalScript script({click(QString::fromLatin1(step.answer))});
+        window.close();
+        QApplication::processEvents();
+        EXPECT_EQ(script.seen,
+                  QStringList{QStringLiteral("Do you want to stop watermarking and quit?")})
+            << step.answer;
+        EXPECT_EQ(closed, step.closes) << step.answer;
+        EXPECT_EQ(window.isVisible(), !step.closes) << step.answer;
+        if (!step.closes) {
+            EXPECT_TRUE(window.run()->isRunning()) << step.answer;
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return !window.run()->isRunning(); }));
+    window.images()->RemoveAllImages();
 }

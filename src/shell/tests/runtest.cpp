@@ -4,10 +4,12 @@
 #include "document/settingslibrary.h"
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
+#include "outputreveal.h"
 #include "runcontroller.h"
 
 #include "alertanswerer.h"
 #include "waitfor.h"
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -15,6 +17,24 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Records the addresses the program hands to the desktop to open, instead of
+// opening them, while it lives.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+    UrlRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "record"); }
+    ~UrlRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+public slots:
+    void record(const QUrl &url) { opened.append(url); }
+};
+
+} // namespace
 
 TEST(RunController, ARunWritesTheCheckedPhotosAndRecordsEachOutcome)
 {
@@ -48,6 +68,7 @@ TEST(RunController, ARunWritesTheCheckedPhotosAndRecordsEachOutcome)
     options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
     ASSERT_FALSE(CheckOutputOptions(options).has_value());
 
+    UrlRecorder desktop;
     AlertAnswerer alerts;
     bool sawRunning = false;
     QObject::connect(&run, &RunController::runningChanged, [&](bool on) { sawRunning |= on; });
@@ -69,6 +90,14 @@ TEST(RunController, ARunWritesTheCheckedPhotosAndRecordsEachOutcome)
     EXPECT_TRUE(alerts.seen.last().startsWith(QStringLiteral("Watermark Output|Watermark process "
                                                              "completed but some Photos")))
         << alerts.seen.last().toStdString();
+    // The output folder is never handed to whatever opens folders (which may
+    // be this program); without a file manager the report names it.
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.first().toString().toStdString();
+    if (!OutputReveal::fileManagerAvailable()) {
+        EXPECT_TRUE(alerts.seen.last().endsWith(QStringLiteral("The watermarked photos are in ") +
+                                                QDir::toNativeSeparators(options.OutputPath)))
+            << alerts.seen.last().toStdString();
+    }
     // The run kept the watermark list as "Last Watermark".
     EXPECT_TRUE(SettingsLibrary::user().exists(QStringLiteral("Last Watermark")));
 }
@@ -144,3 +173,38 @@ TEST(RunController, AMissingLogoAndCollidingNamesAreAskedAboutBeforeTheRun)
         QStringLiteral("2 photos, 1 files written, 1 replaced by a later photo of the same name")))
         << alerts.seen.last().toStdString();
 }
+
+TEST(RunController, ARunWithEveryPhotoUncheckedSaysThereIsNothingToDo)
+{
+    QTemporaryDir work;
+    const QDir photos(QStringLiteral(ORLISK_PHOTOS_DIR));
+    QWidget window;
+    auto *table = new QTableView(&window);
+    WatermarkController watermarks;
+    ImageListController images(&watermarks, table, &window);
+    RunController run(&watermarks, &images, &window);
+    images.addPaths({photos.filePath(QStringLiteral("DSCN0010.jpg")),
+                     photos.filePath(QStringLiteral("DSCN0012.jpg"))});
+    images.list().setChecked(0, false);
+    images.list().setChecked(1, false);
+    CopyRightMetaData record;
+    record.Enabled = true;
+    record.CopyrightText = QStringLiteral("© Jane Doe");
+    watermarks.setMetadata(record);
+
+    OutputOptions options;
+    options.OutputPath = work.filePath(QStringLiteral("out"));
+    options.OutputFormat = QStringLiteral("Same as source image");
+    options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+
+    AlertAnswerer alerts;
+    EXPECT_FALSE(run.startRun(options));
+    EXPECT_FALSE(run.isRunning());
+    EXPECT_EQ(alerts.seen,
+              QStringList{QStringLiteral("Nothing to Watermark|No photo in the list is "
+                                         "checked. Check the photos to watermark, "
+                                         "then start again.")});
+    EXPECT_FALSE(QDir(options.OutputPath).exists());
+}
+
+#include "runtest.moc"

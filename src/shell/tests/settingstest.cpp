@@ -1,5 +1,6 @@
 #include "document/settingslibrary.h"
 #include "imagelistcontroller.h"
+#include "importexportdialog.h"
 #include "job/watermarkcontroller.h"
 #include "savedsettingsdialog.h"
 #include "settingscommands.h"
@@ -124,4 +125,44 @@ TEST_F(SettingsFixture, TheSavedSettingsWindowOpensOnTheAutoloadSettingElseTheFi
     }
     SettingsLibrary::removeAutoload(QStringLiteral("Marked"));
     SettingsLibrary::user().remove(QStringLiteral("Marked"));
+}
+
+TEST_F(SettingsFixture, ImportTakesChosenSettingsFilesToo)
+{
+    const QString portrait = folder.filePath(QStringLiteral("Portrait.ors"));
+    ASSERT_TRUE(
+        QFile::copy(SettingsLibrary::user().filePath(QStringLiteral("Exported")), portrait));
+    const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    SettingsLibrary::user().remove(QStringLiteral("Portrait"));
+    struct Case {
+        QStringList files;
+        QString said;
+        bool imported;
+    };
+    const Case cases[] = {
+        {{notes},
+         QStringLiteral("Import Error|\"") + notes + QStringLiteral("\" is not a settings file."),
+         false},
+        {{portrait},
+         QStringLiteral("Import Settings|Settings have been imported into Orlisk"),
+         true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(alertOf([&] { commands.importSettingsFiles(c.files); }), c.said);
+        EXPECT_EQ(SettingsLibrary::user().exists(QStringLiteral("Portrait")), c.imported);
+    }
+    SettingsLibrary::user().remove(QStringLiteral("Portrait"));
+
+    // The import window offers files as well as a folder; export only a folder.
+    for (int mode : {1, 2}) {
+        ImportExportDialog dialog(mode);
+        bool offersFiles = false;
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            offersFiles |= button->text() == QStringLiteral("Choose Files...");
+        EXPECT_EQ(offersFiles, mode == 1) << mode;
+    }
 }

@@ -1,9 +1,15 @@
+#include "document/myglobalinstance.h"
 #include "document/settingslibrary.h"
+#include "globalstate.h"
 #include "mainwindow.h"
+#include "outputoptionsdialog.h"
+#include "tipsdialog.h"
 #include "translations.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSet>
@@ -105,5 +111,37 @@ TEST(Translation, CoreMessagesShownInDialogsSpeakGerman)
                              "selbst speichert. Bitte wählen Sie einen anderen Namen."));
     EXPECT_EQ(SettingsLibrary::userNameError(QString()),
               QStringLiteral("Bitte geben Sie einen Namen für die Einstellung ein."));
+    QCoreApplication::removeTranslator(&german);
+}
+
+// The tips and the output format that keeps the photo's own are German too,
+// while the settings file keeps the stored word.
+TEST(Translation, TipsAndTheSourceFormatChoiceSpeakGerman)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral("orlisk_de"), QStringLiteral(ORLISK_QM_DIR)));
+    QCoreApplication::installTranslator(&german);
+    {
+        OutputOptionsDialog dialog;
+        auto *format = dialog.findChild<QComboBox *>(QStringLiteral("format"));
+        ASSERT_NE(format, nullptr);
+        const int source = format->findData(QStringLiteral("Same as source image"));
+        ASSERT_GE(source, 0);
+        EXPECT_EQ(format->itemText(source), QStringLiteral("Wie das Quellbild"));
+        format->setCurrentIndex(source);
+        EXPECT_EQ(dialog.controls().OutputFormat, QStringLiteral("Same as source image"));
+    }
+    {
+        MyGlobalInstance &state = GlobalState::instance();
+        state.Tips.clear();
+        TipsDialog tips;
+        ASSERT_FALSE(state.Tips.isEmpty());
+        EXPECT_EQ(
+            state.Tips.value(QStringLiteral("5")),
+            QStringLiteral("Entfernen Sie das Häkchen bei einem Foto in der Liste, um es beim "
+                           "nächsten Stapel auszulassen, ohne es zu entfernen."));
+        EXPECT_EQ(state.Tips.size(), 10);
+        state.Tips.clear();
+    }
     QCoreApplication::removeTranslator(&german);
 }

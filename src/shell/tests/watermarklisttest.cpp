@@ -5,6 +5,7 @@
 
 #include <QTableView>
 
+#include "alertanswerer.h"
 #include "plainphoto.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,7 @@ TEST(WatermarkCommands, RemovingTheEffectRowOrAllRowsTakesTheBorderOff)
         static_cast<WatermarkTableModel *>(list->model())->reload();
         ASSERT_EQ(list->model()->rowCount(), 2);
         if (all) {
+            AlertAnswerer alerts(AlertAnswerer::button(QStringLiteral("Remove All")));
             commands.RemoveAllWatermarks();
             EXPECT_TRUE(controller.WatermarkList().isEmpty());
         } else {
@@ -125,4 +127,43 @@ TEST(WatermarkCommands, RemovingTheEffectRowOrAllRowsTakesTheBorderOff)
         EXPECT_FALSE(controller.GetEffect().has_value()) << all;
         EXPECT_EQ(list->model()->rowCount(), all ? 0 : 1);
     }
+}
+
+TEST(WatermarkCommands, RemoveAllAsksFirstAndCancelKeepsEveryRow)
+{
+    QWidget window;
+    auto *photos = new QTableView(&window);
+    auto *list = new QTableView(&window);
+    WatermarkController controller;
+    ImageListController images(&controller, photos, &window);
+    WatermarkCommands commands(&controller, &images, list, &window);
+    ASSERT_TRUE(layOutPlainPhoto(controller, QSize(200, 100)));
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("kept");
+    controller.resetCurrentWatermarkIndex();
+    controller.ReflectWatermark(text, true);
+    controller.setEffect(PhotoEffects());
+    controller.setMetadata(CopyRightMetaData());
+    static_cast<WatermarkTableModel *>(list->model())->reload();
+    const int rows = list->model()->rowCount();
+    ASSERT_EQ(rows, 3);
+
+    struct Case {
+        const char *answer;
+        int rowsLeft;
+    };
+    for (const Case &c : {Case{"Cancel", rows}, Case{"Remove All", 0}}) {
+        AlertAnswerer alerts(AlertAnswerer::button(QString::fromLatin1(c.answer)));
+        commands.RemoveAllWatermarks();
+        ASSERT_EQ(alerts.seen.size(), 1) << c.answer;
+        EXPECT_TRUE(alerts.seen.first().startsWith(
+            QStringLiteral("Do you want to remove every entry of the watermark list?|")));
+        EXPECT_EQ(list->model()->rowCount(), c.rowsLeft) << c.answer;
+        EXPECT_EQ(controller.WatermarkList().isEmpty(), c.rowsLeft == 0) << c.answer;
+        EXPECT_EQ(controller.GetEffect().has_value(), c.rowsLeft != 0) << c.answer;
+    }
+    // An empty list is emptied without a question.
+    AlertAnswerer alerts;
+    commands.RemoveAllWatermarks();
+    EXPECT_TRUE(alerts.seen.isEmpty());
 }

@@ -33,14 +33,25 @@ TEST(EditorPlacement, OpensBesideThePreviewWhenThereIsRoomAndStaysOnTheScreen)
         QSize frame;
         QRect preview;
         QRect expected;
+        QRect photo = {}; // the whole preview when not given
     };
     const Case cases[] = {
         {"room on the left of the preview", {400, 500}, {460, 60, 900, 640}, {60, 60, 400, 500}},
         {"room only on the right", {400, 500}, {100, 60, 700, 640}, {800, 60, 400, 500}},
-        {"no room beside it: top right of the screen",
+        {"no room beside it: over the photo list, beside the preview's top",
          {500, 500},
          {300, 60, 900, 640},
-         {866, 0, 500, 500}},
+         {0, 60, 500, 500}},
+        {"a narrower photo in a full-width preview: over the list, off the photo",
+         {500, 500},
+         {300, 60, 1066, 708},
+         {0, 60, 500, 500},
+         {500, 100, 666, 600}},
+        {"a photo on the preview's left: at the right edge, off the photo",
+         {500, 500},
+         {300, 60, 1066, 708},
+         {866, 60, 500, 500},
+         {300, 60, 400, 600}},
         {"taller than the space under the preview's top",
          {400, 700},
          {460, 200, 900, 540},
@@ -48,7 +59,7 @@ TEST(EditorPlacement, OpensBesideThePreviewWhenThereIsRoomAndStaysOnTheScreen)
         {"no preview", {400, 300}, {}, {966, 0, 400, 300}},
     };
     for (const Case &c : cases) {
-        const QRect placed = EditorPlacement::place(c.frame, kLaptop, c.preview);
+        const QRect placed = EditorPlacement::place(c.frame, kLaptop, c.preview, c.photo);
         EXPECT_EQ(placed, c.expected) << c.what;
         EXPECT_TRUE(kLaptop.contains(placed)) << c.what;
     }
