@@ -204,6 +204,9 @@ void BatchRunner::resume()
 
 void BatchRunner::CancelProcessingAction()
 {
+    // Photos in flight finish, but none of them waits for ExifTool any more.
+    if (m_state != State::Idle && m_hooks.cancelTransfers)
+        m_hooks.cancelTransfers();
     if (m_state == State::Finishing) {
         // Every photo is done; what is being finished stays and is counted,
         // but the run reports that it was interrupted.

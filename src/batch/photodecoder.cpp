@@ -2,6 +2,7 @@
 
 #include "batch/colormanagement.h"
 #include "batch/jpegcodec.h"
+#include "batch/regularfile.h"
 
 #include <QCoreApplication>
 #include <QImageIOHandler>
@@ -86,6 +87,8 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
 
 QSize photoPixelSize(const QString &path)
 {
+    if (!isReadableRegularFile(path))
+        return QSize();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return uprightSize(reader);
@@ -95,6 +98,10 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
 {
     setUpDecodingOnce();
     DecodedPhoto result;
+    // A FIFO or a device would block or never end in the readers below.
+    result.error = regularFileProblem(path);
+    if (!result.error.isEmpty())
+        return result;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {

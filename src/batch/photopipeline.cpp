@@ -7,6 +7,7 @@
 #include "batch/outputresize.h"
 #include "batch/photodecoder.h"
 #include "batch/photorenderer.h"
+#include "batch/regularfile.h"
 #include "batch/streamedjpeg.h"
 #include "macros/photoresolution.h"
 #include "rendering/lanczosresampler.h"
@@ -146,6 +147,12 @@ void transferMetadata(const PhotoJob &job, const OutputPlan &plan, const QString
         result->metadataSkipped = true;
         return;
     }
+    // ExifTool would wait on a FIFO or read a device for ever.
+    const QString sourceProblem = regularFileProblem(job.sourcePath);
+    if (!sourceProblem.isEmpty()) {
+        result->metadataError = sourceProblem;
+        return;
+    }
     const QString sourceArgument =
         job.exifTool->sourceArgument(QFileInfo(job.sourcePath).absoluteFilePath());
     if (sourceArgument.isEmpty()) {
@@ -240,22 +247,14 @@ std::optional<PhotoOutcome> keptOutput(const PhotoJob &job)
     return result;
 }
 
-// A photo that is gone or cannot be opened says so, rather than looking
-// damaged to the decoder.
+// A photo that is gone, cannot be opened or is no regular file says so,
+// rather than looking damaged to the decoder (or blocking it on a FIFO).
 std::optional<PhotoOutcome> unreadableSource(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
+    const QString problem = regularFileProblem(path);
+    if (problem.isEmpty())
         return std::nullopt;
-    }
-    const int reason = errno;
-    if (reason == ENOENT)
-        return failure(
-            QCoreApplication::translate("PhotoPipeline", "The photo %1 no longer exists.")
-                .arg(path));
-    return failure(QCoreApplication::translate("PhotoPipeline", "The photo %1 cannot be read: %2")
-                       .arg(path, qt_error_string(reason)));
+    return failure(problem);
 }
 
 PhotoOutcome process(const PhotoJob &job)

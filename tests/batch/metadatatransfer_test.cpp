@@ -117,7 +117,11 @@ TEST_P(MetadataChoiceTest, CopiesWhatTheChoiceSays)
     EXPECT_EQ(exifTag(out, QStringLiteral("GPSLatitude")).isEmpty(), !c.keepsGps);
     EXPECT_EQ(exifTag(out, QStringLiteral("Artist")),
               c.hasCopyright ? QStringLiteral("Jane Doe") : QString());
+    // The stored PLUS code, and what a reader shows for it (not "Unknown (...)").
     EXPECT_EQ(exifTag(out, QStringLiteral("XMP-plus:CopyrightStatus")),
+              c.hasCopyright ? QStringLiteral("CS-PRO") : QString());
+    EXPECT_EQ(runExiftool({QStringLiteral("-s3"), QStringLiteral("-XMP-plus:CopyrightStatus"), out})
+                  .trimmed(),
               c.hasCopyright ? QStringLiteral("Protected") : QString());
     if (c.choice != ExifExcludeAll)
         EXPECT_EQ(exifTag(out, QStringLiteral("Orientation")), QStringLiteral("1"));
