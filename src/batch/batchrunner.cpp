@@ -1,5 +1,6 @@
 #include "batch/batchrunner.h"
 
+#include "batch/failurereasons.h"
 #include "batch/failurestreak.h"
 
 #include <QCoreApplication>
@@ -329,9 +330,7 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
     } else {
         entry.StsImage = ImageStatus::Failed;
         entry.ErrorMessage =
-            outcome.errorMessage.isEmpty()
-                ? QCoreApplication::translate("BatchRunner", "Watermarking failed.")
-                : outcome.errorMessage;
+            outcome.errorMessage.isEmpty() ? unexpectedFailureText() : outcome.errorMessage;
     }
     emit photoFinished(index, outcome);
     emit entryFinished(index);

@@ -2,6 +2,7 @@
 
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftooltransfer.h"
+#include "batch/failurereasons.h"
 #include "batch/imageencoder.h"
 #include "batch/outputnaming.h"
 #include "batch/outputresize.h"
@@ -25,12 +26,6 @@
 #include <utility>
 
 namespace {
-
-// Translated when used, after the application has installed its translators.
-QString failedText()
-{
-    return QCoreApplication::translate("PhotoPipeline", "Watermarking failed.");
-}
 
 // The source's horizontal resolution as the DPI macros print it: single
 // precision, rounded up to a whole number.
@@ -66,7 +61,7 @@ bool replacesListPhoto(const PhotoJob &job, const QString &filePath)
 PhotoOutcome failure(const QString &text)
 {
     PhotoOutcome result;
-    result.errorMessage = text.isEmpty() ? failedText() : text;
+    result.errorMessage = text.isEmpty() ? unexpectedFailureText() : text;
     return result;
 }
 
@@ -90,11 +85,16 @@ std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source,
     plan->format = plan->ext.mid(1).toLower();
     plan->combinedPage = options.combinesIntoOnePdf();
     if (!plan->combinedPage && !isSupportedOutputFormat(plan->format))
-        return failure(failedText());
+        return failure(unsupportedOutputFormatText(plan->format));
     plan->target = outputTargetSize(options, source);
     const QSize &target = plan->target;
     if (target.width() <= 0 || target.height() <= 0)
-        return failure(failedText());
+        return failure(QCoreApplication::translate(
+                           "PhotoPipeline",
+                           "Watermarking failed: the resize options give an output of %1 x %2 "
+                           "pixels, which has no pixels.")
+                           .arg(target.width())
+                           .arg(target.height()));
     if (int64_t(target.width()) * target.height() > kMaxPhotoPixels) {
         return failure(QCoreApplication::translate("PhotoPipeline",
                                                    "The output size %1 x %2 pixels is too large "
@@ -283,7 +283,9 @@ PhotoOutcome process(const PhotoJob &job)
                               : MakeWatermarkImage(std::move(decoded.image), job, plan.context);
     decoded.image = QImage();
     if (rendered.isNull())
-        return failure(failedText());
+        return failure(outOfMemoryText(
+            QCoreApplication::translate("PhotoPipeline", "draw the watermarks on the photo"),
+            decoded.fullSize));
     // A photo rendered reduced has no border or shadow: it takes the target.
     const QSize output = reduced ? plan.target
                                  : renderedOutputSize(job.options, plan.context.pixelSize,
@@ -297,7 +299,8 @@ PhotoOutcome process(const PhotoJob &job)
         rendered.size() == output ? std::move(rendered) : lanczosResized(rendered, output);
     rendered = QImage();
     if (scaled.isNull())
-        return failure(failedText());
+        return failure(outOfMemoryText(
+            QCoreApplication::translate("PhotoPipeline", "scale the photo"), output));
 
     if (plan.combinedPage) {
         PhotoOutcome result;
@@ -361,8 +364,12 @@ PhotoOutcome processPhoto(const PhotoJob &job)
     try {
         return process(job);
     } catch (const std::exception &e) {
-        return failure(QString::fromLocal8Bit(e.what()));
+        const QString what = QString::fromLocal8Bit(e.what());
+        return failure(what.isEmpty()
+                           ? unexpectedFailureText()
+                           : QCoreApplication::translate("PhotoPipeline", "Watermarking failed: %1")
+                                 .arg(what));
     } catch (...) {
-        return failure(failedText());
+        return failure(unexpectedFailureText());
     }
 }

@@ -1,5 +1,7 @@
 #include "batch/regularfile.h"
 
+#include "batch/visiblepath.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -18,9 +20,9 @@ QString regularFileProblem(const QString &path)
         const int reason = errno;
         if (reason == ENOENT)
             return QCoreApplication::translate("PhotoPipeline", "The photo %1 no longer exists.")
-                .arg(path);
+                .arg(visiblePath(path));
         return QCoreApplication::translate("PhotoPipeline", "The photo %1 cannot be read: %2")
-            .arg(path, qt_error_string(reason));
+            .arg(visiblePath(path), qt_error_string(reason));
     }
     struct stat status {};
     const bool statted = ::fstat(fd, &status) == 0;
@@ -28,20 +30,20 @@ QString regularFileProblem(const QString &path)
     ::close(fd);
     if (!statted)
         return QCoreApplication::translate("PhotoPipeline", "The photo %1 cannot be read: %2")
-            .arg(path, qt_error_string(reason));
+            .arg(visiblePath(path), qt_error_string(reason));
     if (!S_ISREG(status.st_mode))
         return QCoreApplication::translate("PhotoPipeline",
                                            "The photo %1 is not a regular file (a %2).")
-            .arg(path, S_ISFIFO(status.st_mode)
-                           ? QCoreApplication::translate("PhotoPipeline", "named pipe")
-                       : S_ISCHR(status.st_mode)
-                           ? QCoreApplication::translate("PhotoPipeline", "character device")
-                       : S_ISBLK(status.st_mode)
-                           ? QCoreApplication::translate("PhotoPipeline", "block device")
-                       : S_ISSOCK(status.st_mode)
-                           ? QCoreApplication::translate("PhotoPipeline", "socket")
-                       : S_ISDIR(status.st_mode)
-                           ? QCoreApplication::translate("PhotoPipeline", "folder")
-                           : QCoreApplication::translate("PhotoPipeline", "special file"));
+            .arg(visiblePath(path),
+                 S_ISFIFO(status.st_mode)
+                     ? QCoreApplication::translate("PhotoPipeline", "named pipe")
+                 : S_ISCHR(status.st_mode)
+                     ? QCoreApplication::translate("PhotoPipeline", "character device")
+                 : S_ISBLK(status.st_mode)
+                     ? QCoreApplication::translate("PhotoPipeline", "block device")
+                 : S_ISSOCK(status.st_mode) ? QCoreApplication::translate("PhotoPipeline", "socket")
+                 : S_ISDIR(status.st_mode)
+                     ? QCoreApplication::translate("PhotoPipeline", "folder")
+                     : QCoreApplication::translate("PhotoPipeline", "special file"));
     return QString();
 }
