@@ -1,6 +1,7 @@
 #include "batch/memorybudget.h"
 
 #include "batch/photodecoder.h"
+#include "batch/regularfile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -110,6 +111,9 @@ int64_t MemoryBudget::defaultCapacity()
 
 int64_t MemoryBudget::estimatePhotoBytes(const QString &path, int reduction)
 {
+    // A FIFO would block the reader; the photo's work refuses it at once.
+    if (!isReadableRegularFile(path))
+        return kUnknownPhotoBytes;
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
