@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -246,6 +247,32 @@ TEST_F(RunFaults, EmptiedRecordsAreDroppedAsTheDesktopDropsThem)
     ASSERT_TRUE(saved) << error.toStdString();
     ASSERT_EQ(saved->watermarks.size(), 1);
     EXPECT_EQ(saved->watermarks.first().Text, QStringLiteral("kept"));
+}
+
+TEST_F(RunFaults, TheSampleSettingsQrCodeIsNotWarnedWhenItScans)
+{
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    // A new user's first run: the sample setting on the smallest sample photo.
+    const QString samples = QStringLiteral(ORLISK_SOURCE_DIR "/resources/samples");
+    for (const char *format : {"png", "jpg"}) {
+        QDir(out).removeRecursively();
+        const ProgramRun result =
+            runProgram(program, {QStringLiteral("-s"), samples + QStringLiteral("/sample.ors"),
+                                 QStringLiteral("-f"), QLatin1String(format), QStringLiteral("-q"),
+                                 QStringLiteral("75"), QStringLiteral("-o"), out,
+                                 samples + QStringLiteral("/photos/Canon_PowerShot_S40.jpg")});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QProcess scan;
+        scan.start(zbarimg,
+                   {QStringLiteral("--raw"), QStringLiteral("-q"),
+                    out + QStringLiteral("/Canon_PowerShot_S40.") + QLatin1String(format)});
+        ASSERT_TRUE(scan.waitForFinished(60000));
+        EXPECT_TRUE(scan.readAllStandardOutput().startsWith("Canon_PowerShot_S40.jpg (")) << format;
+        EXPECT_FALSE(result.out.contains(QStringLiteral("too small to scan")))
+            << format << result.out.toStdString();
+    }
 }
 
 } // namespace
