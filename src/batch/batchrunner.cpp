@@ -1,5 +1,6 @@
 #include "batch/batchrunner.h"
 
+#include "batch/failurereasons.h"
 #include "batch/failurestreak.h"
 
 #include <QCoreApplication>
@@ -204,6 +205,9 @@ void BatchRunner::resume()
 
 void BatchRunner::CancelProcessingAction()
 {
+    // Photos in flight finish, but none of them waits for ExifTool any more.
+    if (m_state != State::Idle && m_hooks.cancelTransfers)
+        m_hooks.cancelTransfers();
     if (m_state == State::Finishing) {
         // Every photo is done; what is being finished stays and is counted,
         // but the run reports that it was interrupted.
@@ -326,9 +330,7 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
     } else {
         entry.StsImage = ImageStatus::Failed;
         entry.ErrorMessage =
-            outcome.errorMessage.isEmpty()
-                ? QCoreApplication::translate("BatchRunner", "Watermarking failed.")
-                : outcome.errorMessage;
+            outcome.errorMessage.isEmpty() ? unexpectedFailureText() : outcome.errorMessage;
     }
     emit photoFinished(index, outcome);
     emit entryFinished(index);

@@ -46,7 +46,8 @@ bool CombinedPdfWriter::addPage(const QImage &image, QString *error)
     }
     if (image.isNull()) {
         if (error)
-            *error = QCoreApplication::translate("CombinedPdfWriter", "Watermarking failed.");
+            *error = QCoreApplication::translate(
+                "CombinedPdfWriter", "Watermarking failed: the photo's page has no pixels.");
         return false;
     }
     if (!m_writer && !open(error))

@@ -109,13 +109,22 @@ QStringList copyrightAssignments(const CopyRightMetaData &c)
     appendIfPresent(&a, c.CreatorPhone, {"-CreatorWorkTelephone="});
     appendIfPresent(&a, c.CreatorState, {"-CreatorRegion="});
     appendIfPresent(&a, c.CreatorAddress, {"-CreatorAddress="});
-    if (!c.CopyrightTextStatus.isEmpty()) {
-        const QString status = c.CopyrightTextStatus == QStringLiteral("Copyrighted")
-                                   ? QStringLiteral("Protected")
-                                   : c.CopyrightTextStatus;
-        a << QStringLiteral("-CopyRightStatus=") + status;
-    }
+    if (!c.CopyrightTextStatus.isEmpty())
+        a << QStringLiteral("-CopyRightStatus=") + copyrightStatusCode(c.CopyrightTextStatus);
     return a;
+}
+
+QString copyrightStatusCode(const QString &status)
+{
+    const QString word = status.trimmed();
+    const auto is = [&word](const char *text) {
+        return word.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Copyrighted") || is("Protected") || is("CS-PRO"))
+        return QStringLiteral("CS-PRO");
+    if (is("Public Domain") || is("CS-PUB"))
+        return QStringLiteral("CS-PUB");
+    return QStringLiteral("CS-UNK");
 }
 
 bool formatTakesMetadata(const QString &format)

@@ -28,6 +28,12 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
                               double resolution, const std::optional<CopyRightMetaData> &copyright,
                               const ExifToolOutput &output = {});
 
+// The PLUS copyright status code that a record's status is written as:
+// "CS-PRO" for "Copyrighted", "CS-PUB" for "Public Domain", "CS-UNK" for
+// "Unknown" and any other word. The argument lists carry -n, so ExifTool
+// stores the value as given, and only these codes are read back as a status.
+QString copyrightStatusCode(const QString &status);
+
 // The copyright assignments alone, in the order they are written.
 QStringList copyrightAssignments(const CopyRightMetaData &copyright);
 

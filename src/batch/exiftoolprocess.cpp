@@ -1,11 +1,13 @@
 #include "batch/exiftoolprocess.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -16,7 +18,8 @@ Q_LOGGING_CATEGORY(lcExifTool, "orlisk.exiftool", QtWarningMsg)
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
-constexpr int kRunTimeoutMs = 300000;
+// How often a wait looks at the stop flag.
+constexpr int kWaitSliceMs = 50;
 constexpr char kErrorsDone[] = "{orlisk-messages-done}";
 
 // What ExifTool does to a plain argument-file line before using it.
@@ -106,22 +109,86 @@ QByteArray ExifToolProcess::argumentLine(const QString &argument)
     return line + '\n';
 }
 
-bool ExifToolProcess::run(const QStringList &arguments, QString *error)
+int64_t ExifToolProcess::timeoutFor(const QStringList &arguments) const
 {
-    QByteArray lines;
-    for (const QString &argument : arguments) {
-        const QByteArray line = argumentLine(argument);
-        if (line.isEmpty())
-            return runOnce(arguments, error);
-        lines += line;
+    int64_t bytes = 0;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const bool named = i + 1 == arguments.size() ||
+                           (i > 0 && arguments.at(i - 1).compare(QLatin1String("-tagsfromfile"),
+                                                                 Qt::CaseInsensitive) == 0);
+        if (named)
+            bytes += std::max<int64_t>(0, QFileInfo(arguments.at(i)).size());
     }
-    return runStayOpen(lines, error);
+    return m_timeouts.baseMs + bytes / (1024 * 1024) * m_timeouts.msPerMegabyte;
 }
 
-bool ExifToolProcess::ensureStarted(QString *error)
+QString ExifToolProcess::timeoutText(int64_t limitMs) const
 {
+    return QCoreApplication::translate("ExifToolProcess",
+                                       "ExifTool did not answer within %1 seconds.")
+        .arg((limitMs + 999) / 1000);
+}
+
+bool ExifToolProcess::run(const QStringList &arguments, QString *error)
+{
+    m_failure = Failure::None;
+    const int64_t timeoutMs = timeoutFor(arguments);
+    if (stopRequested()) {
+        m_failure = Failure::Stopped;
+        *error = QCoreApplication::translate("ExifToolProcess", "ExifTool was interrupted.");
+        return false;
+    }
+    QByteArray lines;
+    bool ok = true;
+    for (const QString &argument : arguments) {
+        const QByteArray line = argumentLine(argument);
+        if (line.isEmpty()) {
+            ok = runOnce(arguments, error, timeoutMs);
+            lines.clear();
+            break;
+        }
+        lines += line;
+    }
+    if (!lines.isEmpty())
+        ok = runStayOpen(lines, error, timeoutMs);
+    if (!ok && m_failure == Failure::None)
+        m_failure = Failure::Reported;
+    return ok;
+}
+
+bool ExifToolProcess::waitFor(QProcess &process, const QElapsedTimer &clock, int64_t limitMs,
+                              bool untilFinished)
+{
+    for (;;) {
+        if (stopRequested()) {
+            m_failure = Failure::Stopped;
+            return false;
+        }
+        const int64_t left = limitMs - clock.elapsed();
+        if (left <= 0) {
+            m_failure = Failure::TimedOut;
+            return false;
+        }
+        const int slice = int(std::min<int64_t>(left, kWaitSliceMs));
+        if (untilFinished) {
+            if (process.waitForFinished(slice) || process.state() != QProcess::Running)
+                return true;
+            continue;
+        }
+        // One slice: the caller reads both channels after each, since the
+        // answer it waits for may come on the error channel alone.
+        if (process.waitForReadyRead(slice))
+            return true;
+        return process.state() == QProcess::Running;
+    }
+}
+
+bool ExifToolProcess::ensureStarted(QString *error, bool *started)
+{
+    *started = false;
     if (m_process && m_process->state() == QProcess::Running)
         return true;
+    *started = true;
     m_process = std::make_unique<QProcess>();
     dieWithParent(*m_process);
     m_process->start(m_executable, {QStringLiteral("-stay_open"), QStringLiteral("True"),
@@ -134,22 +201,28 @@ bool ExifToolProcess::ensureStarted(QString *error)
     return true;
 }
 
-bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error)
+bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error, int64_t timeoutMs)
 {
-    if (!ensureStarted(error))
+    QElapsedTimer clock;
+    clock.start();
+    bool started = false;
+    if (!ensureStarted(error, &started))
         return false;
+    const int64_t limit = timeoutMs + (started ? m_timeouts.startUpMs : 0);
     // "-echo4" marks the end of this command's messages on the error channel,
     // so each photo's warnings and errors are told apart from the next one's.
     m_process->write(lines + "-echo4\n" + kErrorsDone + "\n-execute\n");
     QByteArray output;
     QByteArray messages;
     while (!output.contains("{ready}\n") || !messages.contains(kErrorsDone)) {
-        if (!m_process->waitForReadyRead(kRunTimeoutMs)) {
-            *error = m_process->state() == QProcess::Running
-                         ? QCoreApplication::translate("ExifToolProcess",
-                                                       "ExifTool stopped answering: %1")
-                               .arg(m_process->errorString())
-                         : endedEarly(*m_process, messages);
+        if (!waitFor(*m_process, clock, limit, false)) {
+            if (m_failure == Failure::Stopped)
+                *error =
+                    QCoreApplication::translate("ExifToolProcess", "ExifTool was interrupted.");
+            else if (m_failure == Failure::TimedOut)
+                *error = timeoutText(limit);
+            else
+                *error = endedEarly(*m_process, messages);
             m_process->kill();
             m_process->waitForFinished(kStartTimeoutMs);
             m_process.reset();
@@ -162,14 +235,20 @@ bool ExifToolProcess::runStayOpen(const QByteArray &lines, QString *error)
     return finish(output.left(output.indexOf("{ready}")), messages, error);
 }
 
-bool ExifToolProcess::runOnce(const QStringList &arguments, QString *error)
+bool ExifToolProcess::runOnce(const QStringList &arguments, QString *error, int64_t timeoutMs)
 {
+    QElapsedTimer clock;
+    clock.start();
     QProcess process;
     process.setWorkingDirectory(QFileInfo(arguments.constLast()).absolutePath());
     dieWithParent(process);
     process.start(m_executable, arguments);
-    if (!process.waitForStarted(kStartTimeoutMs) || !process.waitForFinished(kRunTimeoutMs)) {
-        *error = process.errorString();
+    const int64_t limit = timeoutMs + m_timeouts.startUpMs;
+    if (!process.waitForStarted(kStartTimeoutMs) || !waitFor(process, clock, limit, true)) {
+        *error = m_failure == Failure::Stopped
+                     ? QCoreApplication::translate("ExifToolProcess", "ExifTool was interrupted.")
+                 : m_failure == Failure::TimedOut ? timeoutText(limit)
+                                                  : process.errorString();
         process.kill();
         process.waitForFinished(kStartTimeoutMs);
         return false;
@@ -207,7 +286,10 @@ void ExifToolProcess::stop()
 {
     if (!m_process)
         return;
-    if (m_process->state() == QProcess::Running) {
+    if (m_process->state() == QProcess::Running && stopRequested()) {
+        m_process->kill();
+        m_process->waitForFinished(kStartTimeoutMs);
+    } else if (m_process->state() == QProcess::Running) {
         m_process->write("-stay_open\nFalse\n");
         m_process->closeWriteChannel();
         if (!m_process->waitForFinished(kStartTimeoutMs)) {

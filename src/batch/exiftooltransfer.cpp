@@ -81,6 +81,11 @@ bool ExifToolTransfer::transfer(const QStringList &arguments, QString *error)
     }
     auto outcome = std::make_shared<TaskOutcome>();
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_stoppedReason.isEmpty()) {
+        ++m_failures;
+        *error = m_stoppedReason;
+        return false;
+    }
     push({arguments, outcome});
     m_done.wait(lock, [&] { return outcome->done; });
     if (!outcome->ok)
@@ -135,6 +140,47 @@ void ExifToolTransfer::startWorker(const QStringList &warmUpArguments)
     worker->start();
 }
 
+void ExifToolTransfer::stopWith(const QString &reason)
+{
+    if (m_stoppedReason.isEmpty())
+        m_stoppedReason = reason;
+    m_stopWaiting.store(true);
+    for (Task &task : m_queue) {
+        ++m_failures;
+        task.outcome->done = true;
+        task.outcome->ok = false;
+        task.outcome->error = m_stoppedReason;
+    }
+    m_queue.clear();
+    m_done.notify_all();
+}
+
+void ExifToolTransfer::beginRun()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stoppedReason.clear();
+    m_stopWaiting.store(false);
+}
+
+void ExifToolTransfer::cancel()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    stopWith(QCoreApplication::translate(
+        "ExifToolTransfer", "The run was interrupted before ExifTool copied the metadata."));
+}
+
+QString ExifToolTransfer::stoppedReason() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stoppedReason;
+}
+
+void ExifToolTransfer::setTimeouts(const ExifToolTimeouts &timeouts)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_timeouts = timeouts;
+}
+
 void ExifToolTransfer::waitForAll()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -171,10 +217,28 @@ QString ExifToolTransfer::sourceArgument(const QString &source)
 void ExifToolTransfer::workerLoop(const QStringList &warmUpArguments)
 {
     ExifToolProcess process(m_executable);
+    process.setStopFlag(&m_stopWaiting);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        process.setTimeouts(m_timeouts);
+    }
+    // An ExifTool that did not answer in time is not waited for again in the
+    // run: each photo would wait its own timeout in turn.
+    const auto stopIfHung = [this, &process](const QString &error) {
+        if (process.lastFailure() != ExifToolProcess::Failure::TimedOut)
+            return;
+        stopWith(QCoreApplication::translate("ExifToolTransfer",
+                                             "ExifTool stopped answering (%1); the metadata of "
+                                             "the run's remaining photos is not copied.")
+                     .arg(error));
+    };
     if (!warmUpArguments.isEmpty()) {
-        // Its outcome says nothing about any photo.
-        QString ignored;
-        process.run(warmUpArguments, &ignored);
+        // Its outcome says nothing about any photo, unless ExifTool hangs.
+        QString error;
+        if (!process.run(warmUpArguments, &error)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            stopIfHung(error);
+        }
     }
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -191,8 +255,15 @@ void ExifToolTransfer::workerLoop(const QStringList &warmUpArguments)
         const bool ok = process.run(task.arguments, &error);
         lock.lock();
         --m_running;
-        if (!ok)
+        if (!ok) {
             ++m_failures;
+            stopIfHung(error);
+            // Stopped because another process hung or the run was
+            // interrupted: that is the reason, not the stop itself.
+            if (process.lastFailure() == ExifToolProcess::Failure::Stopped &&
+                !m_stoppedReason.isEmpty())
+                error = m_stoppedReason;
+        }
         task.outcome->done = true;
         task.outcome->ok = ok;
         task.outcome->error =

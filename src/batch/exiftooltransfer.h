@@ -5,8 +5,11 @@
 // own outcome. The processes die with this process and their scratch files
 // live in its private scratch folder. Thread-safe.
 
+#include "batch/exiftoolprocess.h"
+
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -43,6 +46,20 @@ public:
     void warmUp(const QStringList &arguments, int processes);
     // Blocks until every transfer queued so far has finished.
     void waitForAll();
+
+    // For the run that starts: ExifTool is used again, even when it stopped
+    // answering or was interrupted in the run before.
+    void beginRun();
+    // Ends every wait for ExifTool at once: queued and running transfers
+    // fail as interrupted, and so does every transfer until beginRun().
+    void cancel();
+    // Set when ExifTool did not answer in time during this run: the later
+    // transfers of the run fail at once with this reason instead of waiting
+    // in their turn.
+    QString stoppedReason() const;
+
+    // For tests: how long ExifTool may take (the defaults suit real photos).
+    void setTimeouts(const ExifToolTimeouts &timeouts);
     // Transfers that ExifTool reported as failed or that could not be run.
     int failureCount() const;
 
@@ -68,12 +85,18 @@ private:
         std::shared_ptr<TaskOutcome> outcome; // what its caller waits for
     };
     void push(Task task); // with m_mutex held
+    // Fails every queued transfer with `reason` and makes the later ones fail
+    // at once; with m_mutex held.
+    void stopWith(const QString &reason);
 
     std::deque<Task> m_queue;
     int m_running = 0;
     int m_failures = 0;
     bool m_stopping = false;
     int m_idle = 0;
+    std::atomic<bool> m_stopWaiting{false}; // read by the processes' waits
+    QString m_stoppedReason;
+    ExifToolTimeouts m_timeouts;
     std::vector<QThread *> m_workers;
     std::unique_ptr<QTemporaryDir> m_links;
     std::unique_ptr<QTemporaryDir> m_scratch;

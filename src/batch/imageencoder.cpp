@@ -1,5 +1,6 @@
 #include "batch/imageencoder.h"
 
+#include "batch/failurereasons.h"
 #include "batch/gifencoder.h"
 #include "batch/jpegcodec.h"
 #include "batch/outputfile.h"
@@ -91,13 +92,15 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
         return encodeGif(output, device, error);
     const QByteArray format = qtFormat(ext);
     if (format.isEmpty()) {
-        *error = QCoreApplication::translate("ImageEncoder", "Watermarking failed.");
+        *error = unsupportedOutputFormatText(ext);
         return false;
     }
     if (format == "jpeg" || format == "bmp") {
+        const QSize size = output.size();
         output = flattenedOntoWhite(std::move(output));
         if (output.isNull()) {
-            *error = QCoreApplication::translate("ImageEncoder", "Watermarking failed.");
+            *error = outOfMemoryText(
+                QCoreApplication::translate("ImageEncoder", "flatten the photo onto white"), size);
             return false;
         }
     }

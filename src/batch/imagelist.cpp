@@ -101,9 +101,22 @@ int ImageList::importBelow(const QString &folder, const QString &extensionList)
 {
     int added = importEntriesOf(folder, extensionList);
     const QStringList subfolders = QDir(folder).entryList(kFolderFilters, QDir::Name);
-    for (const QString &name : subfolders)
-        added += importBelow(folder + QLatin1Char('/') + name, extensionList);
+    for (const QString &name : subfolders) {
+        const QString subfolder = folder + QLatin1Char('/') + name;
+        if (!m_excludedFolder.isEmpty() &&
+            QFileInfo(subfolder).canonicalFilePath() == m_excludedFolder) {
+            m_excludedFolderMet = true;
+            continue;
+        }
+        added += importBelow(subfolder, extensionList);
+    }
     return added;
+}
+
+void ImageList::setExcludedFolder(const QString &folder)
+{
+    m_excludedFolder = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    m_excludedFolderMet = false;
 }
 
 int ImageList::ImportImagesFromFolder(const QString &folder, bool includeSubfolders,

@@ -36,6 +36,13 @@ public:
     int ImportImagesFromFolder(const QString &folder, bool includeSubfolders,
                                const QString &extensionList);
 
+    // A folder that imports with subfolders leave out, with everything
+    // below it: the run's output folder inside an input folder, whose
+    // outputs would otherwise come back as photos. Empty: none.
+    void setExcludedFolder(const QString &folder);
+    // The excluded folder was met, and left out, by an import since it was set.
+    bool excludedFolderMet() const { return m_excludedFolderMet; }
+
     bool CheckIfImageExists(const QString &path) const;
     void CheckAllImages();
     void UncheckAllImages();
@@ -77,5 +84,7 @@ private:
     // The paths of m_entries, so that adding to a list of many thousand
     // photos stays quick.
     QSet<QString> m_paths;
+    QString m_excludedFolder; // canonical
+    bool m_excludedFolderMet = false;
     InputOutputDictionary m_registry;
 };

@@ -2,6 +2,7 @@
 
 #include "batch/photodecoder.h"
 #include "batch/photoformat.h"
+#include "batch/regularfile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -115,6 +116,9 @@ int64_t MemoryBudget::defaultCapacity()
 
 int64_t MemoryBudget::estimatePhotoBytes(const QString &path, int reduction)
 {
+    // A FIFO would block the reader; the photo's work refuses it at once.
+    if (!isReadableRegularFile(path))
+        return kUnknownPhotoBytes;
     // Qt's reader would give a raw's preview size, if any.
     if (detectPhotoFormat(path) == PhotoFormat::Raw) {
         const QSize size = photoPixelSize(path);

@@ -1,5 +1,7 @@
 #include "batch/outputnaming.h"
 
+#include "batch/failurereasons.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +74,7 @@ OutputLocation outputLocation(const OutputOptions &options, const QString &mappe
         return location;
     }
     if (options.OutputPath.isEmpty()) {
-        location.error = QCoreApplication::translate("OutputNaming", "Watermarking failed.");
+        location.error = noOutputFolderText();
         return location;
     }
 

@@ -5,6 +5,7 @@
 #include "batch/lostimagedata.h"
 #include "batch/photoformat.h"
 #include "batch/rawdecoder.h"
+#include "batch/regularfile.h"
 #include "batch/tiffcmyk.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,8 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
 
 QSize photoPixelSize(const QString &path)
 {
+    if (!isReadableRegularFile(path))
+        return QSize();
     // Qt's TIFF reader would give a DNG's first directory: its small preview.
     if (detectPhotoFormat(path) == PhotoFormat::Raw)
         return rawPixelSize(path);
@@ -110,6 +113,10 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
     if (detectPhotoFormat(path) == PhotoFormat::Raw)
         return decodeRawPhoto(path);
     DecodedPhoto result;
+    // A FIFO or a device would block or never end in the readers below.
+    result.error = regularFileProblem(path);
+    if (!result.error.isEmpty())
+        return result;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {

@@ -2,11 +2,13 @@
 
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftooltransfer.h"
+#include "batch/failurereasons.h"
 #include "batch/imageencoder.h"
 #include "batch/outputnaming.h"
 #include "batch/outputresize.h"
 #include "batch/photodecoder.h"
 #include "batch/photorenderer.h"
+#include "batch/regularfile.h"
 #include "batch/streamedjpeg.h"
 #include "macros/photoresolution.h"
 #include "rendering/lanczosresampler.h"
@@ -26,10 +28,13 @@
 
 namespace {
 
-// Translated when used, after the application has installed its translators.
-QString failedText()
+QString emptyOutputText(const QSize &target)
 {
-    return QCoreApplication::translate("PhotoPipeline", "Watermarking failed.");
+    return QCoreApplication::translate("PhotoPipeline",
+                                       "Watermarking failed: the resize options give an output of "
+                                       "%1 x %2 pixels, which has no pixels.")
+        .arg(target.width())
+        .arg(target.height());
 }
 
 // The source's horizontal resolution as the DPI macros print it: single
@@ -66,7 +71,7 @@ bool replacesListPhoto(const PhotoJob &job, const QString &filePath)
 PhotoOutcome failure(const QString &text)
 {
     PhotoOutcome result;
-    result.errorMessage = text.isEmpty() ? failedText() : text;
+    result.errorMessage = text.isEmpty() ? unexpectedFailureText() : text;
     return result;
 }
 
@@ -90,14 +95,14 @@ std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source,
     plan->format = plan->ext.mid(1).toLower();
     plan->combinedPage = options.combinesIntoOnePdf();
     if (!plan->combinedPage && !isSupportedOutputFormat(plan->format))
-        return failure(failedText());
+        return failure(unsupportedOutputFormatText(plan->format));
     // The resize options measure the finished picture, border and shadow
     // included: a longer side of 500 is 500 pixels of the written file.
     const QSize finished = effectsGeometry(source, job.effect, true).canvas;
     plan->target = outputTargetSize(options, finished.isEmpty() ? source : finished);
     const QSize &target = plan->target;
     if (target.width() <= 0 || target.height() <= 0)
-        return failure(failedText());
+        return failure(emptyOutputText(target));
     if (int64_t(target.width()) * target.height() > kMaxPhotoPixels) {
         return failure(QCoreApplication::translate("PhotoPipeline",
                                                    "The output size %1 x %2 pixels is too large "
@@ -148,6 +153,12 @@ void transferMetadata(const PhotoJob &job, const OutputPlan &plan, const QString
         return;
     if (!job.exifTool->isAvailable()) {
         result->metadataSkipped = true;
+        return;
+    }
+    // ExifTool would wait on a FIFO or read a device for ever.
+    const QString sourceProblem = regularFileProblem(job.sourcePath);
+    if (!sourceProblem.isEmpty()) {
+        result->metadataError = sourceProblem;
         return;
     }
     const QString sourceArgument =
@@ -244,22 +255,14 @@ std::optional<PhotoOutcome> keptOutput(const PhotoJob &job)
     return result;
 }
 
-// A photo that is gone or cannot be opened says so, rather than looking
-// damaged to the decoder.
+// A photo that is gone, cannot be opened or is no regular file says so,
+// rather than looking damaged to the decoder (or blocking it on a FIFO).
 std::optional<PhotoOutcome> unreadableSource(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
+    const QString problem = regularFileProblem(path);
+    if (problem.isEmpty())
         return std::nullopt;
-    }
-    const int reason = errno;
-    if (reason == ENOENT)
-        return failure(
-            QCoreApplication::translate("PhotoPipeline", "The photo %1 no longer exists.")
-                .arg(path));
-    return failure(QCoreApplication::translate("PhotoPipeline", "The photo %1 cannot be read: %2")
-                       .arg(path, qt_error_string(reason)));
+    return failure(problem);
 }
 
 PhotoOutcome process(const PhotoJob &job)
@@ -288,11 +291,13 @@ PhotoOutcome process(const PhotoJob &job)
                               : MakeWatermarkImage(std::move(decoded.image), job, plan.context);
     decoded.image = QImage();
     if (rendered.isNull())
-        return failure(failedText());
+        return failure(outOfMemoryText(
+            QCoreApplication::translate("PhotoPipeline", "draw the watermarks on the photo"),
+            decoded.fullSize));
     // A photo rendered reduced has no border or shadow: it takes the target.
     const QSize output = reduced ? plan.target : outputTargetSize(job.options, rendered.size());
     if (output.width() <= 0 || output.height() <= 0)
-        return failure(failedText());
+        return failure(emptyOutputText(output));
     plan.target = output;
     // The watermarks were laid out on the full-size photo (with its border
     // and shadow when not reduced); the output is that rendering scaled.
@@ -303,7 +308,8 @@ PhotoOutcome process(const PhotoJob &job)
         rendered.size() == output ? std::move(rendered) : lanczosResized(rendered, output);
     rendered = QImage();
     if (scaled.isNull())
-        return failure(failedText());
+        return failure(outOfMemoryText(
+            QCoreApplication::translate("PhotoPipeline", "scale the photo"), output));
 
     if (plan.combinedPage) {
         PhotoOutcome result;
@@ -367,8 +373,12 @@ PhotoOutcome processPhoto(const PhotoJob &job)
     try {
         return process(job);
     } catch (const std::exception &e) {
-        return failure(QString::fromLocal8Bit(e.what()));
+        const QString what = QString::fromLocal8Bit(e.what());
+        return failure(what.isEmpty()
+                           ? unexpectedFailureText()
+                           : QCoreApplication::translate("PhotoPipeline", "Watermarking failed: %1")
+                                 .arg(what));
     } catch (...) {
-        return failure(failedText());
+        return failure(unexpectedFailureText());
     }
 }

@@ -63,4 +63,7 @@ struct RunHooks {
     // Blocks until every metadata transfer of the run has finished; called off
     // the driver's thread before the closing report.
     std::function<void()> waitForTransfers;
+    // Ends every wait for a metadata transfer at once (the run is cancelled);
+    // called on the driver's thread.
+    std::function<void()> cancelTransfers;
 };

@@ -8,6 +8,7 @@
 #include "batch/photojob.h"
 #include "batch/photopipeline.h"
 #include "batch/plannedoutputs.h"
+#include "batch/regularfile.h"
 #include "batch/scratchfolder.h"
 
 #include <QDir>
@@ -28,11 +29,12 @@ void warmUpExifTool(ExifToolTransfer &exifTool, const ImageList &list, const Pho
         if (!entry.ApplyWatermark ||
             !formatTakesMetadata(outputExtension(job.options, entry.ImagePath).mid(1)))
             continue;
-        if (first.isEmpty())
+        // A FIFO or a device would have ExifTool wait or read for ever.
+        if (first.isEmpty() && isReadableRegularFile(entry.ImagePath))
             first = entry.ImagePath;
         ++transfers;
     }
-    if (transfers == 0)
+    if (transfers == 0 || first.isEmpty())
         return;
     const QString source = exifTool.sourceArgument(QFileInfo(first).absoluteFilePath());
     if (source.isEmpty())
@@ -85,6 +87,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
         paths << entry.ImagePath;
     job->listPaths = std::make_shared<const QSet<QString>>(canonicalPhotoPaths(paths));
     std::shared_ptr<ExifToolTransfer> exifTool = m_exifTool;
+    exifTool->beginRun();
     job->exifTool = exifTool.get();
 
     const bool combined = options.combinesIntoOnePdf();
@@ -119,6 +122,7 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     RunHooks hooks;
     hooks.saveLastWatermark = m_saveLastWatermark;
     hooks.waitForTransfers = [exifTool] { exifTool->waitForAll(); };
+    hooks.cancelTransfers = [exifTool] { exifTool->cancel(); };
     if (combined) {
         auto pdf = std::make_shared<CombinedPdfWriter>(options.OutputPath);
         hooks.addPdfPage = [pdf](const QImage &page, QString *error) {

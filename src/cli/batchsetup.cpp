@@ -1,6 +1,7 @@
 #include "batchsetup.h"
 
 #include "batch/startchecks.h"
+#include "batch/visiblepath.h"
 #include "document/copyrightfile.h"
 #include "document/filereference.h"
 #include "document/logopaths.h"
@@ -22,6 +23,14 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+// The desktop's list drops the records whose text or logo path is empty as
+// they are loaded; a run from the command line draws, and saves back into
+// "Last Watermark", the same list.
+void dropEmptiedRecords(WatermarkDocument &document)
+{
+    document.watermarks.removeIf([](const Watermark &watermark) { return watermark.isEmptied(); });
+}
+
 bool loadSetting(const QString &setting, WatermarkDocument &document, QString *error)
 {
     if (setting.isEmpty())
@@ -39,6 +48,7 @@ bool loadSetting(const QString &setting, WatermarkDocument &document, QString *e
                 error,
                 QStringLiteral("The watermark setting %1 cannot be read: %2").arg(setting, reason));
         document = *read;
+        dropEmptiedRecords(document);
         resolveLogoPaths(document.watermarks, file.absolutePath());
         return true;
     }
@@ -51,6 +61,7 @@ bool loadSetting(const QString &setting, WatermarkDocument &document, QString *e
                                .arg(setting, library.directory(),
                                     reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     document = *loaded; // its logo paths are resolved by the library
+    dropEmptiedRecords(document);
     return true;
 }
 
@@ -101,8 +112,12 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QStr
     return true;
 }
 
-bool fillList(const BatchCommand &command, ImageList &list, QString *error)
+bool fillList(const BatchCommand &command, const OutputOptions &options, ImageList &list,
+              QStringList *notes, QString *error)
 {
+    // Outputs of an earlier run inside an input folder are no photos.
+    if (command.recursive)
+        list.setExcludedFolder(options.OutputPath);
     for (const QString &input : command.inputs) {
         const QFileInfo info(input);
         const QString path = QDir::cleanPath(info.absoluteFilePath());
@@ -111,7 +126,8 @@ bool fillList(const BatchCommand &command, ImageList &list, QString *error)
         else if (info.exists())
             list.AddImage(path);
         else
-            return fail(error, QStringLiteral("No such photo or folder: %1").arg(input));
+            return fail(error,
+                        QStringLiteral("No such photo or folder: %1").arg(visiblePath(input)));
     }
     if (!command.filesFrom.isEmpty()) {
         QStringList listed;
@@ -126,6 +142,10 @@ bool fillList(const BatchCommand &command, ImageList &list, QString *error)
                 list.AddImage(path);
         }
     }
+    if (list.excludedFolderMet())
+        *notes << QStringLiteral("The output folder %1 is inside an input folder; its files "
+                                 "were left out of the photos.")
+                      .arg(visiblePath(options.OutputPath));
     if (list.isEmpty()) {
         QStringList sources = command.inputs;
         if (!command.filesFrom.isEmpty())
@@ -187,11 +207,12 @@ bool prepareBatch(const BatchCommand &command, BatchSetup &setup, QString *error
     setup.watermarks.filterNumber = setup.document.selectedFilter;
     if (!loadCopyright(command, setup.document, setup.watermarks.copyright, error))
         return false;
-    if (!fillList(command, setup.list, error))
+    // The output folder first: the import leaves it out.
+    if (!loadOutputOptions(command, setup.options, error))
+        return false;
+    if (!fillList(command, setup.options, setup.list, &setup.notes, error))
         return false;
     if (!selectShard(command, setup, error))
-        return false;
-    if (!loadOutputOptions(command, setup.options, error))
         return false;
     if (!checkRunShape(command, setup, error))
         return false;

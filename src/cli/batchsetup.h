@@ -18,6 +18,7 @@ struct BatchSetup {
     WatermarkDocument document; // the setting as loaded, for "Last Watermark"
     std::optional<Shard> shard; // the slice this process works on; none: all
     int otherShardPhotos = 0;   // photos of the list left to the other shards
+    QStringList notes;          // what the user should know before the run
 };
 
 // False with `error` set when a named file cannot be read, an input does not

@@ -1,5 +1,7 @@
 #include "consolereporter.h"
 
+#include "batch/visiblepath.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -50,23 +52,24 @@ void ConsoleReporter::photoRecorded(int row)
     const Image &entry = m_list.at(row);
     if (entry.StsImage == ImageStatus::Failed) {
         ++m_failed;
-        printLine(stderr,
-                  QStringLiteral("failed: %1: %2").arg(entry.ImagePath, entry.ErrorMessage));
+        printLine(
+            stderr,
+            QStringLiteral("failed: %1: %2").arg(visiblePath(entry.ImagePath), entry.ErrorMessage));
         return;
     }
     if (!entry.ErrorMessage.isEmpty()) {
-        printLine(stderr,
-                  QStringLiteral("warning: %1: %2").arg(entry.ImagePath, entry.ErrorMessage));
+        printLine(stderr, QStringLiteral("warning: %1: %2")
+                              .arg(visiblePath(entry.ImagePath), entry.ErrorMessage));
         return;
     }
     if (!m_terminal && !m_quiet)
-        printLine(stderr,
-                  QStringLiteral("[%1/%2] %3%4")
-                      .arg(row + 1)
-                      .arg(m_list.size())
-                      .arg(entry.ImagePath, entry.StsImage == ImageStatus::Skipped
-                                                ? QStringLiteral(" (skipped: its output is there)")
-                                                : QString()));
+        printLine(stderr, QStringLiteral("[%1/%2] %3%4")
+                              .arg(row + 1)
+                              .arg(m_list.size())
+                              .arg(visiblePath(entry.ImagePath),
+                                   entry.StsImage == ImageStatus::Skipped
+                                       ? QStringLiteral(" (skipped: its output is there)")
+                                       : QString()));
 }
 
 void ConsoleReporter::progress(qint64 value, qint64 maximum)

@@ -1,5 +1,7 @@
 #include "jsonreport.h"
 
+#include "batch/failurereasons.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,8 +26,7 @@ QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outc
     object.insert(QStringLiteral("status"), status);
     QString error;
     if (!outcome.success)
-        error = outcome.errorMessage.isEmpty() ? QStringLiteral("Watermarking failed.")
-                                               : outcome.errorMessage;
+        error = outcome.errorMessage.isEmpty() ? unexpectedFailureText() : outcome.errorMessage;
     object.insert(QStringLiteral("error"),
                   error.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(error));
     object.insert(QStringLiteral("qrTooSmall"), outcome.success && outcome.qrTooSmall);
@@ -39,7 +40,8 @@ QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outc
 bool JsonReport::open(const QString &path, QString *error)
 {
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    // Unbuffered: each line goes to the file in the write that checks it.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         *error = QStringLiteral("Cannot write the report %1: %2").arg(path, m_file.errorString());
         return false;
     }
@@ -51,10 +53,16 @@ void JsonReport::photoFinished(const QString &source, qint64 position, const Pho
     if (!m_file.isOpen())
         return;
     const QByteArray text = line(source, position, outcome) + '\n';
-    // One write per line, so a reader never sees half an object from us.
-    if ((m_file.write(text) != text.size() || !m_file.flush()) && !m_warned) {
+    // A line is there whole or not at all: a full disk that takes part of it
+    // has the part cut off again, so a JSON-lines reader never meets half an
+    // object.
+    const qint64 before = m_file.size();
+    if (m_file.write(text) == text.size() && m_file.flush())
+        return;
+    const QString reason = m_file.errorString();
+    m_file.resize(before);
+    if (!m_warned) {
         m_warned = true;
-        qWarning().noquote() << "The report" << m_file.fileName()
-                             << "cannot be written:" << m_file.errorString();
+        qWarning().noquote() << "The report" << m_file.fileName() << "cannot be written:" << reason;
     }
 }

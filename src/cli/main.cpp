@@ -104,6 +104,8 @@ int main(int argc, char **argv)
     if (!prepareBatch(command, setup, &error))
         return usageError(error);
 
+    for (const QString &note : std::as_const(setup.notes))
+        std::fprintf(stderr, "note: %s\n", note.toLocal8Bit().constData());
     const RunWarnings warnings = warningsBeforeRun(setup.list, setup.options, setup.watermarks);
     for (const QString &text : warnings.contradictions)
         std::fprintf(stderr, "warning: %s\n", text.toLocal8Bit().constData());

@@ -1,5 +1,7 @@
 #include "pathlist.h"
 
+#include "batch/visiblepath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +12,17 @@ QStringList parsePathList(const QByteArray &bytes, bool nulSeparated, const QStr
 {
     const QDir base(baseFolder);
     QStringList paths;
-    const char separator = nulSeparated ? '\0' : '\n';
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf(separator, start);
+        qsizetype end = start;
+        // CR ends a line as LF does: lists written on Windows end theirs with
+        // CR LF, and a name that ends in CR is not what anyone meant.
+        if (nulSeparated) {
+            end = bytes.indexOf('\0', start);
+        } else {
+            while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+                ++end;
+        }
         if (end < 0)
             end = bytes.size();
         const QByteArray entry = bytes.mid(start, end - start);
@@ -40,19 +49,25 @@ bool readPathList(const QString &listFile, bool nulSeparated, QStringList *paths
         baseFolder = QDir::currentPath();
     } else {
         file.setFileName(listFile);
-        if (!QFileInfo(listFile).isFile() || !file.open(QIODevice::ReadOnly)) {
-            *error =
-                QStringLiteral("Cannot read the photo list %1: %2")
-                    .arg(listFile, QFileInfo(listFile).isDir() ? QStringLiteral("it is a folder")
-                                                               : file.errorString());
+        // A list may come through a pipe (--files-from <(find ...)), so
+        // only a folder is refused before opening; the open says why any
+        // other file cannot be read.
+        if (QFileInfo(listFile).isDir()) {
+            *error = QStringLiteral("Cannot read the photo list %1: it is a folder")
+                         .arg(visiblePath(listFile));
+            return false;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("Cannot read the photo list %1: %2")
+                         .arg(visiblePath(listFile), file.errorString());
             return false;
         }
         baseFolder = QFileInfo(listFile).absolutePath();
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error =
-            QStringLiteral("Cannot read the photo list %1: %2").arg(listFile, file.errorString());
+        *error = QStringLiteral("Cannot read the photo list %1: %2")
+                     .arg(visiblePath(listFile), file.errorString());
         return false;
     }
     *paths = parsePathList(bytes, nulSeparated, baseFolder);

@@ -7,10 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// The paths of `bytes`, in order, split at newlines or, with `nulSeparated`,
-// at NUL bytes. Empty entries are left out; a path is otherwise taken as it
-// stands, spaces included. Relative paths are made absolute against
-// `baseFolder`.
+// The paths of `bytes`, in order, split at line ends (LF, CR LF or a lone
+// CR) or, with `nulSeparated`, at NUL bytes. Empty entries are left out; a path is otherwise taken
+// as it stands, spaces included. Relative paths are made absolute against `baseFolder`.
 QStringList parsePathList(const QByteArray &bytes, bool nulSeparated, const QString &baseFolder);
 
 // Reads the list file `listFile`, or standard input for "-". Relative paths

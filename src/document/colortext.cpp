@@ -34,19 +34,27 @@ float hexPair(const QString &digits, qsizetype at)
     return float(high * 16 + low) / 255.0f;
 }
 
-// A component of 0 to 1 in its shortest decimal form with at most six
-// significant digits ("1", "0", "0.501961"), never in exponent form.
-QString componentText(double value)
+// A stored 16-bit component in the shortest decimal form (at most six
+// significant digits, never in exponent form) that reads back as the same
+// component: "0.5" stays "0.5" rather than 32768 / 65535 = "0.500008".
+QString componentText(quint16 stored)
 {
-    if (!(value > 0.0))
+    if (stored == 0)
         return QStringLiteral("0");
-    const int decimals = std::max(0, 5 - int(std::floor(std::log10(value))));
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
+    if (stored == 0xffff)
+        return QStringLiteral("1");
+    const double value = double(stored) / 65535.0;
+    const int leadingZeros = std::max(0, -1 - int(std::floor(std::log10(value))));
+    QString text;
+    for (int digits = 1; digits <= 6; ++digits) {
+        text = QString::number(value, 'f', leadingZeros + digits);
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
+        // Read back the way the reader reads it.
+        if (QColor::fromRgbF(clampUnit(readFloat(text)), 0.0f, 0.0f).rgba64().red() == stored)
+            break;
     }
     return text;
 }
@@ -109,8 +117,8 @@ QString writeColorText(const QColor &color)
 {
     if (!color.isValid())
         return QString();
-    const QColor rgb = color.toRgb();
-    return QStringLiteral("NSCalibratedRGBColorSpace ") + componentText(rgb.redF()) +
-           QLatin1Char(' ') + componentText(rgb.greenF()) + QLatin1Char(' ') +
-           componentText(rgb.blueF()) + QLatin1Char(' ') + componentText(rgb.alphaF());
+    const QRgba64 rgb = color.toRgb().rgba64();
+    return QStringLiteral("NSCalibratedRGBColorSpace ") + componentText(rgb.red()) +
+           QLatin1Char(' ') + componentText(rgb.green()) + QLatin1Char(' ') +
+           componentText(rgb.blue()) + QLatin1Char(' ') + componentText(rgb.alpha());
 }

@@ -9,6 +9,9 @@ Watermark::Watermark(int32_t type) : Type(type)
     switch (type) {
     case WatermarkTypeImage:
         TypeImage = QStringLiteral("png-file-icon");
+        // Empty, not absent: a logo record that never names its file is
+        // dropped by the list rather than drawn as nothing.
+        ImagePath = QString();
         Resize = false;
         ResizebyWidth = true;
         ResizeFormat = 1;

@@ -113,6 +113,14 @@ struct Watermark {
     // The text the watermark list shows for this record.
     QString listTitle() const;
 
+    // A record whose text or logo path is the empty string (not absent, as
+    // in shapes): the watermark list drops it when it is loaded or added and
+    // removes it when an edit empties it. Both front ends load by this rule.
+    bool isEmptied() const
+    {
+        return (ImagePath && ImagePath->isEmpty()) || (Text && Text->isEmpty());
+    }
+
     bool operator==(const Watermark &other) const;
     bool operator!=(const Watermark &other) const { return !(*this == other); }
 };

@@ -24,7 +24,22 @@ public:
 
     void element(const char *name, const QString &value)
     {
-        xml.writeTextElement(QLatin1String(name), xmlSafeText(value));
+        const QString safe = xmlSafeText(value);
+        if (!safe.contains(QLatin1Char('\r'))) {
+            xml.writeTextElement(QLatin1String(name), safe);
+            return;
+        }
+        // A raw CR is read back by every XML parser as a line feed (line-end
+        // normalisation); only a character reference keeps it.
+        xml.writeStartElement(QLatin1String(name));
+        const QStringList parts = safe.split(QLatin1Char('\r'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                xml.writeEntityReference(QStringLiteral("#13"));
+            if (!parts.at(i).isEmpty())
+                xml.writeCharacters(parts.at(i));
+        }
+        xml.writeEndElement();
     }
     void flag(const char *name, bool value) { element(name, formatFlag(value)); }
     void integer(const char *name, int64_t value) { element(name, formatInt(value)); }

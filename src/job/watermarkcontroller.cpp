@@ -12,12 +12,6 @@ namespace {
 // terminal stays quiet unless QT_LOGGING_RULES turns "orlisk.layout.debug" on.
 Q_LOGGING_CATEGORY(layoutLog, "orlisk.layout", QtInfoMsg)
 
-// An absent text or path (shape records) is not empty.
-bool isEmptyText(const std::optional<QString> &text)
-{
-    return text.has_value() && text->isEmpty();
-}
-
 } // namespace
 
 WatermarkController::WatermarkController(QObject *parent) : QObject(parent)
@@ -160,7 +154,7 @@ void WatermarkController::ReflectWatermark(const Watermark &watermark, bool addT
     if (m_currentWatermark >= m_list.size())
         m_currentWatermark = -1;
 
-    const bool emptied = isEmptyText(watermark.ImagePath) || isEmptyText(watermark.Text);
+    const bool emptied = watermark.isEmptied();
     if (m_currentWatermark == -1) {
         if (!emptied)
             AddNewWatermark(watermark, addToList);

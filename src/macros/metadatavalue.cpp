@@ -121,14 +121,16 @@ QString ExposureTimeText(const QString &text)
     return QStringLiteral("1/") + QString::asprintf("%.0f", denominator);
 }
 
-// Reals print in their shortest form, but a whole number prints all of its
-// digits (1000000, not 1e+06) as long as a double holds it exactly enough to
-// be read as a whole number at all.
+// Reals print in the shortest decimal form that reads back as the same
+// double, never in exponent form: a focal length of 0.0001 is "0.0001", not
+// "1e-04", and a whole number prints all of its digits (1000000, not 1e+06).
 QString RealText(double value)
 {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    if (!std::isfinite(value))
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(value, 'f', 0);
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace

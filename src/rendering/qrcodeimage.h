@@ -26,8 +26,12 @@ int qrModuleCount(const QString &text);
 // squares are filled without antialiasing.
 void drawQRCode(int modules, const unsigned char *data, QPainter &painter, double size);
 
-// A phone camera often cannot read a code whose modules are smaller than this.
-constexpr double kMinQrModulePixels = 3.0;
+// The smallest module, in pixels, that reads reliably. Measured with zbarimg
+// on codes of 1 to 4 pixels a module on photos, written as PNG and as JPEG at
+// quality 75, at the size they were drawn and scaled after drawing: below
+// this some codes did not read (up to 2.4 pixels a module once scaled, 1.8
+// pixels drawn in two-pixel units), and from 2.48 up every one did.
+constexpr double kMinQrModulePixels = 2.5;
 
 // The symbol's edge in pixels for the QR code watermark `watermark` on a photo
 // `photoWidth` pixels wide: a share of that width or a length in pixels; 0

@@ -194,7 +194,9 @@ TEST(BatchRunner, RecordsEntriesInListOrderWhilePhotosRunInParallel)
     EXPECT_EQ(list.at(0).StsImage, ImageStatus::Written);
     EXPECT_TRUE(list.at(0).ErrorMessage.isEmpty());
     EXPECT_EQ(list.at(1).StsImage, ImageStatus::Failed);
-    EXPECT_EQ(list.at(1).ErrorMessage, QStringLiteral("Watermarking failed."));
+    EXPECT_EQ(
+        list.at(1).ErrorMessage,
+        QStringLiteral("Watermarking failed: an unexpected internal error stopped this photo."));
     EXPECT_EQ(list.at(4).StsImage, ImageStatus::NotProcessed);
     EXPECT_EQ(report.written, 7);
     EXPECT_EQ(report.failed, 2);

@@ -186,10 +186,20 @@ TEST(ExifToolArguments, EveryFieldInTableOrder)
                                           "-CreatorWorkTelephone=H",
                                           "-CreatorRegion=S",
                                           "-CreatorAddress=A",
-                                          "-CopyRightStatus=Protected"}));
-    r.CopyrightTextStatus = QStringLiteral("Public Domain");
-    EXPECT_EQ(copyrightAssignments(r).constLast(),
-              QStringLiteral("-CopyRightStatus=Public Domain"));
+                                          "-CopyRightStatus=CS-PRO"}));
+    // The lists carry -n: only the PLUS codes read back as a status.
+    const struct {
+        const char *status;
+        const char *written;
+    } statuses[] = {{"Copyrighted", "-CopyRightStatus=CS-PRO"},
+                    {"Public Domain", "-CopyRightStatus=CS-PUB"},
+                    {"Unknown", "-CopyRightStatus=CS-UNK"},
+                    {"Protected", "-CopyRightStatus=CS-PRO"},
+                    {"something else", "-CopyRightStatus=CS-UNK"}};
+    for (const auto &c : statuses) {
+        r.CopyrightTextStatus = QString::fromUtf8(c.status);
+        EXPECT_EQ(copyrightAssignments(r).constLast(), QString::fromUtf8(c.written)) << c.status;
+    }
     r.CopyrightTextStatus.clear();
     EXPECT_FALSE(
         copyrightAssignments(r).constLast().startsWith(QStringLiteral("-CopyRightStatus")));

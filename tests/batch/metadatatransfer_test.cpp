@@ -117,7 +117,11 @@ TEST_P(MetadataChoiceTest, CopiesWhatTheChoiceSays)
     EXPECT_EQ(exifTag(out, QStringLiteral("GPSLatitude")).isEmpty(), !c.keepsGps);
     EXPECT_EQ(exifTag(out, QStringLiteral("Artist")),
               c.hasCopyright ? QStringLiteral("Jane Doe") : QString());
+    // The stored PLUS code, and what a reader shows for it (not "Unknown (...)").
     EXPECT_EQ(exifTag(out, QStringLiteral("XMP-plus:CopyrightStatus")),
+              c.hasCopyright ? QStringLiteral("CS-PRO") : QString());
+    EXPECT_EQ(runExiftool({QStringLiteral("-s3"), QStringLiteral("-XMP-plus:CopyrightStatus"), out})
+                  .trimmed(),
               c.hasCopyright ? QStringLiteral("Protected") : QString());
     if (c.choice != ExifExcludeAll)
         EXPECT_EQ(exifTag(out, QStringLiteral("Orientation")), QStringLiteral("1"));
@@ -143,6 +147,31 @@ INSTANTIATE_TEST_SUITE_P(Choices, MetadataChoiceTest,
 
 // IPTC text outside Latin-1 arrives intact, and a notice longer than the
 // 128 bytes IPTC allows is cut there only: EXIF and XMP keep all of it.
+TEST_F(MetadataTransferTest, EveryCopyrightStatusReadsBackAsAStatus)
+{
+    // The PLUS codes, which readers show by name; a raw word would read back
+    // as "Unknown (Protected)".
+    const struct {
+        const char *status;
+        const char *code;
+        const char *shown;
+    } statuses[] = {{"Copyrighted", "CS-PRO", "Protected"},
+                    {"Public Domain", "CS-PUB", "Public Domain"},
+                    {"Unknown", "CS-UNK", "Unknown"}};
+    for (const auto &c : statuses) {
+        CopyRightMetaData record = enabledRecord();
+        record.CopyrightTextStatus = QString::fromUtf8(c.status);
+        const PhotoOutcome result = write(photoFixture("DSCN0010.jpg"), ExifCopyrightOnly, record);
+        ASSERT_TRUE(result.metadataWritten) << c.status << result.metadataError.toStdString();
+        EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("XMP-plus:CopyrightStatus")),
+                  QLatin1String(c.code));
+        EXPECT_EQ(runExiftool({QStringLiteral("-s3"), QStringLiteral("-XMP-plus:CopyrightStatus"),
+                               result.outputPath})
+                      .trimmed(),
+                  QLatin1String(c.shown));
+    }
+}
+
 TEST_F(MetadataTransferTest, Utf8IptcArrivesWholeAndTheFullNoticeStaysInExifAndXmp)
 {
     // The source names a creator of its own, which the record's replaces.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -505,6 +506,7 @@ TEST_F(PhotoPipelineTest, ReducedDecodeOfATurnedPhotoIsUpright)
 // the output. The photo is written either way.
 TEST_F(PhotoPipelineTest, FlagsQRCodesTooSmallToScanOnTheOutput)
 {
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     const QString shortName = photoFixture("DSCN0010.jpg"); // 640 x 480
     const QString longName =
         copyIn("DSCN0010.jpg", QString(120, QLatin1Char('n')) + QStringLiteral(".jpg"));
@@ -525,20 +527,27 @@ TEST_F(PhotoPipelineTest, FlagsQRCodesTooSmallToScanOnTheOutput)
         std::optional<PhotoEffects> effect = std::nullopt;
     };
     const Case cases[] = {
+        // 32 px: one whole unit a module, 1.4 px.
         {"5 %", 0.05f, true},
         {"40 %", 0.40f, false},
         {"5 % drawn whole", 0.05f, true, {}, {}, "png"},
         {"disabled", 0.05f, false, {}, {}, "jpg", 0, false},
         {"20 %", 0.20f, false},
+        // 5.4 px drawn, 1.35 px once scaled.
         {"20 %, output a quarter", 0.20f, true, {}, {}, "jpg", 160},
+        // 11 px drawn, 2.2 px once scaled: some such codes read, not all.
+        {"40 %, output a fifth", 0.40f, true, {}, {}, "png", 128},
         {"40 %, output half", 0.40f, false, {}, {}, "jpg", 320},
         // 77 px on the photo: three whole units a module, 2.7 px.
-        {"12 %", 0.12f, true, {}, {}, "png"},
+        {"12 %", 0.12f, false, {}, {}, "png"},
+        // 45 px: two whole units, 1.8 px.
+        {"7 %", 0.07f, true, {}, {}, "png"},
         // 86 px on the bordered photo: four units, 3.6 px.
         {"12 % on the border", 0.12f, false, {}, {}, "png", 0, true, border},
         {"short name", 0.20f, false, QStringLiteral("<<IMGNAME>>")},
-        // 120 characters take 41 modules.
-        {"long name", 0.20f, true, QStringLiteral("<<IMGNAME>>"), longName},
+        // 120 characters take 41 modules: three whole units, 2.7 px.
+        {"long name", 0.20f, false, QStringLiteral("<<IMGNAME>>"), longName},
+        {"long name at 10 %", 0.10f, true, QStringLiteral("<<IMGNAME>>"), longName, "png"},
     };
     for (const Case &c : cases) {
         const QString source = c.source.isEmpty() ? shortName : c.source;
@@ -561,6 +570,13 @@ TEST_F(PhotoPipelineTest, FlagsQRCodesTooSmallToScanOnTheOutput)
         ASSERT_TRUE(result.success) << c.name << ": " << result.errorMessage.toStdString();
         EXPECT_TRUE(QFileInfo::exists(result.outputPath)) << c.name;
         EXPECT_EQ(result.qrTooSmall, c.tooSmall) << c.name;
+        // A code without the warning reads.
+        if (c.enabled && !c.tooSmall && !zbarimg.isEmpty()) {
+            QProcess scan;
+            scan.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), result.outputPath});
+            scan.waitForFinished(60000);
+            EXPECT_EQ(scan.exitCode(), 0) << c.name;
+        }
     }
 }
 

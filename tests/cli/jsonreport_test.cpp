@@ -50,7 +50,8 @@ TEST(JsonReport, OneFlushedObjectPerPhotoAppendedToWhatIsThere)
         {"/in/a.jpg", "written", nullptr, true},
         {"/in/b.jpg", "skipped", nullptr, true},
         {"/in/c.jpg", "failed", "Image may be damaged", false},
-        {"/in/d.jpg", "failed", "Watermarking failed.", false},
+        {"/in/d.jpg", "failed",
+         "Watermarking failed: an unexpected internal error stopped this photo.", false},
     };
     for (int i = 0; i < 4; ++i) {
         QJsonParseError parseError;

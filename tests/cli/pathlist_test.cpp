@@ -37,6 +37,11 @@ TEST(PathList, SplitsAtTheSeparatorAndResolvesRelativePaths)
         {"a.jpg\nb.jpg", true, utf8({"/lists/a.jpg\nb.jpg"})},
         {QByteArray("caf\xc3\xa9.jpg\n"), false, utf8({"/lists/caf\xc3\xa9.jpg"})},
         {"", false, QStringList()},
+        // CR ends a line too: CR LF from Windows, a lone CR from old Macs.
+        {"a.jpg\r\nsub/b.jpg\r\n", false, utf8({"/lists/a.jpg", "/lists/sub/b.jpg"})},
+        {"a.jpg\rb.jpg", false, utf8({"/lists/a.jpg", "/lists/b.jpg"})},
+        // A NUL list keeps a CR as part of a name.
+        {QByteArray("a\r.jpg\0", 8), true, utf8({"/lists/a\r.jpg"})},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(parsePathList(c.bytes, c.nul, QStringLiteral("/lists")), c.paths)

@@ -77,6 +77,17 @@ TEST(ColorText, ReaderTellsWhichFormItRead)
     EXPECT_FALSE(fromHex);
 }
 
+TEST(ColorText, ComponentsComeBackAsTheFileWroteThem)
+{
+    // Up to four significant digits every 16-bit component is told apart,
+    // so what a file says is what it gets back.
+    for (const char *text :
+         {"NSCalibratedRGBColorSpace 1 0.5 0.25 0.75", "NSCalibratedRGBColorSpace 0.1 0.2 0.3 0.4",
+          "NSCalibratedRGBColorSpace 0.123 0.987 0.001 0.9999",
+          "NSCalibratedRGBColorSpace 0.3333 0.6667 0.0005 1"})
+        EXPECT_EQ(writeColorText(readColorText(QString::fromUtf8(text))).toStdString(), text);
+}
+
 TEST(ColorText, WriterUsesCalibratedTextAndRoundTrips)
 {
     // Each component in its shortest form, at most six significant digits.
@@ -84,9 +95,10 @@ TEST(ColorText, WriterUsesCalibratedTextAndRoundTrips)
         {QColor::fromRgbF(1, 0, 0, 1), "NSCalibratedRGBColorSpace 1 0 0 1"},
         // Colours given in other models are converted to RGB components.
         {QColor::fromHsvF(0, 1, 1), "NSCalibratedRGBColorSpace 1 0 0 1"},
-        {QColor(128, 0, 255, 0), "NSCalibratedRGBColorSpace 0.501961 0 1 0"},
+        // The shortest text that reads back as the same 16-bit component.
+        {QColor(128, 0, 255, 0), "NSCalibratedRGBColorSpace 0.50196 0 1 0"},
         // The smallest component a colour holds, never in exponent form.
-        {QColor::fromRgba64(1, 0, 0, 65535), "NSCalibratedRGBColorSpace 0.000015259 0 0 1"},
+        {QColor::fromRgba64(1, 0, 0, 65535), "NSCalibratedRGBColorSpace 0.00002 0 0 1"},
         {QColor(), ""},
     };
     for (const auto &[colour, text] : rows)

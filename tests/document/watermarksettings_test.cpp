@@ -468,3 +468,22 @@ TEST(WatermarkSettings, ControlCharactersCannotSpoilTheFile)
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->watermarks.at(0).Text, QStringLiteral("ab\tc 😀"));
 }
+
+TEST(WatermarkSettings, LineEndsInTextsComeBackAsTheyWere)
+{
+    // XML parsers turn a raw CR and a CR LF into one line feed; the file
+    // must say which the text held.
+    for (const QString &held : {QStringLiteral("a\rb"), QStringLiteral("a\r\nb"),
+                                QStringLiteral("a\nb"), QStringLiteral("\r")}) {
+        Watermark text = Watermark::newTextWatermark();
+        text.Text = held;
+        WatermarkDocument document;
+        document.watermarks = {text};
+        const QByteArray file = writeWatermarkSettings(document);
+        EXPECT_FALSE(file.contains('\r')) << file.toStdString();
+        const auto read = readWatermarkSettings(file);
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->watermarks.size(), 1);
+        EXPECT_EQ(read->watermarks.at(0).Text, held);
+    }
+}

@@ -89,6 +89,13 @@ TEST(GetStringValueTest, WritesValuesAsText)
     EXPECT_EQ(GetStringValue(1e6, key), QStringLiteral("1000000"));
     EXPECT_EQ(GetStringValue(-2.5e7, key), QStringLiteral("-25000000"));
     EXPECT_EQ(GetStringValue(1234567.5, key), QStringLiteral("1234567.5"));
+    // Small reals too, in their shortest decimal form.
+    const std::pair<double, const char *> small[] = {{0.0001, "0.0001"},
+                                                     {-0.00025, "-0.00025"},
+                                                     {1.5e-7, "0.00000015"},
+                                                     {1e16 + 2, "10000000000000002"}};
+    for (const auto &[value, text] : small)
+        EXPECT_EQ(GetStringValue(value, key), QLatin1String(text)) << text;
     EXPECT_EQ(GetStringValue(qlonglong(-3), key), QStringLiteral("-3"));
     EXPECT_EQ(GetStringValue(true, key), QStringLiteral("1"));
     // "Version" is matched case-sensitively.

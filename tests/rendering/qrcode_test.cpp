@@ -241,7 +241,7 @@ TEST(QRCodeImage, ModulePixelsAreTheDrawnModules)
     EXPECT_EQ(qrModulePixels(21, 0), 0);
 }
 
-TEST(QRCodeImage, TooSmallToScanBelowThreeDrawnPixelsAModule)
+TEST(QRCodeImage, TooSmallToScanBelowTwoAndAHalfDrawnPixelsAModule)
 {
     Watermark share = Watermark::newQRCodeWatermark(); // 20 % of the width
     Watermark pixels = share;
@@ -258,7 +258,7 @@ TEST(QRCodeImage, TooSmallToScanBelowThreeDrawnPixelsAModule)
     const Case cases[] = {
         {share, 640, false},   // 128 px edge: 5.4 px a module
         {share, 300, true},    // 60 px edge: 2 whole units, 1.8 px
-        {pixels, 6000, true},  // 70 px at any photo size: 3 units inside the margin, 2.7 px
+        {pixels, 6000, false}, // 70 px at any photo size: 3 units inside the margin, 2.7 px
         {unsized, 640, false}, // nothing is drawn, so there is nothing to scan
     };
     for (const Case &c : cases)
