@@ -1,7 +1,11 @@
 #include "batch/photodecoder.h"
 
 #include "batch/colormanagement.h"
+#include "batch/heifdecoder.h"
 #include "batch/jpegcodec.h"
+#include "batch/jxldecoder.h"
+#include "batch/photoformat.h"
+#include "batch/webpdecoder.h"
 
 #include <QCoreApplication>
 #include <QImageIOHandler>
@@ -86,6 +90,18 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
 
 QSize photoPixelSize(const QString &path)
 {
+    switch (detectPhotoFormat(path)) {
+    case PhotoFormat::Heic:
+    case PhotoFormat::Heif:
+    case PhotoFormat::Avif:
+        return heifPixelSize(path);
+    case PhotoFormat::Jxl:
+        return jxlPixelSize(path);
+    case PhotoFormat::Webp:
+        return webpPixelSize(path);
+    default:
+        break;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return uprightSize(reader);
@@ -94,6 +110,18 @@ QSize photoPixelSize(const QString &path)
 DecodedPhoto decodePhoto(const QString &path, int reduction)
 {
     setUpDecodingOnce();
+    switch (detectPhotoFormat(path)) {
+    case PhotoFormat::Heic:
+    case PhotoFormat::Heif:
+    case PhotoFormat::Avif:
+        return decodeHeifPhoto(path);
+    case PhotoFormat::Jxl:
+        return decodeJxlPhoto(path);
+    case PhotoFormat::Webp:
+        return decodeWebpPhoto(path);
+    default:
+        break;
+    }
     DecodedPhoto result;
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -103,12 +131,7 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
     }
     const QSize declared = uprightSize(reader);
     if (declared.isValid() && int64_t(declared.width()) * declared.height() > kMaxPhotoPixels) {
-        result.error = QCoreApplication::translate(
-                           "PhotoDecoder", "The photo is too large to process: %1 x %2 pixels "
-                                           "(at most %3 megapixels are supported).")
-                           .arg(declared.width())
-                           .arg(declared.height())
-                           .arg(kMaxPhotoPixels / 1000000);
+        result.error = tooLargePhotoError(declared);
         return result;
     }
 
@@ -145,6 +168,16 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
 QString damagedPhotoError(const QString &reason)
 {
     return unreadableText() + QStringLiteral(" (") + reason + QLatin1Char(')');
+}
+
+QString tooLargePhotoError(const QSize &declared)
+{
+    return QCoreApplication::translate("PhotoDecoder",
+                                       "The photo is too large to process: %1 x %2 pixels "
+                                       "(at most %3 megapixels are supported).")
+        .arg(declared.width())
+        .arg(declared.height())
+        .arg(kMaxPhotoPixels / 1000000);
 }
 
 int jpegReductionFor(const QSize &photo, const QSize &smallest)
