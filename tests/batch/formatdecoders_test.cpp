@@ -6,6 +6,7 @@
 #include "batch/photoformat.h"
 #include "batchtestsupport.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -295,6 +296,34 @@ TEST_F(FormatDecoders, PhonePhotosComeOutUprightAtFullSize)
         ASSERT_TRUE(decoded.error.isEmpty()) << decoded.error.toStdString();
         EXPECT_EQ(decoded.image.size(), phone.size);
         EXPECT_FALSE(decoded.image.hasAlphaChannel());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A photo tagged with another colour space comes out in sRGB: the HEIF
+// encoder keeps the PNG's Display P3 profile, and Qt's own colour transform
+// of the same pixels is the reference.
+TEST_F(FormatDecoders, ProfiledHeifIsConvertedToSrgb)
+{
+    QImage p3 = photoLike(false);
+    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QString png = dir.filePath(QStringLiteral("p3.png"));
+    ASSERT_TRUE(p3.save(png));
+    for (const char *ext : {"heic", "avif"}) {
+        SCOPED_TRACE(ext);
+        const QString path = dir.filePath(QStringLiteral("p3.") + QLatin1String(ext));
+        QStringList arguments = {QStringLiteral("-q"), QStringLiteral("95"), png,
+                                 QStringLiteral("-o"), path};
+        ASSERT_TRUE(run(QStringLiteral("heif-enc"), arguments));
+        const DecodedPhoto decoded = decodePhoto(path);
+        ASSERT_TRUE(decoded.error.isEmpty()) << decoded.error.toStdString();
+        const QImage expected = p3.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+        EXPECT_LE(compare(decoded.image, expected).colour, 3.0);
+        // Not the stored values: P3's saturated colours move visibly.
+        EXPECT_GT(compare(decoded.image, photoLike(false)).colour, 3.0);
     }
 }
 

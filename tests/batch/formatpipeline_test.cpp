@@ -99,6 +99,17 @@ TEST_F(FormatPipeline, SameAsSourceWritesEveryFormatItReads)
     }
 }
 
+TEST_F(FormatPipeline, AJpegNamedHeicIsWrittenAsTheJpegItIs)
+{
+    const QString source = dir.filePath(QStringLiteral("IMG_0001.heic"));
+    ASSERT_TRUE(QFile::copy(photoFixture("Canon_40D.jpg"), source));
+    const PhotoOutcome result =
+        processPhoto(jobFor(source, QStringLiteral("Same as source image")));
+    ASSERT_TRUE(result.success) << result.errorMessage.toStdString();
+    EXPECT_EQ(QFileInfo(result.outputPath).fileName(), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_EQ(exifTag(result.outputPath, QStringLiteral("FileType")), QStringLiteral("JPEG"));
+}
+
 TEST_F(FormatPipeline, MacrosReadTheMetadataOfEveryFormat)
 {
     for (const Encoding &encoding : encodings()) {
