@@ -61,6 +61,10 @@ timed() { # id command outdir -> median seconds
     -n "$1" "$2" >/dev/null 2>"$RES/$1.err" || { echo "j4-heic: $1 failed, see $RES/$1.err" >&2; exit 1; }
   median "$RES/$1.json"
 }
+cpu() { # hyperfine json -> mean user + system seconds, a steadier figure than
+  # the wall clock on a busy machine
+  python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print("%.1f" % (r["user"] + r["system"]))' "$1"
+}
 ratio() { python3 -c "import sys; a,b=map(float,sys.argv[1:]); print('%.2f' % (a/b))" "$1" "$2"; }
 
 n=$(wc -l <"$DATA/h12.list")
@@ -75,9 +79,10 @@ for tool in im vips; do
   pout=$OUT/run/peer-$tool-j4
   t=$(timed "$tool.j4" "$REF/batch.sh $tool j1 h12 par $pout" "$pout")
   rm -rf "$pout"
-  peers+="$tool $t (x$(ratio "$t" "$ours"))  "
+  peers+="$tool $t (x$(ratio "$t" "$ours"), cpu $(cpu "$RES/$tool.j4.json") s)  "
 done
-printf '%-4s %-4s %8s %9s  %s\n' set job "ours s" "photos/s" "peers: s (x = how many times faster ours is)"
-printf '%-4s %-4s %8s %9s  %s\n' h12 j4 "$ours" \
-  "$(python3 -c "print('%.1f' % ($n / $ours))")" "$peers"
+printf '%-4s %-4s %8s %9s %7s  %s\n' set job "ours s" "photos/s" "cpu s" \
+  "peers: s (x = how many times faster ours is)"
+printf '%-4s %-4s %8s %9s %7s  %s\n' h12 j4 "$ours" \
+  "$(python3 -c "print('%.1f' % ($n / $ours))")" "$(cpu "$RES/ours.j4.json")" "$peers"
 echo "J4: $n HEIC photos of 12 MP to JPEG q$OUT_Q; ours wrote $written JPEGs of $size"
