@@ -328,3 +328,41 @@ TEST_F(FormatDecoders, ProfiledHeifIsConvertedToSrgb)
 }
 
 } // namespace
+
+namespace {
+
+// Damage anywhere in a file, not only at its end: every decode either gives
+// the photo's size or fails with a reason, and never reads out of bounds
+// (the sanitizer build runs this too).
+TEST_F(FormatDecoders, FilesWithFlippedBytesDecodeOrFailWithAReason)
+{
+    uint32_t state = 20;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u; };
+    for (const FormatCase &c : formatCases()) {
+        if (c.deep)
+            continue;
+        SCOPED_TRACE(c.name);
+        const Made made = make(c);
+        QFile file(made.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        const QString damaged = made.path + QStringLiteral(".flipped");
+        for (int round = 0; round < 24; ++round) {
+            QByteArray bytes = original;
+            for (int flip = 0; flip < 1 + round % 4; ++flip)
+                bytes[qsizetype(next() % uint32_t(bytes.size()))] ^= char(1 << (next() % 8));
+            QFile out(damaged);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+            out.close();
+            (void)photoPixelSize(damaged);
+            const DecodedPhoto decoded = decodePhoto(damaged);
+            if (decoded.image.isNull())
+                EXPECT_FALSE(decoded.error.isEmpty()) << round;
+            else
+                EXPECT_EQ(decoded.image.size(), decoded.fullSize) << round;
+        }
+    }
+}
+
+} // namespace
