@@ -131,9 +131,12 @@ QByteArray colourProfile(const heif_image_handle *handle)
         return icc;
     }
     heif_color_profile_nclx *nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
-        return {};
+    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    // libheif hands out the profile also with an error (unknown primaries),
+    // so it is ours to free either way.
     const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> owned(nclx);
+    if (error.code != heif_error_Ok || !nclx)
+        return {};
     return nclxProfile(*nclx);
 }
 
