@@ -366,3 +366,41 @@ TEST_F(FormatDecoders, FilesWithFlippedBytesDecodeOrFailWithAReason)
 }
 
 } // namespace
+
+namespace {
+
+// An animation's canvas is allocated whole for its first frame: one that
+// claims 16384 x 16384 is refused before that.
+TEST_F(FormatDecoders, AnimatedWebpWithAHugeCanvasIsRefusedBeforeDecoding)
+{
+    QImage frame(40, 30, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    const QString one = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(frame.save(one));
+    frame.fill(Qt::blue);
+    const QString two = dir.filePath(QStringLiteral("blue.png"));
+    ASSERT_TRUE(frame.save(two));
+    const QString path = dir.filePath(QStringLiteral("huge.webp"));
+    ASSERT_TRUE(run(QStringLiteral("img2webp"),
+                    {QStringLiteral("-lossless"), one, two, QStringLiteral("-o"), path}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.mid(12, 4), QByteArray("VP8X"));
+    // The canvas width and height less one, 24 bits each, little-endian.
+    for (int at : {24, 27}) {
+        bytes[at] = char(0xff);
+        bytes[at + 1] = char(0x3f);
+        bytes[at + 2] = 0;
+    }
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    EXPECT_EQ(photoPixelSize(path), QSize(16384, 16384));
+    const DecodedPhoto decoded = decodePhoto(path);
+    EXPECT_TRUE(decoded.image.isNull());
+    EXPECT_EQ(decoded.error, tooLargePhotoError(QSize(16384, 16384)));
+}
+
+} // namespace
