@@ -17,6 +17,8 @@
 #              reference results.csv (measured earlier, so ratios are rougher)
 #   BIG        photos in the memory-growth batches (default 200; 0 skips them)
 #   QUALITY    1: print the resize quality figures (default); 0 skips them
+#   J4         1: also time J4, phone HEIC photos to JPEG (bench/j4-heic.sh,
+#              default); 0 skips it
 # Inputs come from the reference make-data.sh ($BENCH_DATA, default
 # /tmp/bench-data); outputs go to $BENCH_OUT (default /tmp/bench-out).
 set -euo pipefail
@@ -156,6 +158,11 @@ for set in $SETS; do
     "decode+resize+encode $floor_shrink s (vipsthumbnail)"
   echo
 done
+
+if [[ ${J4:-1} == 1 && $PEERS == 1 ]]; then
+  "$ROOT/bench/j4-heic.sh" "$BUILD" || echo "run-benchmarks: J4 failed" >&2
+  echo
+fi
 
 if [[ $BIG -gt 0 ]]; then
   # The same photos again and again under other names: memory must not grow

@@ -399,8 +399,12 @@
         <translation>Fotos hinzufügen</translation>
     </message>
     <message>
-        <source>Photos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
-        <translation>Fotos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</translation>
+        <source>Photos (%1)</source>
+        <translation>Fotos (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Watermark Error</source>
@@ -954,6 +958,10 @@
         <source>The photo is too large to process: %1 x %2 pixels (at most %3 megapixels are supported).</source>
         <translation>Das Foto ist zu groß für die Verarbeitung: %1 × %2 Pixel (höchstens %3 Megapixel werden unterstützt).</translation>
     </message>
+    <message>
+        <source>The photo is an animation; only its first frame is used.</source>
+        <translation>Das Foto ist eine Animation; nur ihr erstes Bild wird verwendet.</translation>
+    </message>
 </context>
 <context>
     <name>PhotoPipeline</name>
@@ -1358,6 +1366,14 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>QR code too small to scan on 1 photo: %1</source>
         <translation>QR-Code zu klein zum Scannen auf 1 Foto: %1</translation>
+    </message>
+    <message>
+        <source>Only the first frame was used of 1 animated photo: %1</source>
+        <translation>Von 1 animierten Foto wurde nur das erste Bild verwendet: %1</translation>
+    </message>
+    <message>
+        <source>Only the first frame was used of %1 animated photos: %2</source>
+        <translation>Von %1 animierten Fotos wurde nur das erste Bild verwendet: %2</translation>
     </message>
     <message>
         <source>QR code too small to scan on %1 photos: %2</source>

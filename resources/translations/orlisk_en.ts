@@ -399,7 +399,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Photos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)</source>
+        <source>Photos (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -953,6 +957,10 @@
         <source>The photo is too large to process: %1 x %2 pixels (at most %3 megapixels are supported).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The photo is an animation; only its first frame is used.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PhotoPipeline</name>
@@ -1348,6 +1356,14 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>QR code too small to scan on 1 photo: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the first frame was used of 1 animated photo: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the first frame was used of %1 animated photos: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -322,11 +322,15 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
     Image &entry = (*m_list)[index];
     if (outcome.success) {
         entry.StsImage = outcome.skipped ? ImageStatus::Skipped : ImageStatus::Written;
-        entry.ErrorMessage.clear();
-        if (!outcome.metadataError.isEmpty())
-            entry.ErrorMessage =
+        entry.ErrorMessage = outcome.warning;
+        if (!outcome.metadataError.isEmpty()) {
+            const QString metadata =
                 QCoreApplication::translate("BatchRunner", "Written without its metadata: ") +
                 outcome.metadataError;
+            entry.ErrorMessage = entry.ErrorMessage.isEmpty()
+                                     ? metadata
+                                     : entry.ErrorMessage + QLatin1Char('\n') + metadata;
+        }
     } else {
         entry.StsImage = ImageStatus::Failed;
         entry.ErrorMessage =
@@ -358,6 +362,8 @@ void BatchRunner::count(int index, const PhotoOutcome &outcome)
         ++m_report.metadataFailed;
     if (outcome.qrTooSmall)
         m_report.qrTooSmallPhotos.append(QFileInfo(slot.path).fileName());
+    if (!outcome.warning.isEmpty())
+        m_report.firstFramePhotos.append(QFileInfo(slot.path).fileName());
     // Photos with one output name run one after the other, in list order.
     if (slot.wroteFile && slot.predecessor >= 0 && m_slots.at(slot.predecessor).wroteFile)
         ++m_report.replaced;

@@ -1,5 +1,7 @@
 #include "batch/imagelist.h"
 
+#include "batch/photoformat.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -23,20 +25,35 @@ QString dottedExtension(const QString &fileName)
     return QLatin1Char('.') + fileName.mid(dot + 1).toLower();
 }
 
+// The extensions of the phone, web and camera formats, after the classic
+// ones, each with its dot.
+QStringList newerFormatExtensions()
+{
+    QStringList extensions;
+    for (PhotoFormat format : {PhotoFormat::Heic, PhotoFormat::Avif, PhotoFormat::Webp,
+                               PhotoFormat::Jxl, PhotoFormat::Raw}) {
+        for (const QString &extension : formatExtensions(format))
+            extensions.append(QLatin1Char('.') + extension);
+    }
+    return extensions;
+}
+
 } // namespace
 
 const QStringList &ImageList::importableExtensions()
 {
-    static const QStringList extensions = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
-                                           QStringLiteral(".gif"), QStringLiteral(".tiff"),
-                                           QStringLiteral(".tif"), QStringLiteral(".png"),
-                                           QStringLiteral(".bmp")};
+    static const QStringList extensions =
+        QStringList{QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".gif"),
+                    QStringLiteral(".tiff"), QStringLiteral(".tif"),  QStringLiteral(".png"),
+                    QStringLiteral(".bmp")} +
+        newerFormatExtensions();
     return extensions;
 }
 
 QString ImageList::allFormatsExtensionList()
 {
-    return QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;");
+    return QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;") +
+           newerFormatExtensions().join(QLatin1Char(';')) + QLatin1Char(';');
 }
 
 QString ImageList::parentFolderOf(const QString &path)
@@ -74,7 +91,8 @@ int ImageList::addImagesFromUrls(const QList<QUrl> &urls)
 bool ImageList::acceptsDroppedFile(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() && !QImageReader::imageFormat(path).isEmpty();
+    return info.isFile() && (detectPhotoFormat(path) != PhotoFormat::Unknown ||
+                             !QImageReader::imageFormat(path).isEmpty());
 }
 
 bool ImageList::acceptsForImport(const QString &fileName, const QString &extensionList) const

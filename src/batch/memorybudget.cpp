@@ -127,7 +127,11 @@ int64_t MemoryBudget::estimatePhotoBytes(const QString &path, int reduction)
                                                           : pixels * kRawBytesPerPixel;
     }
     QImageReader reader(path);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // Qt has no reader for HEIF, AVIF or JPEG XL; the decoders' own headers
+    // tell their size.
+    if (!size.isValid())
+        size = photoPixelSize(path);
     if (!size.isValid() || size.isEmpty())
         return kUnknownPhotoBytes;
     const int64_t pixels = int64_t(size.width()) * int64_t(size.height());

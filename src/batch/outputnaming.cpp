@@ -1,6 +1,8 @@
 #include "batch/outputnaming.h"
 
 #include "batch/failurereasons.h"
+#include "batch/imageencoder.h"
+#include "batch/photoformat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,12 +30,32 @@ QString collapseDoubleSlashes(QString path)
     return path;
 }
 
+// The extension that keeps the photo's own format, as its content states it:
+// the source's own extension when it names that format (x.JPEG gives
+// ".jpeg", x.HEIC ".heic"), else the format's usual one (a JPEG named .heic
+// gives ".jpg"). A format nothing here writes (camera raw) becomes JPEG.
+QString sourceFormatExtension(const QString &sourcePath)
+{
+    const QString suffix = QFileInfo(sourcePath).suffix().toLower();
+    const PhotoFormat format = detectPhotoFormat(sourcePath);
+    // Unreadable content: the photo fails to decode, and says why, whatever
+    // the name would have been.
+    if (format == PhotoFormat::Unknown)
+        return QLatin1Char('.') + suffix;
+    if (formatExtensions(format).contains(suffix) && isSupportedOutputFormat(suffix))
+        return QLatin1Char('.') + suffix;
+    const QString canonical = canonicalExtension(format);
+    if (!canonical.isEmpty() && isSupportedOutputFormat(canonical))
+        return QLatin1Char('.') + canonical;
+    return QStringLiteral(".jpg");
+}
+
 } // namespace
 
 QString outputExtension(const OutputOptions &options, const QString &sourcePath)
 {
     if (options.keepsSourceFormat())
-        return QLatin1Char('.') + QFileInfo(sourcePath).suffix().toLower();
+        return sourceFormatExtension(sourcePath);
     return QLatin1Char('.') + options.OutputFormat;
 }
 

@@ -8,8 +8,10 @@
 #include <QString>
 #include <cstdint>
 
-// "." + the source's extension in lower case for "Same as source image",
-// otherwise "." + the format title.
+// For "Same as source image", "." + the extension of the format the source's
+// content has (its own extension in lower case when that names the format),
+// or ".jpg" for a format that cannot be written; otherwise "." + the format
+// title.
 QString outputExtension(const OutputOptions &options, const QString &sourcePath);
 
 // The base name: the source's name without extension, or RenameFormat with

@@ -1,12 +1,15 @@
 #include "batch/photodecoder.h"
 
 #include "batch/colormanagement.h"
+#include "batch/heifdecoder.h"
 #include "batch/jpegcodec.h"
+#include "batch/jxldecoder.h"
 #include "batch/lostimagedata.h"
 #include "batch/photoformat.h"
 #include "batch/rawdecoder.h"
 #include "batch/regularfile.h"
 #include "batch/tiffcmyk.h"
+#include "batch/webpdecoder.h"
 
 #include <QCoreApplication>
 #include <QImageIOHandler>
@@ -98,9 +101,21 @@ QSize photoPixelSize(const QString &path)
 {
     if (!isReadableRegularFile(path))
         return QSize();
-    // Qt's TIFF reader would give a DNG's first directory: its small preview.
-    if (detectPhotoFormat(path) == PhotoFormat::Raw)
+    switch (detectPhotoFormat(path)) {
+    case PhotoFormat::Heic:
+    case PhotoFormat::Heif:
+    case PhotoFormat::Avif:
+        return heifPixelSize(path);
+    case PhotoFormat::Jxl:
+        return jxlPixelSize(path);
+    case PhotoFormat::Webp:
+        return webpPixelSize(path);
+    case PhotoFormat::Raw:
+        // Qt's TIFF reader would give a DNG's first directory: its small preview.
         return rawPixelSize(path);
+    default:
+        break;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return uprightSize(reader);
@@ -109,14 +124,31 @@ QSize photoPixelSize(const QString &path)
 DecodedPhoto decodePhoto(const QString &path, int reduction)
 {
     setUpDecodingOnce();
-    // Always developed at full size here; only the preview asks for less.
-    if (detectPhotoFormat(path) == PhotoFormat::Raw)
+    {
+        // A FIFO or a device would block or never end in the readers below.
+        const QString problem = regularFileProblem(path);
+        if (!problem.isEmpty()) {
+            DecodedPhoto refused;
+            refused.error = problem;
+            return refused;
+        }
+    }
+    switch (detectPhotoFormat(path)) {
+    case PhotoFormat::Heic:
+    case PhotoFormat::Heif:
+    case PhotoFormat::Avif:
+        return decodeHeifPhoto(path);
+    case PhotoFormat::Jxl:
+        return decodeJxlPhoto(path);
+    case PhotoFormat::Webp:
+        return decodeWebpPhoto(path);
+    case PhotoFormat::Raw:
+        // Always developed at full size here; only the preview asks for less.
         return decodeRawPhoto(path);
+    default:
+        break;
+    }
     DecodedPhoto result;
-    // A FIFO or a device would block or never end in the readers below.
-    result.error = regularFileProblem(path);
-    if (!result.error.isEmpty())
-        return result;
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
@@ -125,12 +157,7 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
     }
     const QSize declared = uprightSize(reader);
     if (declared.isValid() && int64_t(declared.width()) * declared.height() > kMaxPhotoPixels) {
-        result.error = QCoreApplication::translate(
-                           "PhotoDecoder", "The photo is too large to process: %1 x %2 pixels "
-                                           "(at most %3 megapixels are supported).")
-                           .arg(declared.width())
-                           .arg(declared.height())
-                           .arg(kMaxPhotoPixels / 1000000);
+        result.error = tooLargePhotoError(declared);
         return result;
     }
 
@@ -184,6 +211,16 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
 QString damagedPhotoError(const QString &reason)
 {
     return unreadableText() + QStringLiteral(" (") + reason + QLatin1Char(')');
+}
+
+QString tooLargePhotoError(const QSize &declared)
+{
+    return QCoreApplication::translate("PhotoDecoder",
+                                       "The photo is too large to process: %1 x %2 pixels "
+                                       "(at most %3 megapixels are supported).")
+        .arg(declared.width())
+        .arg(declared.height())
+        .arg(kMaxPhotoPixels / 1000000);
 }
 
 int jpegReductionFor(const QSize &photo, const QSize &smallest)

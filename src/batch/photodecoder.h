@@ -17,6 +17,9 @@ struct DecodedPhoto {
     // The upright size at full resolution: larger than `image` when the photo
     // was decoded reduced.
     QSize fullSize;
+    // Set when the photo was decoded but not all of it is used (the first
+    // frame of an animation): told on the entry, the photo is still written.
+    QString warning;
 };
 
 // The upright pixel size that the file's header declares, or an invalid size.
@@ -35,6 +38,10 @@ int jpegReductionFor(const QSize &photo, const QSize &smallest);
 
 // The error text of a photo the decoder found damaged, for `reason`.
 QString damagedPhotoError(const QString &reason);
+
+// The error text of a photo whose header declares `declared` pixels, more
+// than kMaxPhotoPixels.
+QString tooLargePhotoError(const QSize &declared);
 
 // Whether decodePhoto(path) gives exactly the pixels decodeJpegDirect(path)
 // gives, when that succeeds: a JPEG within the size limit, with no

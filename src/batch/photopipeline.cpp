@@ -278,6 +278,7 @@ PhotoOutcome process(const PhotoJob &job)
     DecodedPhoto decoded = decodePhoto(job.sourcePath, photoLoadReduction(job));
     if (decoded.image.isNull())
         return failure(decoded.error);
+    const QString decodeWarning = decoded.warning;
     OutputPlan plan;
     if (std::optional<PhotoOutcome> failed = planOutput(job, decoded.fullSize, &plan))
         return *failed;
@@ -328,6 +329,7 @@ PhotoOutcome process(const PhotoJob &job)
         return failure(error);
     PhotoOutcome result = written(plan, metadata);
     result.qrTooSmall = qrTooSmall;
+    result.warning = decodeWarning;
     return result;
 }
 

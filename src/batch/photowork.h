@@ -40,6 +40,9 @@ struct PhotoOutcome {
     // With success: an enabled QR code watermark came out too small to scan
     // on the output. A warning; the output is written all the same.
     bool qrTooSmall = false;
+    // With success: what the decoder left out of the photo (the later frames
+    // of an animation). Told on the entry and in the closing report.
+    QString warning;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
 };

@@ -32,7 +32,26 @@ QString RunReport::informativeText() const
                                             "transferred: ExifTool was not found.");
     if (!qrTooSmallPhotos.isEmpty())
         text += QLatin1Char('\n') + qrTooSmallText();
+    if (!firstFramePhotos.isEmpty())
+        text += QLatin1Char('\n') + firstFrameText();
     return text;
+}
+
+QString RunReport::firstFrameText() const
+{
+    const qsizetype count = firstFramePhotos.size();
+    if (count == 0)
+        return QString();
+    QString names = firstFramePhotos.mid(0, kQrTooSmallNamesShown).join(QStringLiteral(", "));
+    if (count > kQrTooSmallNamesShown)
+        names = QCoreApplication::translate("RunReport", "%1 and %2 more")
+                    .arg(names, QString::number(count - kQrTooSmallNamesShown));
+    return count == 1 ? QCoreApplication::translate(
+                            "RunReport", "Only the first frame was used of 1 animated photo: %1")
+                            .arg(names)
+                      : QCoreApplication::translate(
+                            "RunReport", "Only the first frame was used of %1 animated photos: %2")
+                            .arg(QString::number(count), names);
 }
 
 QString RunReport::qrTooSmallText() const

@@ -32,6 +32,9 @@ struct RunReport {
     // File names of the written photos, in list order, on which an enabled QR
     // code came out too small to scan. A warning: the exit status ignores it.
     QStringList qrTooSmallPhotos;
+    // File names of the written photos that were animations, of which only
+    // the first frame was used. A warning, like the QR codes.
+    QStringList firstFramePhotos;
 
     static QString messageText() { return QStringLiteral("Watermark Output"); }
     QString informativeText() const;
@@ -42,6 +45,9 @@ struct RunReport {
     // first few, or empty when every code can be scanned.
     QString qrTooSmallText() const;
     static constexpr int kQrTooSmallNamesShown = 10;
+    // "Only the first frame was used of N animated photos: a.webp, ...", or
+    // empty when no photo was an animation.
+    QString firstFrameText() const;
     // Whether anything went wrong that the exit status of a run must show.
     bool hasProblems() const
     {

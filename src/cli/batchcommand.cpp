@@ -72,7 +72,8 @@ const QList<OptionInfo> &optionTable()
          "seconds)"},
         {{QStringLiteral("extensions")},
          "LIST",
-         "extensions a folder import takes (default \".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;\")"},
+         "extensions a folder import takes (default: those of every format read: JPEG, PNG, "
+         "TIFF, GIF, BMP, HEIC/HEIF, AVIF, WebP, JPEG XL and camera raw)"},
         {{QStringLiteral("j"), QStringLiteral("jobs")},
          "N",
          "photos in flight (default: as many as keep all cores busy, bounded by memory)"},

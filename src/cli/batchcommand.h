@@ -3,6 +3,7 @@
 // to run, on which photos, with which options. Parsing touches no file; the
 // program loads the named files afterwards.
 
+#include "batch/imagelist.h"
 #include "document/outputoptions.h"
 
 #include <QString>
@@ -26,8 +27,8 @@ struct BatchCommand {
     bool skipExisting = false;
     QString report; // a JSON Lines file that gets one line per photo
     bool recursive = false;
-    QString extensions = QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;");
-    int jobs = 0; // 0: all cores
+    QString extensions = ImageList::allFormatsExtensionList(); // every format read
+    int jobs = 0;                                              // 0: all cores
     bool quiet = false;
     bool stopOnRepeatedFailures = false;
     bool allowMissingLogos = false; // run even when a logo cannot be read

@@ -30,6 +30,9 @@ QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outc
     object.insert(QStringLiteral("error"),
                   error.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(error));
     object.insert(QStringLiteral("qrTooSmall"), outcome.success && outcome.qrTooSmall);
+    object.insert(QStringLiteral("warning"), outcome.success && !outcome.warning.isEmpty()
+                                                 ? QJsonValue(outcome.warning)
+                                                 : QJsonValue(QJsonValue::Null));
     // Milliseconds are all an orchestrator can use; more digits are noise.
     object.insert(QStringLiteral("seconds"), std::round(outcome.seconds * 1000) / 1000);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);

@@ -29,5 +29,8 @@ void initializeExiv2()
         Exiv2::LogMsg::setHandler(logExiv2Message);
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
         Exiv2::XmpParser::initialize();
+        // HEIF, AVIF and JPEG XL containers are ISO media files, which exiv2
+        // reads only when asked to.
+        Exiv2::enableBMFF(true);
     });
 }

@@ -1,6 +1,7 @@
 #include "addfolderdialog.h"
 
 #include "alerts.h"
+#include "batch/photoformat.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -12,14 +13,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 AddFolderDialog::AddFolderDialog(QWidget *parent)
     : QDialog(parent), m_folder(new QLineEdit),
-      m_subfolders(new QCheckBox(tr("Include subfolders"))),
-      m_jpeg(new QCheckBox(QStringLiteral("JPEG"))), m_png(new QCheckBox(QStringLiteral("PNG"))),
-      m_tiff(new QCheckBox(QStringLiteral("TIFF"))), m_gif(new QCheckBox(QStringLiteral("GIF"))),
-      m_bmp(new QCheckBox(QStringLiteral("BMP")))
+      m_subfolders(new QCheckBox(tr("Include subfolders")))
 {
+    const auto dotted = [](PhotoFormat format) {
+        QString list;
+        for (const QString &extension : formatExtensions(format))
+            list += QLatin1Char('.') + extension + QLatin1Char(';');
+        return list;
+    };
+    const std::pair<QString, QString> choices[] = {
+        {QStringLiteral("JPEG"), QStringLiteral(".jpg;.jpeg;")},
+        {QStringLiteral("PNG"), QStringLiteral(".png;")},
+        {QStringLiteral("TIFF"), QStringLiteral(".tiff;.tif;")},
+        {QStringLiteral("GIF"), QStringLiteral(".gif;")},
+        {QStringLiteral("BMP"), QStringLiteral(".bmp;")},
+        {QStringLiteral("HEIC/HEIF"), dotted(PhotoFormat::Heic)},
+        {QStringLiteral("AVIF"), dotted(PhotoFormat::Avif)},
+        {QStringLiteral("WebP"), dotted(PhotoFormat::Webp)},
+        {QStringLiteral("JPEG XL"), dotted(PhotoFormat::Jxl)},
+        {QStringLiteral("RAW"), dotted(PhotoFormat::Raw)},
+    };
+    for (const auto &[name, extensions] : choices)
+        m_formats.append(FormatChoice{new QCheckBox(name), extensions});
+
     setWindowTitle(tr("Add Folder"));
     auto *browse = new QPushButton(tr("Browse..."));
     connect(browse, &QPushButton::clicked, this, &AddFolderDialog::browse);
@@ -28,10 +48,11 @@ AddFolderDialog::AddFolderDialog(QWidget *parent)
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browse);
 
-    auto *formats = new QHBoxLayout;
-    for (QCheckBox *box : {m_jpeg, m_png, m_tiff, m_gif, m_bmp}) {
-        box->setChecked(true);
-        formats->addWidget(box);
+    // Two rows: the classic formats, then the phone, web and camera ones.
+    auto *formats = new QGridLayout;
+    for (int i = 0; i < m_formats.size(); ++i) {
+        m_formats.at(i).box->setChecked(true);
+        formats->addWidget(m_formats.at(i).box, i / 5, i % 5);
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &AddFolderDialog::accept);
@@ -59,16 +80,10 @@ bool AddFolderDialog::includeSubfolders() const
 QString AddFolderDialog::extensionList() const
 {
     QString list;
-    if (m_jpeg->isChecked())
-        list += QStringLiteral(".jpg;.jpeg;");
-    if (m_png->isChecked())
-        list += QStringLiteral(".png;");
-    if (m_tiff->isChecked())
-        list += QStringLiteral(".tiff;.tif;");
-    if (m_gif->isChecked())
-        list += QStringLiteral(".gif;");
-    if (m_bmp->isChecked())
-        list += QStringLiteral(".bmp;");
+    for (const FormatChoice &choice : m_formats) {
+        if (choice.box->isChecked())
+            list += choice.extensions;
+    }
     return list;
 }
 

@@ -3,6 +3,8 @@
 // the formats whose extensions the import takes.
 
 #include <QDialog>
+#include <QList>
+#include <QString>
 
 class QCheckBox;
 class QLineEdit;
@@ -15,7 +17,8 @@ public:
     QString folder() const;
     bool includeSubfolders() const;
     // The chosen formats' extensions joined in a fixed order: ".jpg;.jpeg;"
-    // for JPEG, ".png;", ".tiff;.tif;", ".gif;", ".bmp;".
+    // for JPEG, ".png;", ".tiff;.tif;", ".gif;", ".bmp;", then those of
+    // HEIC/HEIF, AVIF, WebP, JPEG XL and camera raw.
     QString extensionList() const;
 
     void accept() override;
@@ -25,9 +28,9 @@ private:
 
     QLineEdit *m_folder;
     QCheckBox *m_subfolders;
-    QCheckBox *m_jpeg;
-    QCheckBox *m_png;
-    QCheckBox *m_tiff;
-    QCheckBox *m_gif;
-    QCheckBox *m_bmp;
+    struct FormatChoice {
+        QCheckBox *box;
+        QString extensions; // ".jpg;.jpeg;"
+    };
+    QList<FormatChoice> m_formats;
 };

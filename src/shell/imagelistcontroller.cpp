@@ -160,8 +160,11 @@ void ImageListController::Addimages()
         start.clear();
     QFileDialog dialog(m_window, tr("Add Photos"), start);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilter(
-        tr("Photos (*.jpg *.JPG *.gif *.GIF *.jpeg *.JPEG *.png *.PNG *.tif *.TIF *.tiff *.TIFF)"));
+    QStringList patterns;
+    for (const QString &extension : ImageList::importableExtensions())
+        patterns << QLatin1Char('*') + extension << QLatin1Char('*') + extension.toUpper();
+    dialog.setNameFilters(
+        {tr("Photos (%1)").arg(patterns.join(QLatin1Char(' '))), tr("All files (*)")});
     if (dialog.exec() != QDialog::Accepted)
         return;
     preferences.setLastImageDirectory(dialog.directory().absolutePath());

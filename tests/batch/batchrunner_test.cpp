@@ -796,3 +796,31 @@ TEST(BatchRunner, NamesTheFirstPhotosWithAQRCodeTooSmallToScan)
     EXPECT_TRUE(RunReport().qrTooSmallText().isEmpty());
     EXPECT_FALSE(one.hasProblems());
 }
+
+// A photo written from the first frame of an animation says so on its entry
+// and in the closing report, without counting as a failure.
+TEST(BatchRunner, TellsWhichPhotosGaveOnlyTheirFirstFrame)
+{
+    ScriptedWork script("SSF");
+    ImageList list = script.list();
+    BatchRunner runner;
+    const QString warning =
+        QStringLiteral("The photo is an animation; only its first frame is used.");
+    runner.setPhotoWork([work = script.work(), warning](const PhotoRequest &request) {
+        PhotoOutcome outcome = work(request);
+        if (request.listIndex == 1) {
+            outcome.warning = warning;
+            outcome.metadataError = QStringLiteral("ExifTool choked");
+        }
+        return outcome;
+    });
+    ASSERT_TRUE(runner.ProcessImaging(&list, plainOptions()));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_TRUE(list.at(0).ErrorMessage.isEmpty());
+    EXPECT_EQ(list.at(1).StsImage, ImageStatus::Written);
+    EXPECT_EQ(list.at(1).ErrorMessage,
+              warning + QStringLiteral("\nWritten without its metadata: ExifTool choked"));
+    EXPECT_EQ(report.firstFramePhotos, QStringList{QStringLiteral("1.jpg")});
+    EXPECT_TRUE(report.informativeText().endsWith(
+        QStringLiteral("\nOnly the first frame was used of 1 animated photo: 1.jpg")));
+}

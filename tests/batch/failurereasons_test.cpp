@@ -19,8 +19,6 @@ TEST(FailureReasons, EachFailureNamesItsCause)
     QDir().mkpath(out);
     QImage photo(40, 30, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
-    const QString webp = dir.filePath(QStringLiteral("phone.webp"));
-    const bool haveWebp = photo.save(webp, "webp");
     const QString jpeg = dir.filePath(QStringLiteral("camera.jpg"));
     ASSERT_TRUE(photo.save(jpeg, "jpeg"));
 
@@ -31,8 +29,9 @@ TEST(FailureReasons, EachFailureNamesItsCause)
         const char *cause;
     };
     const Case cases[] = {
-        {"a WebP photo kept in its own format", webp, [](PhotoJob &) {},
-         "cannot be written as WEBP files"},
+        {"a format no encoder writes", jpeg,
+         [](PhotoJob &job) { job.options.OutputFormat = QStringLiteral("xcf"); },
+         "cannot be written as XCF files"},
         {"no output folder", jpeg, [](PhotoJob &job) { job.options.OutputPath.clear(); },
          "no output folder is set"},
         {"a resize to nothing", jpeg,
@@ -45,8 +44,6 @@ TEST(FailureReasons, EachFailureNamesItsCause)
          "which has no pixels"},
     };
     for (const Case &c : cases) {
-        if (c.source == webp && !haveWebp)
-            continue;
         PhotoJob job;
         job.sourcePath = c.source;
         job.listCount = 1;

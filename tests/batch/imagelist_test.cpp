@@ -1,4 +1,5 @@
 #include "batch/imagelist.h"
+#include "batchtestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,8 +77,9 @@ TEST_F(ImportFolder, ExtensionListChoosesTheFilesOfTheTopFolder)
          {QStringLiteral("IMG.JPG"), QStringLiteral("b.png"), QStringLiteral("c.gif"),
           QStringLiteral("d.tif"), QStringLiteral("e.TIFF"), QStringLiteral("f.bmp"),
           QStringLiteral("g.jpeg")}},
+        {".webp;", {QStringLiteral("h.webp")}},
         // Extensions outside the importable set never come in, even when listed.
-        {".webp;.txt;.", {}},
+        {".txt;.", {}},
     };
     for (const Case &c : cases) {
         ImageList list;
@@ -194,5 +196,7 @@ TEST(ImageList, DroppedUrlsAddLocalFilesOnceAndSkipOthers)
     EXPECT_EQ(list.GetImagename(0), photo);
     EXPECT_TRUE(ImageList::acceptsDroppedFile(photo));
     EXPECT_FALSE(ImageList::acceptsDroppedFile(text)); // judged by content, not by name
+    // Formats Qt has no reader for, known by their content.
+    EXPECT_TRUE(ImageList::acceptsDroppedFile(photoFixture("iphone_13_pro_max.HEIC")));
     EXPECT_FALSE(ImageList::acceptsDroppedFile(dir.path()));
 }

@@ -1,4 +1,5 @@
 #include "batch/memorybudget.h"
+#include "batchtestsupport.h"
 
 #include <QFile>
 #include <QImage>
@@ -89,6 +90,9 @@ TEST(MemoryBudget, EstimateComesFromTheHeaderSize)
     const QString path = dir.path() + QStringLiteral("/p.png");
     QImage(200, 100, QImage::Format_RGB32).save(path);
     EXPECT_EQ(MemoryBudget::estimatePhotoBytes(path), 200 * 100 * 12);
+    // A phone's HEIC, which Qt cannot read, by its own header.
+    EXPECT_EQ(MemoryBudget::estimatePhotoBytes(photoFixture("iphone_13_pro_max.HEIC")),
+              int64_t(3024) * 4032 * 12);
     EXPECT_GT(MemoryBudget::estimatePhotoBytes(dir.path() + QStringLiteral("/none.jpg")), 0);
     EXPECT_GE(MemoryBudget::defaultCapacity(), int64_t(256) << 20);
 }

@@ -1,6 +1,9 @@
+#include "batch/imageencoder.h"
 #include "batch/outputnaming.h"
+#include "batchtestsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +55,58 @@ TEST(OutputExtension, SameAsSourceIsLowerCase)
     EXPECT_EQ(outputExtension(options, QStringLiteral("/p/x.JPEG")), QStringLiteral(".jpeg"));
     options.OutputFormat = QStringLiteral("pdf");
     EXPECT_EQ(outputExtension(options, QStringLiteral("/p/x.JPEG")), QStringLiteral(".pdf"));
+}
+
+// The leading bytes of a file of each kind, enough for its format to be read.
+QByteArray isoMedia(const char *brands)
+{
+    const QByteArray list(brands);
+    QByteArray box;
+    const int size = 8 + 4 + 4 + int(list.size() - 4);
+    box.append(char(0)).append(char(0)).append(char(0)).append(char(size));
+    box.append("ftyp").append(list.left(4)).append(QByteArray(4, '\0')).append(list.mid(4));
+    return box + QByteArray(64, '\0');
+}
+
+struct SourceCase {
+    const char *name;
+    QByteArray content;
+    // The format's own extension, kept only once the format can be written;
+    // until then the photo is written as JPEG.
+    const char *ownExtension;
+};
+
+TEST(OutputExtension, SameAsSourceFollowsTheContent)
+{
+    QTemporaryDir dir;
+    QFile jpeg(photoFixture("Canon_40D.jpg"));
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+    const QByteArray jpegBytes = jpeg.readAll();
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0');
+    const SourceCase cases[] = {
+        {"x.JPEG", jpegBytes, "jpeg"},
+        {"phone.heic", jpegBytes, "jpg"}, // a JPEG by any name
+        {"shot.jpg", png, "png"},
+        {"shot.RAF", QByteArray("FUJIFILMCCD-RAW 0201FF383501") + QByteArray(64, '\0'), "jpg"},
+        {"IMG_1.HEIC", isoMedia("heicmif1heic"), "heic"},
+        {"nokia.heif", isoMedia("heicmif1heic"), "heif"},
+        {"photo.avif", isoMedia("avifmif1avif"), "avif"},
+        {"art.webp", QByteArray("RIFF\x40\0\0\0WEBPVP8 ", 16) + QByteArray(64, '\0'), "webp"},
+        {"art.jxl", QByteArray("\xff\x0a", 2) + QByteArray(64, '\0'), "jxl"},
+    };
+    OutputOptions options;
+    ASSERT_TRUE(options.keepsSourceFormat());
+    for (const SourceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const QString own = QString::fromLatin1(c.ownExtension);
+        const QString expected = isSupportedOutputFormat(own) ? own : QStringLiteral("jpg");
+        EXPECT_EQ(outputExtension(options, path), QLatin1Char('.') + expected);
+    }
 }
 
 TEST(OutputLocation, FlatAndNested)

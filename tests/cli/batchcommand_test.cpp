@@ -3,6 +3,7 @@
 #include "document/filereference.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,7 +137,25 @@ TEST(ParseBatchCommand, ResizeValuesAndDefaults)
     EXPECT_EQ(options.JPEGQuality, 90);
     EXPECT_FALSE(options.ResizeImage);
     EXPECT_EQ(options.ExifDataToInclude, ExifIncludeAll);
-    EXPECT_EQ(plain.command->extensions, QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;"));
+    EXPECT_EQ(plain.command->extensions, ImageList::allFormatsExtensionList());
+    for (const char *extension :
+         {".jpg;", ".heic;", ".heif;", ".avif;", ".webp;", ".jxl;", ".dng;", ".cr3;", ".nef;"})
+        EXPECT_TRUE(plain.command->extensions.contains(QLatin1String(extension))) << extension;
+}
+
+TEST(BatchCommand, CompletionOffersThePhotosOfEveryDefaultExtension)
+{
+    QFile completion(QStringLiteral(ORLISK_SOURCE_DIR "/packaging/orlisk-batch.bash-completion"));
+    ASSERT_TRUE(completion.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(completion.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("_orlisk_batch_photo_types=\""));
+    ASSERT_GE(start, 0);
+    const qsizetype from = start + 27; // after the opening quote
+    const QString types = text.mid(from, text.indexOf(QLatin1Char('"'), from) - from);
+    for (const QString &extension :
+         ImageList::allFormatsExtensionList().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(types.contains(QLatin1Char(' ') + extension.mid(1) + QLatin1Char(' ')))
+            << extension.toStdString();
 }
 
 TEST(ParseBatchCommand, CombiningIntoOnePdfDropsTheFolderStructure)

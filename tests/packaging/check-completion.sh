@@ -47,5 +47,13 @@ touch "$scratch/out-file"
 expect "$scratch/out-folder" --output "$scratch/out"
 expect "$scratch/out-file $scratch/out-folder" --setting "$scratch/out"
 
+# Photo arguments: folders and the photos of every format read, whatever the
+# case of their extension; other files are not offered.
+mkdir "$scratch/photos" "$scratch/photos/sub.d"
+for name in a.jpg b.HEIC c.heif d.avif e.webp f.jxl g.DNG h.cr3 i.nef notes.txt noext; do
+    touch "$scratch/photos/$name"
+done
+expect "$(printf '%s ' "$scratch"/photos/{a.jpg,b.HEIC,c.heif,d.avif,e.webp,f.jxl,g.DNG,h.cr3,i.nef,sub.d} | sed 's/ $//')" "$scratch/photos/"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "completion offers every option"

@@ -124,6 +124,24 @@ TEST(PreviewPhoto, RawsAreDevelopedAtHalfSizeWhenThatIsEnough)
         << damaged.error.toStdString();
 }
 
+TEST(PreviewPhoto, ShowsWebFormatsAndTellsWhyADamagedOneIsNot)
+{
+    QTemporaryDir dir;
+    const QString webp = writePhoto(dir, "big.webp", QSize(2400, 1600));
+    const PreviewPhoto shown = decodeForPreview(webp, fitInto(600, 400));
+    EXPECT_EQ(shown.fullSize, QSize(2400, 1600));
+    EXPECT_EQ(shown.image.size(), QSize(600, 400));
+
+    QFile file(webp);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+    const PreviewPhoto damaged = decodeForPreview(webp, fitInto(600, 400));
+    EXPECT_TRUE(damaged.image.isNull());
+    // The decoder's own reason, as for a damaged JPEG.
+    EXPECT_TRUE(damaged.error.contains(QStringLiteral("WebP"))) << damaged.error.toStdString();
+}
+
 TEST(PreviewPhotoCache, ServesOnlyAnUnchangedFileSharpEnough)
 {
     QTemporaryDir dir;
