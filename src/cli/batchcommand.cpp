@@ -1,11 +1,13 @@
 #include "cli/batchcommand.h"
 
+#include "cli/exitstatus.h"
 #include "document/filereference.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <climits>
 
 namespace {
 
@@ -80,6 +82,10 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("stop-on-failures")},
          nullptr,
          "stop when three photos in a row fail (default: go on)"},
+        {{QStringLiteral("max-failures")},
+         "N",
+         "exit with 0 when at most N photos failed (default 0): a shard with a few bad photos "
+         "is done, and its report names them"},
         {{QStringLiteral("allow-missing-logo")},
          nullptr,
          "run even when a logo of the setting cannot be read (it is left off)"},
@@ -298,6 +304,12 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
             return refuse(QStringLiteral("--jobs takes a number of photos from 1 to 1024."));
         command.jobs = int(*jobs);
     }
+    if (parser.isSet(QStringLiteral("max-failures"))) {
+        const auto most = wholeNumber(parser.value(QStringLiteral("max-failures")), 0, INT_MAX);
+        if (!most)
+            return refuse(QStringLiteral("--max-failures takes a number of photos from 0 up."));
+        command.maxFailures = int(*most);
+    }
     if (parser.isSet(QStringLiteral("format"))) {
         command.format = formatValue(parser.value(QStringLiteral("format")));
         if (!command.format)
@@ -378,12 +390,10 @@ QString batchCommandHelp()
         "read are named on standard error; a logo that cannot be read stops the\n"
         "program unless --allow-missing-logo is given. A relative logo path is read\n"
         "from the folder of the setting file that names it.\n"
-        "\nExit status: 0 when every photo was written with its metadata, or skipped;\n"
-        "1 when some failed, were written without their metadata, or the combined\n"
-        "PDF or the report could not be written; 2 for bad usage, unreadable\n"
-        "setting, options or list files, a logo that cannot be read, or when no\n"
-        "photo was found; 130 when interrupted (the photos in flight are finished\n"
-        "first).\n");
+        "\nA photo named on the command line that does not exist is named on\n"
+        "standard error and fails in its turn, like a missing photo of a list; the\n"
+        "others are written.\n\n");
+    text += exitStatusTable();
     return text;
 }
 

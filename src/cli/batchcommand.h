@@ -30,6 +30,7 @@ struct BatchCommand {
     int jobs = 0; // 0: all cores
     bool quiet = false;
     bool stopOnRepeatedFailures = false;
+    int maxFailures = 0;            // failed photos a run may have and still count as done
     bool allowMissingLogos = false; // run even when a logo cannot be read
 
     // Output options given as flags; each overrides the output settings file.

@@ -1,6 +1,7 @@
 #include "batchsetup.h"
 
 #include "batch/startchecks.h"
+#include "cli/folderproblem.h"
 #include "document/copyrightfile.h"
 #include "document/filereference.h"
 #include "document/logopaths.h"
@@ -74,7 +75,8 @@ bool loadCopyright(const BatchCommand &command, const WatermarkDocument &documen
     return true;
 }
 
-bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QString *error)
+bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, bool *outputFailed,
+                       QString *error)
 {
     OutputOptions base;
     if (!command.outputSettings.isEmpty()) {
@@ -94,6 +96,16 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QStr
         options.OutputPath = QDir::cleanPath(QFileInfo(options.OutputPath).absoluteFilePath());
         options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
     }
+    // A folder that cannot be made or written is told with the system's
+    // reason; the dialog's words would only say that it is not accessible.
+    if (!options.OutputPath.isEmpty()) {
+        const QString problem = outputFolderProblem(options.OutputPath);
+        if (!problem.isEmpty()) {
+            *outputFailed = true;
+            return fail(error, QStringLiteral("The output folder %1 cannot be written: %2")
+                                   .arg(options.OutputPath, problem));
+        }
+    }
     const std::optional<StartCheckFailure> failure = CheckOutputOptions(options);
     if (failure)
         return fail(error, failure->message + QStringLiteral(": ") + failure->informativeText +
@@ -101,17 +113,20 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QStr
     return true;
 }
 
-bool fillList(const BatchCommand &command, ImageList &list, QString *error)
+bool fillList(const BatchCommand &command, ImageList &list, QStringList &missing, QString *error)
 {
+    // A missing photo is named and fails in its turn, as a listed one does;
+    // the others are still written.
     for (const QString &input : command.inputs) {
         const QFileInfo info(input);
         const QString path = QDir::cleanPath(info.absoluteFilePath());
-        if (info.isDir())
+        if (info.isDir()) {
             list.ImportImagesFromFolder(path, command.recursive, command.extensions);
-        else if (info.exists())
+        } else {
+            if (!info.exists() && !info.isSymLink())
+                missing.append(path);
             list.AddImage(path);
-        else
-            return fail(error, QStringLiteral("No such photo or folder: %1").arg(input));
+        }
     }
     if (!command.filesFrom.isEmpty()) {
         QStringList listed;
@@ -187,11 +202,11 @@ bool prepareBatch(const BatchCommand &command, BatchSetup &setup, QString *error
     setup.watermarks.filterNumber = setup.document.selectedFilter;
     if (!loadCopyright(command, setup.document, setup.watermarks.copyright, error))
         return false;
-    if (!fillList(command, setup.list, error))
+    if (!fillList(command, setup.list, setup.missingInputs, error))
         return false;
     if (!selectShard(command, setup, error))
         return false;
-    if (!loadOutputOptions(command, setup.options, error))
+    if (!loadOutputOptions(command, setup.options, &setup.failedToPrepareOutput, error))
         return false;
     if (!checkRunShape(command, setup, error))
         return false;

@@ -7,6 +7,7 @@
 #include "batch/runwarnings.h"
 #include "batchsetup.h"
 #include "cli/batchcommand.h"
+#include "cli/exitstatus.h"
 #include "consolereporter.h"
 #include "document/settingslibrary.h"
 #include "interruptwatcher.h"
@@ -14,7 +15,10 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
 #include <QTimer>
 #include <climits>
 
@@ -26,10 +30,6 @@
 #endif
 
 namespace {
-
-constexpr int kExitFailures = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
 
 ConsoleReporter *g_reporter = nullptr;
 
@@ -53,7 +53,14 @@ int usageError(const QString &text)
 {
     std::fprintf(stderr, "orlisk-batch: %s\nTry 'orlisk-batch --help' for more information.\n",
                  text.toLocal8Bit().constData());
-    return kExitUsage;
+    return ExitStatus::kUsage;
+}
+
+// The run cannot start for a reason a retry may mend: not bad usage.
+int cannotFinish(const QString &text)
+{
+    std::fprintf(stderr, "orlisk-batch: %s\n", text.toLocal8Bit().constData());
+    return ExitStatus::kIncomplete;
 }
 
 } // namespace
@@ -102,7 +109,10 @@ int main(int argc, char **argv)
     BatchSetup setup;
     QString error;
     if (!prepareBatch(command, setup, &error))
-        return usageError(error);
+        return setup.failedToPrepareOutput ? cannotFinish(error) : usageError(error);
+    for (const QString &path : std::as_const(setup.missingInputs))
+        std::fprintf(stderr, "orlisk-batch: No such photo or folder: %s\n",
+                     QFile::encodeName(path).constData());
 
     const RunWarnings warnings = warningsBeforeRun(setup.list, setup.options, setup.watermarks);
     for (const QString &text : warnings.contradictions)
@@ -120,7 +130,7 @@ int main(int argc, char **argv)
     }
     JsonReport jsonReport;
     if (!command.report.isEmpty() && !jsonReport.open(command.report, &error))
-        return usageError(error);
+        return cannotFinish(error);
 
     BatchRunner runner;
     runner.setMaxInFlight(command.jobs);
@@ -134,7 +144,7 @@ int main(int argc, char **argv)
     PipelineSession session(runner, command.exifTool, exifToolProcesses);
     session.setSkipExisting(command.skipExisting);
     if (!command.exifTool.isEmpty() && !session.exifToolAvailable())
-        return usageError(
+        return cannotFinish(
             QStringLiteral("%1 is not an ExifTool program that can be run.").arg(command.exifTool));
     session.setSaveLastWatermark([&setup] {
         QString reason;
@@ -156,10 +166,19 @@ int main(int argc, char **argv)
     ConsoleReporter reporter(setup.list, command.quiet, isatty(STDERR_FILENO) == 1);
     reporter.setOtherShardPhotos(setup.otherShardPhotos);
     g_reporter = &reporter;
-    QObject::connect(&runner, &BatchRunner::photoFinished, &app,
-                     [&](int row, const PhotoOutcome &outcome) {
-                         jsonReport.photoFinished(setup.list.at(row).ImagePath, row + 1, outcome);
-                     });
+    // A photo that was missing when the command line was read never existed
+    // for this run: it is told so, not that it "no longer exists".
+    const QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
+    QObject::connect(
+        &runner, &BatchRunner::photoFinished, &app, [&](int row, const PhotoOutcome &outcome) {
+            const QString path = setup.list.at(row).ImagePath;
+            PhotoOutcome told = outcome;
+            if (!told.success && missingInputs.contains(path) && !QFileInfo::exists(path)) {
+                told.errorMessage = QStringLiteral("No such photo or folder: %1").arg(path);
+                setup.list[row].ErrorMessage = told.errorMessage;
+            }
+            jsonReport.photoFinished(path, row + 1, told);
+        });
     QObject::connect(&runner, &BatchRunner::progress, &app,
                      [&](qint64 value, qint64 maximum) { reporter.progress(value, maximum); });
     QObject::connect(&runner, &BatchRunner::entryFinished, &app,
@@ -182,11 +201,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     QObject::connect(&runner, &BatchRunner::finished, &app, [&](const RunReport &report) {
         reporter.summary(report, setup.options.OutputPath);
-        if (report.outcome == RunReport::Outcome::Cancelled)
-            exitCode = kExitInterrupted;
-        else if (report.outcome == RunReport::Outcome::Stopped || report.hasProblems() ||
-                 jsonReport.writeFailed())
-            exitCode = kExitFailures;
+        exitCode = exitStatusOf(RunEnd{report, jsonReport.writeFailed(), command.maxFailures});
         QCoreApplication::exit(exitCode);
     });
 

@@ -88,8 +88,6 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
     };
     const Case cases[] = {
         {{}, QStringLiteral("No output folder")},
-        {{QStringLiteral("-o"), out, QStringLiteral("/no/such.jpg")},
-         QStringLiteral("No such photo or folder: /no/such.jpg")},
         {{QStringLiteral("-s"), badSetting, QStringLiteral("-o"), out, photo},
          QStringLiteral("cannot be read")},
         {{QStringLiteral("-s"), QStringLiteral("Nobody's setting"), QStringLiteral("-o"), out,
@@ -101,7 +99,6 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
           QStringLiteral("-o"), out, photo},
          QStringLiteral("copyright file")},
         {{QStringLiteral("-o"), out, emptyFolder}, QStringLiteral("No photos found")},
-        {{QStringLiteral("-o"), photo, photo}, QStringLiteral("Output path not accessible")},
         {{QStringLiteral("-o"), out, QStringLiteral("-f"), QStringLiteral("raw"), photo},
          QStringLiteral("Unknown format")},
     };
@@ -111,6 +108,44 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.jpg")));
+}
+
+// Statuses a retry policy acts on: 1 for bad photos at the end of a run that
+// went through, 0 when they are within --max-failures, 3 when the run could
+// not get going for a reason a retry may mend.
+TEST_F(OrliskBatch, AMissingPhotoIsNamedTheOthersWrittenAndTheStatusTellsBadPhotosFromABrokenRun)
+{
+    const QString photo = photoFixture("Nikon_D70.jpg");
+    const QString missing = dir.path() + QStringLiteral("/gone.jpg");
+    const QString report = dir.path() + QStringLiteral("/report.jsonl");
+    ProgramRun result =
+        run({QStringLiteral("-o"), out, QStringLiteral("--report"), report, missing, photo});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("No such photo or folder: ") + missing))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("no longer exists")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("1 written, 1 failed")))
+        << result.out.toStdString();
+    EXPECT_FALSE(QImage(out + QStringLiteral("/Nikon_D70.jpg")).isNull());
+    QFile lines(report);
+    ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
+    const QByteArray text = lines.readAll();
+    EXPECT_TRUE(text.contains("\"error\":\"No such photo or folder: ")) << text.toStdString();
+
+    result = run({QStringLiteral("-o"), out, QStringLiteral("--max-failures"), QStringLiteral("1"),
+                  missing, photo});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    result = run({QStringLiteral("-o"), out, QStringLiteral("--max-failures"), QStringLiteral("1"),
+                  missing, broken, photo});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+
+    // An output folder under a file: the system's reason, and a retry status.
+    result = run({QStringLiteral("-o"), photo + QStringLiteral("/out"), photo});
+    EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot be written: Not a directory")))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("not accessible"))) << result.err.toStdString();
 }
 
 TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
@@ -314,7 +349,9 @@ TEST_F(OrliskBatch, AFullDiskFailsThePhotosItCutsShortAndLeavesOnlyWholeFiles)
         const ProgramRun result = run(c.options + QStringList{QStringLiteral("-o"), disk} + photos);
         const QString said = result.out + result.err;
         const QString name = c.options.join(QLatin1Char(' '));
-        EXPECT_EQ(result.exitCode, 1) << name.toStdString() << said.toStdString();
+        // Photos cut short are failed photos; a combined PDF not written is a
+        // run that could not finish.
+        EXPECT_EQ(result.exitCode, c.combined ? 3 : 1) << name.toStdString() << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("No space left on device")))
             << name.toStdString() << said.toStdString();
         const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
