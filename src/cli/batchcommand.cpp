@@ -90,6 +90,10 @@ const QList<OptionInfo> &optionTable()
          nullptr,
          "run even when a logo of the setting cannot be read (it is left off)"},
         {{QStringLiteral("quiet")}, nullptr, "print only failures and the summary"},
+        {{QStringLiteral("verbose")},
+         nullptr,
+         "say what the run plans for: cores and memory, with the cgroup limits and CPU "
+         "affinity found"},
         {{QStringLiteral("h"), QStringLiteral("help")}, nullptr, "show this help"},
         {{QStringLiteral("version")}, nullptr, "show the version"},
     };
@@ -265,6 +269,7 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
     command.exifTool = parser.value(QStringLiteral("exiftool"));
     command.recursive = parser.isSet(QStringLiteral("recursive"));
     command.quiet = parser.isSet(QStringLiteral("quiet"));
+    command.verbose = parser.isSet(QStringLiteral("verbose"));
     command.stopOnRepeatedFailures = parser.isSet(QStringLiteral("stop-on-failures"));
     command.allowMissingLogos = parser.isSet(QStringLiteral("allow-missing-logo"));
     command.dontEnlarge = parser.isSet(QStringLiteral("dont-enlarge"));

@@ -29,6 +29,7 @@ struct BatchCommand {
     QString extensions = QStringLiteral(".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;");
     int jobs = 0; // 0: all cores
     bool quiet = false;
+    bool verbose = false; // say what the run found and plans for
     bool stopOnRepeatedFailures = false;
     int maxFailures = 0;            // failed photos a run may have and still count as done
     bool allowMissingLogos = false; // run even when a logo cannot be read

@@ -2,8 +2,10 @@
 // as the desktop application.
 
 #include "batch/batchrunner.h"
+#include "batch/memorybudget.h"
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
+#include "batch/resourcelimits.h"
 #include "batch/runwarnings.h"
 #include "batchsetup.h"
 #include "cli/batchcommand.h"
@@ -140,6 +142,16 @@ int main(int argc, char **argv)
     // With the photos in flight given, the ExifTool processes follow them,
     // one for every two photos: each costs a Perl start, which adds up when
     // several shards of a run share a machine. Otherwise the default.
+    if (command.verbose) {
+        // What a pod's or a job's limits left this run, so a user can see
+        // that it plans within them.
+        std::fprintf(stderr, "orlisk-batch: resources: %s\n",
+                     processResourceLimits().description().toLocal8Bit().constData());
+        std::fprintf(stderr,
+                     "orlisk-batch: plan: up to %d photos in flight, a memory budget of %.1f GiB\n",
+                     runner.maxInFlight(),
+                     double(MemoryBudget::defaultCapacity()) / double(int64_t(1) << 30));
+    }
     const int exifToolProcesses = command.jobs > 0 ? (command.jobs + 1) / 2 : 0;
     PipelineSession session(runner, command.exifTool, exifToolProcesses);
     session.setSkipExisting(command.skipExisting);
