@@ -1,6 +1,7 @@
 #include "batchsetup.h"
 
 #include "batch/startchecks.h"
+#include "cli/bytename.h"
 #include "cli/folderproblem.h"
 #include "document/copyrightfile.h"
 #include "document/filereference.h"
@@ -113,7 +114,16 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, bool
     return true;
 }
 
-bool fillList(const BatchCommand &command, ImageList &list, QStringList &missing, QString *error)
+void importFolder(const BatchCommand &command, const QString &path, ImageList &list,
+                  QList<QByteArray> &undecodable)
+{
+    list.ImportImagesFromFolder(path, command.recursive, command.extensions);
+    undecodable +=
+        photosWithUndecodableNames(QFile::encodeName(path), command.recursive, command.extensions);
+}
+
+bool fillList(const BatchCommand &command, ImageList &list, QStringList &missing,
+              QList<QByteArray> &undecodable, QString *error)
 {
     // A missing photo is named and fails in its turn, as a listed one does;
     // the others are still written.
@@ -121,7 +131,7 @@ bool fillList(const BatchCommand &command, ImageList &list, QStringList &missing
         const QFileInfo info(input);
         const QString path = QDir::cleanPath(info.absoluteFilePath());
         if (info.isDir()) {
-            list.ImportImagesFromFolder(path, command.recursive, command.extensions);
+            importFolder(command, path, list, undecodable);
         } else {
             if (!info.exists() && !info.isSymLink())
                 missing.append(path);
@@ -136,12 +146,12 @@ bool fillList(const BatchCommand &command, ImageList &list, QStringList &missing
         // turn: every shard must see the same list, whenever it starts.
         for (const QString &path : std::as_const(listed)) {
             if (QFileInfo(path).isDir())
-                list.ImportImagesFromFolder(path, command.recursive, command.extensions);
+                importFolder(command, path, list, undecodable);
             else
                 list.AddImage(path);
         }
     }
-    if (list.isEmpty()) {
+    if (list.isEmpty() && undecodable.isEmpty()) {
         QStringList sources = command.inputs;
         if (!command.filesFrom.isEmpty())
             sources << command.filesFrom;
@@ -202,7 +212,7 @@ bool prepareBatch(const BatchCommand &command, BatchSetup &setup, QString *error
     setup.watermarks.filterNumber = setup.document.selectedFilter;
     if (!loadCopyright(command, setup.document, setup.watermarks.copyright, error))
         return false;
-    if (!fillList(command, setup.list, setup.missingInputs, error))
+    if (!fillList(command, setup.list, setup.missingInputs, setup.undecodablePhotos, error))
         return false;
     if (!selectShard(command, setup, error))
         return false;

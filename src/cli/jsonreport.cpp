@@ -1,5 +1,7 @@
 #include "jsonreport.h"
 
+#include "cli/bytename.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,11 +48,28 @@ bool JsonReport::open(const QString &path, QString *error)
     return true;
 }
 
+void JsonReport::photoRefused(const QByteArray &source, const QString &error)
+{
+    PhotoOutcome outcome;
+    outcome.errorMessage = error;
+    // The empty source is the one unescaped "source":"" of the line: a quote
+    // inside a value is always escaped.
+    QByteArray text = line(QString(), 0, outcome);
+    text.replace(QByteArrayLiteral("\"source\":\"\""),
+                 QByteArrayLiteral("\"source\":") + jsonStringOfBytes(source));
+    writeLine(text);
+}
+
 void JsonReport::photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome)
+{
+    writeLine(line(source, position, outcome));
+}
+
+void JsonReport::writeLine(const QByteArray &line)
 {
     if (!m_file.isOpen())
         return;
-    const QByteArray text = line(source, position, outcome) + '\n';
+    const QByteArray text = line + '\n';
     // One write per line, so a reader never sees half an object from us.
     if ((m_file.write(text) != text.size() || !m_file.flush()) && !m_warned) {
         m_warned = true;

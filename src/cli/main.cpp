@@ -9,6 +9,7 @@
 #include "batch/runwarnings.h"
 #include "batchsetup.h"
 #include "cli/batchcommand.h"
+#include "cli/bytename.h"
 #include "cli/exitstatus.h"
 #include "consolereporter.h"
 #include "document/settingslibrary.h"
@@ -25,6 +26,7 @@
 #include <climits>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -110,7 +112,24 @@ int main(int argc, char **argv)
 
     BatchSetup setup;
     QString error;
-    if (!prepareBatch(command, setup, &error))
+    // Photos and folders named on the command line whose names are not
+    // UTF-8 reach Qt only as look-alikes that do not exist: they are taken
+    // from the raw arguments instead, told and counted.
+    BatchCommand runCommand = command;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        struct stat info {};
+        if (isUtf8Name(raw) || ::stat(raw.constData(), &info) != 0 ||
+            !runCommand.inputs.removeOne(QString::fromLocal8Bit(raw)))
+            continue;
+        if (S_ISDIR(info.st_mode))
+            setup.undecodablePhotos +=
+                photosWithUndecodableNames(raw, command.recursive, command.extensions);
+        else
+            setup.undecodablePhotos.append(
+                raw.startsWith('/') ? raw : QFile::encodeName(QDir::currentPath()) + '/' + raw);
+    }
+    if (!prepareBatch(runCommand, setup, &error))
         return setup.failedToPrepareOutput ? cannotFinish(error) : usageError(error);
     for (const QString &path : std::as_const(setup.missingInputs))
         std::fprintf(stderr, "orlisk-batch: No such photo or folder: %s\n",
@@ -133,6 +152,15 @@ int main(int argc, char **argv)
     JsonReport jsonReport;
     if (!command.report.isEmpty() && !jsonReport.open(command.report, &error))
         return cannotFinish(error);
+    const QString undecodableReason = QStringLiteral(
+        "The file name is not valid UTF-8, which this program cannot open; rename the photo "
+        "(for example with convmv -f latin1 -t utf8) to watermark it.");
+    for (const QByteArray &path : std::as_const(setup.undecodablePhotos)) {
+        std::fprintf(stderr, "failed: %s: %s\n", shownName(path).toLocal8Bit().constData(),
+                     undecodableReason.toLocal8Bit().constData());
+        jsonReport.photoRefused(path, undecodableReason);
+    }
+    const int undecodable = int(setup.undecodablePhotos.size());
 
     BatchRunner runner;
     runner.setMaxInFlight(command.jobs);
@@ -212,11 +240,25 @@ int main(int argc, char **argv)
 
     int exitCode = 0;
     QObject::connect(&runner, &BatchRunner::finished, &app, [&](const RunReport &report) {
-        reporter.summary(report, setup.options.OutputPath);
-        exitCode = exitStatusOf(RunEnd{report, jsonReport.writeFailed(), command.maxFailures});
+        RunReport told = report;
+        if (undecodable > 0) {
+            told.failed += undecodable;
+            told.ProcessResult = false;
+        }
+        reporter.summary(told, setup.options.OutputPath);
+        exitCode = exitStatusOf(RunEnd{told, jsonReport.writeFailed(), command.maxFailures});
         QCoreApplication::exit(exitCode);
     });
 
+    if (setup.list.isEmpty()) {
+        // Only photos that cannot be opened: nothing to run.
+        RunReport report;
+        report.failed = undecodable;
+        report.ProcessResult = false;
+        reporter.summary(report, setup.options.OutputPath);
+        g_reporter = nullptr;
+        return exitStatusOf(RunEnd{report, jsonReport.writeFailed(), command.maxFailures});
+    }
     if (!session.start(&setup.list, setup.options, setup.watermarks))
         return usageError(QStringLiteral("The batch could not be started."));
     app.exec();
