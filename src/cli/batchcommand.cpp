@@ -23,7 +23,9 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("s"), QStringLiteral("setting")},
          "NAME|FILE",
          "watermark setting: a name in the settings library or a path to an .ors file"},
-        {{QStringLiteral("o"), QStringLiteral("output")}, "DIR", "output folder"},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         "DIR",
+         "output folder; - writes the one output to standard output, with its metadata"},
         {{QStringLiteral("output-settings")},
          "FILE",
          "output options from an OutputSettings.xml file (flags given as well override it)"},
@@ -116,9 +118,11 @@ void addOptions(QCommandLineParser &parser)
                                    QStringLiteral("print the options for shell completion"));
     listOptions.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(listOptions);
-    parser.addPositionalArgument(QStringLiteral("PHOTO|FOLDER"),
-                                 QStringLiteral("photos and folders to watermark, in this order"),
-                                 QStringLiteral("PHOTO|FOLDER..."));
+    parser.addPositionalArgument(
+        QStringLiteral("PHOTO|FOLDER"),
+        QStringLiteral("photos and folders to watermark, in this order; - as the only "
+                       "photo reads it from standard input"),
+        QStringLiteral("PHOTO|FOLDER..."));
 }
 
 std::optional<int64_t> wholeNumber(const QString &text, int64_t low, int64_t high)
@@ -395,6 +399,9 @@ QString batchCommandHelp()
         "read are named on standard error; a logo that cannot be read stops the\n"
         "program unless --allow-missing-logo is given. A relative logo path is read\n"
         "from the folder of the setting file that names it.\n"
+        "\nPipes: - as the only photo reads it from standard input (its format from\n"
+        "its first bytes, named stdin.EXT), and -o - writes the single output to\n"
+        "standard output, metadata included; the summary then goes to standard error.\n"
         "\nA photo named on the command line that does not exist is named on\n"
         "standard error and fails in its turn, like a missing photo of a list; the\n"
         "others are written.\n\n");

@@ -126,6 +126,6 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
     if (!report.pdfPath.isEmpty())
         text += QStringLiteral("PDF: %1\n").arg(report.pdfPath);
     text += QStringLiteral("Output folder: %1\n").arg(outputFolder);
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+    std::fputs(text.toLocal8Bit().constData(), m_summaryStream);
+    std::fflush(m_summaryStream);
 }

@@ -21,6 +21,8 @@ public:
     // A message from elsewhere (a warning), printed on a line of its own.
     void note(const QString &text);
     void summary(const RunReport &report, const QString &outputFolder);
+    // Where the summary goes (standard output unless the photo itself does).
+    void setSummaryStream(FILE *stream) { m_summaryStream = stream; }
 
 private:
     void clearBar();
@@ -35,4 +37,5 @@ private:
     int m_failed = 0;
     int m_otherShardPhotos = 0;
     bool m_barShown = false;
+    FILE *m_summaryStream = stdout;
 };

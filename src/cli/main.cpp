@@ -11,6 +11,7 @@
 #include "cli/batchcommand.h"
 #include "cli/bytename.h"
 #include "cli/exitstatus.h"
+#include "cli/standardstreams.h"
 #include "consolereporter.h"
 #include "document/settingslibrary.h"
 #include "interruptwatcher.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <climits>
 
@@ -129,12 +131,37 @@ int main(int argc, char **argv)
             setup.undecodablePhotos.append(
                 raw.startsWith('/') ? raw : QFile::encodeName(QDir::currentPath()) + '/' + raw);
     }
+    // Pipes: the photo from standard input and the output to standard
+    // output pass through a scratch folder of this run.
+    QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));
+    const bool pipeIn = runCommand.inputs.contains(QStringLiteral("-"));
+    const bool pipeOut = runCommand.outputFolder == QStringLiteral("-");
+    if ((pipeIn || pipeOut) && !pipeFolder.isValid())
+        return cannotFinish(
+            QStringLiteral("No scratch folder for the pipe: %1").arg(pipeFolder.errorString()));
+    if (pipeIn) {
+        if (runCommand.inputs.size() != 1 || !runCommand.filesFrom.isEmpty())
+            return usageError(QStringLiteral("- reads one photo from standard input: give it as "
+                                             "the only photo, without --files-from."));
+        const QString path = readStandardInputPhoto(pipeFolder.path(), &error);
+        if (path.isEmpty())
+            return usageError(error);
+        runCommand.inputs = QStringList{path};
+    }
+    if (pipeOut) {
+        runCommand.outputFolder = pipeFolder.path() + QStringLiteral("/out");
+        runCommand.keepFolders = false;
+    }
     if (!prepareBatch(runCommand, setup, &error))
         return setup.failedToPrepareOutput ? cannotFinish(error) : usageError(error);
     for (const QString &path : std::as_const(setup.missingInputs))
         std::fprintf(stderr, "orlisk-batch: No such photo or folder: %s\n",
                      QFile::encodeName(path).constData());
 
+    if (pipeOut && setup.list.size() - setup.otherShardPhotos != 1 &&
+        !setup.options.combinesIntoOnePdf())
+        return usageError(QStringLiteral("-o - writes one photo to standard output; %1 were given.")
+                              .arg(setup.list.size() - setup.otherShardPhotos));
     const RunWarnings warnings = warningsBeforeRun(setup.list, setup.options, setup.watermarks);
     for (const QString &text : warnings.contradictions)
         std::fprintf(stderr, "warning: %s\n", text.toLocal8Bit().constData());
@@ -204,10 +231,14 @@ int main(int argc, char **argv)
                          QDir::toNativeSeparators(existing.first()).toLocal8Bit().constData());
     }
     ConsoleReporter reporter(setup.list, command.quiet, isatty(STDERR_FILENO) == 1);
+    // Standard output carries the photo.
+    if (pipeOut)
+        reporter.setSummaryStream(stderr);
     reporter.setOtherShardPhotos(setup.otherShardPhotos);
     g_reporter = &reporter;
     // A photo that was missing when the command line was read never existed
     // for this run: it is told so, not that it "no longer exists".
+    QString pipedOutput; // with -o -: the file to send to standard output
     const QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
     QObject::connect(
         &runner, &BatchRunner::photoFinished, &app, [&](int row, const PhotoOutcome &outcome) {
@@ -216,6 +247,10 @@ int main(int argc, char **argv)
             if (!told.success && missingInputs.contains(path) && !QFileInfo::exists(path)) {
                 told.errorMessage = QStringLiteral("No such photo or folder: %1").arg(path);
                 setup.list[row].ErrorMessage = told.errorMessage;
+            }
+            if (pipeOut && !told.outputPath.isEmpty()) {
+                pipedOutput = told.outputPath;
+                told.outputPath = QStringLiteral("-");
             }
             jsonReport.photoFinished(path, row + 1, told);
         });
@@ -245,8 +280,18 @@ int main(int argc, char **argv)
             told.failed += undecodable;
             told.ProcessResult = false;
         }
-        reporter.summary(told, setup.options.OutputPath);
+        reporter.summary(told,
+                         pipeOut ? QStringLiteral("standard output") : setup.options.OutputPath);
         exitCode = exitStatusOf(RunEnd{told, jsonReport.writeFailed(), command.maxFailures});
+        if (pipeOut && report.outcome == RunReport::Outcome::Completed) {
+            const QString file = report.pdfPath.isEmpty() ? pipedOutput : report.pdfPath;
+            QString reason;
+            if (!file.isEmpty() && QFileInfo(file).isFile() &&
+                !copyToStandardOutput(file, &reason)) {
+                reporter.note(reason);
+                exitCode = ExitStatus::kIncomplete;
+            }
+        }
         QCoreApplication::exit(exitCode);
     });
 

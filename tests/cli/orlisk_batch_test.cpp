@@ -183,6 +183,38 @@ TEST_F(OrliskBatch, APhotoWhoseNameIsNotUtf8IsToldAndCountedNeverSkipped)
     EXPECT_EQ(lines.readAll().count("caf\\udce9.jpg"), 2);
 }
 
+TEST_F(OrliskBatch, APhotoGoesThroughAPipeWithItsMetadata)
+{
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    const QString piped = dir.path() + QStringLiteral("/piped.jpg");
+    const QString script =
+        QStringLiteral("exec \"$0\" --resize longest:400 - -o - < \"$1\" > \"$2\"");
+    const ProgramRun result =
+        runProgram(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), script, program, photoFixture("Nikon_D70.jpg"), piped});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // The summary leaves standard output to the photo.
+    EXPECT_TRUE(result.err.contains(QStringLiteral("1 written, 0 failed")))
+        << result.err.toStdString();
+    const QImage image(piped);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(std::max(image.width(), image.height()), 400);
+    QProcess read;
+    read.start(exiftool, {QStringLiteral("-s3"), QStringLiteral("-Model"), piped});
+    ASSERT_TRUE(read.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(),
+              QStringLiteral("NIKON D70"));
+
+    // -o - takes one photo only.
+    const ProgramRun two = run({QStringLiteral("-o"), QStringLiteral("-"),
+                                photoFixture("Nikon_D70.jpg"), photoFixture("landscape_1.jpg")});
+    EXPECT_EQ(two.exitCode, 2);
+    EXPECT_TRUE(two.out.isEmpty());
+}
+
 TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
 {
     const ProgramRun result =
