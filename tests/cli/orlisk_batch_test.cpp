@@ -215,6 +215,29 @@ TEST_F(OrliskBatch, APhotoGoesThroughAPipeWithItsMetadata)
     EXPECT_TRUE(two.out.isEmpty());
 }
 
+// On a terminal (script(1) gives one) the bar shows the rate and the time
+// left; a dumb terminal gets no escape sequences.
+TEST_F(OrliskBatch, TheProgressBarTellsTheRateAndADumbTerminalGetsNoEscapes)
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    const QString command =
+        QStringLiteral("'%1' -o '%2' '%3' '%4'")
+            .arg(program, out, photoFixture("Nikon_D70.jpg"), photoFixture("landscape_1.jpg"));
+    for (const char *term : {"dumb", "xterm"}) {
+        const ProgramRun result =
+            runProgram(script, {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")}, {},
+                       {{QStringLiteral("TERM"), QString::fromLatin1(term)}});
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0) << term;
+        EXPECT_TRUE(result.out.contains(QStringLiteral("photos/s, 0:0")))
+            << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral(" elapsed"))) << term;
+        EXPECT_EQ(result.out.contains(QLatin1Char('\033')), qstrcmp(term, "dumb") != 0) << term;
+    }
+}
+
 TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
 {
     const ProgramRun result =
