@@ -73,7 +73,8 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("report")},
          "FILE",
          "append one JSON line per photo to FILE (source, position, output, status, error, "
-         "seconds)"},
+         "seconds) and one summary line at the end of the run (\"record\":\"run\": run id, "
+         "host, shard, start and end, counts, exit status)"},
         {{QStringLiteral("extensions")},
          "LIST",
          "extensions a folder import takes (default \".jpg;.jpeg;.png;.tiff;.tif;.gif;.bmp;\")"},

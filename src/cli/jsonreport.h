@@ -23,9 +23,11 @@ public:
     // undecodable ones escaped reversibly; it has no place in the list (0).
     void photoRefused(const QByteArray &source, const QString &error);
 
-private:
+    // Appends one line (a JSON object without its newline), such as the
+    // run's summary.
     void writeLine(const QByteArray &line);
 
+private:
     QFile m_file;
     bool m_warned = false;
 };

@@ -11,6 +11,7 @@
 #include "cli/batchcommand.h"
 #include "cli/bytename.h"
 #include "cli/exitstatus.h"
+#include "cli/reportsummary.h"
 #include "cli/standardstreams.h"
 #include "consolereporter.h"
 #include "document/settingslibrary.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <climits>
@@ -274,6 +276,7 @@ int main(int argc, char **argv)
     });
 
     int exitCode = 0;
+    const QDateTime started = QDateTime::currentDateTimeUtc();
     QObject::connect(&runner, &BatchRunner::finished, &app, [&](const RunReport &report) {
         RunReport told = report;
         if (undecodable > 0) {
@@ -292,6 +295,21 @@ int main(int argc, char **argv)
                 exitCode = ExitStatus::kIncomplete;
             }
         }
+        RunSummary line;
+        line.runId = newRunId();
+        line.host = QSysInfo::machineHostName();
+        if (setup.shard) {
+            line.shardIndex = setup.shard->index;
+            line.shardCount = setup.shard->count;
+        }
+        line.started = started;
+        line.ended = QDateTime::currentDateTimeUtc();
+        line.report = told;
+        line.leftOut = std::max(0, told.unchecked - setup.otherShardPhotos);
+        line.exitStatus = exitCode;
+        jsonReport.writeLine(runSummaryLine(line));
+        if (jsonReport.writeFailed() && exitCode != ExitStatus::kInterrupted)
+            exitCode = ExitStatus::kIncomplete;
         QCoreApplication::exit(exitCode);
     });
 

@@ -94,6 +94,7 @@ protected:
         return files;
     }
 
+    // The photo lines of a report; each run's closing summary line is left out.
     static QList<QJsonObject> reportLines(const QString &path)
     {
         QFile file(path);
@@ -101,8 +102,11 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return lines;
         for (const QByteArray &line : file.readAll().split('\n')) {
-            if (!line.isEmpty())
-                lines << QJsonDocument::fromJson(line).object();
+            if (line.isEmpty())
+                continue;
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (!object.contains(QStringLiteral("record")))
+                lines << object;
         }
         return lines;
     }

@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -236,6 +239,48 @@ TEST_F(OrliskBatch, TheProgressBarTellsTheRateAndADumbTerminalGetsNoEscapes)
         EXPECT_TRUE(result.out.contains(QStringLiteral(" elapsed"))) << term;
         EXPECT_EQ(result.out.contains(QLatin1Char('\033')), qstrcmp(term, "dumb") != 0) << term;
     }
+}
+
+TEST_F(OrliskBatch, TheReportEndsWithASummaryLineThatSaysWhichRunItWas)
+{
+    const QString report = dir.path() + QStringLiteral("/report.jsonl");
+    const QStringList arguments = {QStringLiteral("-o"),
+                                   out,
+                                   QStringLiteral("--report"),
+                                   report,
+                                   QStringLiteral("--shard"),
+                                   QStringLiteral("1/2"),
+                                   photoFixture("Nikon_D70.jpg"),
+                                   photoFixture("landscape_1.jpg"),
+                                   broken};
+    EXPECT_EQ(run(arguments).exitCode, 1);
+    EXPECT_EQ(run(arguments).exitCode, 1);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QJsonObject> runs;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.value(QStringLiteral("record")).toString() == QStringLiteral("run"))
+            runs << object;
+    }
+    ASSERT_EQ(runs.size(), 2);
+    for (const QJsonObject &summary : runs) {
+        EXPECT_EQ(summary.value(QStringLiteral("shard")).toString(), QStringLiteral("1/2"));
+        EXPECT_EQ(summary.value(QStringLiteral("host")).toString(), QSysInfo::machineHostName());
+        EXPECT_EQ(summary.value(QStringLiteral("written")).toInt(), 1);
+        EXPECT_EQ(summary.value(QStringLiteral("failed")).toInt(), 1);
+        EXPECT_EQ(summary.value(QStringLiteral("exitStatus")).toInt(), 1);
+        EXPECT_EQ(summary.value(QStringLiteral("outcome")).toString(), QStringLiteral("completed"));
+        const QDateTime started = QDateTime::fromString(
+            summary.value(QStringLiteral("started")).toString(), Qt::ISODateWithMs);
+        const QDateTime ended = QDateTime::fromString(
+            summary.value(QStringLiteral("ended")).toString(), Qt::ISODateWithMs);
+        ASSERT_TRUE(started.isValid() && ended.isValid());
+        EXPECT_LE(started, ended);
+        EXPECT_GE(summary.value(QStringLiteral("seconds")).toDouble(), 0.0);
+    }
+    EXPECT_NE(runs.at(0).value(QStringLiteral("run")).toString(),
+              runs.at(1).value(QStringLiteral("run")).toString());
 }
 
 TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
