@@ -119,6 +119,10 @@ void addOptions(QCommandLineParser &parser)
                                    QStringLiteral("print the options for shell completion"));
     listOptions.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(listOptions);
+    QCommandLineOption listSettings(QStringLiteral("list-settings"),
+                                    QStringLiteral("print the settings library's names"));
+    listSettings.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(listSettings);
     parser.addPositionalArgument(
         QStringLiteral("PHOTO|FOLDER"),
         QStringLiteral("photos and folders to watermark, in this order; - as the only "
@@ -264,6 +268,10 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
     }
     if (parser.isSet(QStringLiteral("list-options"))) {
         command.action = BatchCommand::Action::ListOptions;
+        return BatchCommandParse{command, QString()};
+    }
+    if (parser.isSet(QStringLiteral("list-settings"))) {
+        command.action = BatchCommand::Action::ListSettings;
         return BatchCommandParse{command, QString()};
     }
 

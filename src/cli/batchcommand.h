@@ -10,7 +10,7 @@
 #include <optional>
 
 struct BatchCommand {
-    enum class Action { Run, Help, Version, ListOptions };
+    enum class Action { Run, Help, Version, ListOptions, ListSettings };
     Action action = Action::Run;
 
     QString setting;               // a settings-library name or an .ors file

@@ -109,6 +109,13 @@ int main(int argc, char **argv)
         std::fputs(batchCommandOptionList().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (command.action == BatchCommand::Action::ListSettings) {
+        // For shell completion: one name a line, nothing when there is no library.
+        const std::optional<QStringList> names = SettingsLibrary::user().list();
+        for (const QString &name : names.value_or(QStringList()))
+            std::printf("%s\n", name.toLocal8Bit().constData());
+        return 0;
+    }
     if (command.action == BatchCommand::Action::Version) {
         std::printf("orlisk-batch %s\n", ORLISK_VERSION);
         return 0;
