@@ -123,7 +123,7 @@ void importFolder(const BatchCommand &command, const QString &path, ImageList &l
 }
 
 bool fillList(const BatchCommand &command, ImageList &list, QStringList &missing,
-              QList<QByteArray> &undecodable, QString *error)
+              QStringList &missingListed, QList<QByteArray> &undecodable, QString *error)
 {
     // A missing photo is named and fails in its turn, as a listed one does;
     // the others are still written.
@@ -145,10 +145,14 @@ bool fillList(const BatchCommand &command, ImageList &list, QStringList &missing
         // A listed photo that is missing keeps its place and fails in its
         // turn: every shard must see the same list, whenever it starts.
         for (const QString &path : std::as_const(listed)) {
-            if (QFileInfo(path).isDir())
+            const QFileInfo info(path);
+            if (info.isDir()) {
                 importFolder(command, path, list, undecodable);
-            else
+            } else {
+                if (!info.exists() && !info.isSymLink())
+                    missingListed.append(path);
                 list.AddImage(path);
+            }
         }
     }
     if (list.isEmpty() && undecodable.isEmpty()) {
@@ -212,7 +216,8 @@ bool prepareBatch(const BatchCommand &command, BatchSetup &setup, QString *error
     setup.watermarks.filterNumber = setup.document.selectedFilter;
     if (!loadCopyright(command, setup.document, setup.watermarks.copyright, error))
         return false;
-    if (!fillList(command, setup.list, setup.missingInputs, setup.undecodablePhotos, error))
+    if (!fillList(command, setup.list, setup.missingInputs, setup.missingListed,
+                  setup.undecodablePhotos, error))
         return false;
     if (!selectShard(command, setup, error))
         return false;

@@ -21,6 +21,8 @@ struct BatchSetup {
     // Photos named on the command line that did not exist when it was read:
     // each keeps its place and fails in its turn.
     QStringList missingInputs;
+    // Photos of the --files-from list that did not exist when it was read.
+    QStringList missingListed;
     // Photos whose names are not UTF-8, which cannot be opened: each is told
     // and counted as failed. The caller may add those named on the command
     // line before prepareBatch().

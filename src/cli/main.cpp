@@ -248,13 +248,15 @@ int main(int argc, char **argv)
     // A photo that was missing when the command line was read never existed
     // for this run: it is told so, not that it "no longer exists".
     QString pipedOutput; // with -o -: the file to send to standard output
-    const QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
+    QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
+    for (const QString &path : std::as_const(setup.missingListed))
+        missingInputs.insert(path);
     QObject::connect(
         &runner, &BatchRunner::photoFinished, &app, [&](int row, const PhotoOutcome &outcome) {
             const QString path = setup.list.at(row).ImagePath;
             PhotoOutcome told = outcome;
             if (!told.success && missingInputs.contains(path) && !QFileInfo::exists(path)) {
-                told.errorMessage = QStringLiteral("No such photo or folder: %1").arg(path);
+                told.errorMessage = QStringLiteral("No such photo: %1").arg(path);
                 setup.list[row].ErrorMessage = told.errorMessage;
             }
             if (pipeOut && !told.outputPath.isEmpty()) {

@@ -134,7 +134,16 @@ TEST_F(OrliskBatch, AMissingPhotoIsNamedTheOthersWrittenAndTheStatusTellsBadPhot
     QFile lines(report);
     ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
     const QByteArray text = lines.readAll();
-    EXPECT_TRUE(text.contains("\"error\":\"No such photo or folder: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"error\":\"No such photo: ")) << text.toStdString();
+
+    // A listed photo that never existed is not one that "no longer exists".
+    const QString list = writeFile(QStringLiteral("list.txt"), QFile::encodeName(missing));
+    result = run({QStringLiteral("-o"), out, QStringLiteral("--files-from"), list});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("No such photo: ") + missing))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("no longer exists")))
+        << result.err.toStdString();
 
     result = run({QStringLiteral("-o"), out, QStringLiteral("--max-failures"), QStringLiteral("1"),
                   missing, photo});
