@@ -1,5 +1,17 @@
 #include "cli/exitstatus.h"
 
+#include <cerrno>
+#include <cstring>
+
+bool isStorageFailure(const QString &errorMessage)
+{
+    for (const int error : {ENOSPC, EDQUOT, EROFS, EIO}) {
+        if (errorMessage.contains(QString::fromLocal8Bit(std::strerror(error))))
+            return true;
+    }
+    return false;
+}
+
 int exitStatusOf(const RunEnd &end)
 {
     const RunReport &report = end.report;
@@ -7,7 +19,7 @@ int exitStatusOf(const RunEnd &end)
         return ExitStatus::kInterrupted;
     // What no rerun of the same photos can mend comes after what a retry can.
     if (report.outcome == RunReport::Outcome::Stopped || end.reportWriteFailed ||
-        !report.pdfError.isEmpty() || report.metadataSkipped)
+        end.storageFailures > 0 || !report.pdfError.isEmpty() || report.metadataSkipped)
         return ExitStatus::kIncomplete;
     // A photo written without its metadata is as unusable as one not written.
     const int bad = report.failed + report.metadataFailed;
@@ -28,7 +40,8 @@ QString exitStatusTable()
         "    2  bad usage, or a setting, options, list or copyright file that cannot be\n"
         "       read, a logo that cannot be read, or no photo found: nothing was run\n"
         "    3  could not finish: the output folder or the report cannot be written,\n"
-        "       ExifTool is missing, the combined PDF was not written, or the run\n"
-        "       stopped after three failures in a row; a retry may help\n"
+        "       the disk is full, read-only or fails, ExifTool is missing, the\n"
+        "       combined PDF was not written, or the run stopped after three failures\n"
+        "       in a row; a retry may help\n"
         "  130  interrupted (the photos in flight are finished first)\n");
 }

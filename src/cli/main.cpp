@@ -248,6 +248,7 @@ int main(int argc, char **argv)
     // A photo that was missing when the command line was read never existed
     // for this run: it is told so, not that it "no longer exists".
     QString pipedOutput; // with -o -: the file to send to standard output
+    int storageFailures = 0;
     QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
     for (const QString &path : std::as_const(setup.missingListed))
         missingInputs.insert(path);
@@ -263,6 +264,8 @@ int main(int argc, char **argv)
                 pipedOutput = told.outputPath;
                 told.outputPath = QStringLiteral("-");
             }
+            if (!told.success && isStorageFailure(told.errorMessage))
+                ++storageFailures;
             jsonReport.photoFinished(path, row + 1, told);
         });
     QObject::connect(&runner, &BatchRunner::progress, &app,
@@ -294,7 +297,8 @@ int main(int argc, char **argv)
         }
         reporter.summary(told,
                          pipeOut ? QStringLiteral("standard output") : setup.options.OutputPath);
-        exitCode = exitStatusOf(RunEnd{told, jsonReport.writeFailed(), command.maxFailures});
+        exitCode = exitStatusOf(
+            RunEnd{told, jsonReport.writeFailed(), command.maxFailures, storageFailures});
         if (pipeOut && report.outcome == RunReport::Outcome::Completed) {
             const QString file = report.pdfPath.isEmpty() ? pipedOutput : report.pdfPath;
             QString reason;

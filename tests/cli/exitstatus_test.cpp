@@ -29,6 +29,14 @@ TEST(ExitStatus, TellsBadPhotosFromARunThatCouldNotFinish)
         {"stopped after failures", O::Stopped, 3, 0, false, false, false, 10, 3},
         {"interrupted", O::Cancelled, 1, 0, true, false, true, 0, 130},
     };
+    RunEnd full;
+    full.report.failed = 1;
+    full.report.ProcessResult = false;
+    full.maxFailures = 5;
+    full.storageFailures = 1;
+    EXPECT_EQ(exitStatusOf(full), ExitStatus::kIncomplete) << "a full disk";
+    EXPECT_TRUE(isStorageFailure(QStringLiteral("Cannot write x.jpg: No space left on device")));
+    EXPECT_FALSE(isStorageFailure(QStringLiteral("Premature end of JPEG file")));
     for (const Case &c : cases) {
         RunEnd end;
         end.report.outcome = c.outcome;

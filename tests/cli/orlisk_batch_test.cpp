@@ -493,9 +493,8 @@ TEST_F(OrliskBatch, AFullDiskFailsThePhotosItCutsShortAndLeavesOnlyWholeFiles)
         const ProgramRun result = run(c.options + QStringList{QStringLiteral("-o"), disk} + photos);
         const QString said = result.out + result.err;
         const QString name = c.options.join(QLatin1Char(' '));
-        // Photos cut short are failed photos; a combined PDF not written is a
-        // run that could not finish.
-        EXPECT_EQ(result.exitCode, c.combined ? 3 : 1) << name.toStdString() << said.toStdString();
+        // A full disk is a run that could not finish, not bad photos.
+        EXPECT_EQ(result.exitCode, 3) << name.toStdString() << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("No space left on device")))
             << name.toStdString() << said.toStdString();
         const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
