@@ -1,5 +1,7 @@
 #include "cli/bytename.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -160,5 +162,24 @@ QList<QByteArray> photosWithUndecodableNames(const QByteArray &folder, bool recu
         wanted << extension.trimmed().toLower();
     QList<QByteArray> found;
     collect(folder, recursive, !isUtf8Name(folder), wanted, found);
+    return found;
+}
+
+QList<QByteArray> takeUndecodableInputs(const QList<QByteArray> &arguments, QStringList &inputs,
+                                        bool recursive, const QString &extensions)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &raw : arguments) {
+        struct stat info {};
+        if (isUtf8Name(raw) || ::stat(raw.constData(), &info) != 0 ||
+            !inputs.removeOne(QString::fromLocal8Bit(raw)))
+            continue;
+        const QByteArray path =
+            raw.startsWith('/') ? raw : QFile::encodeName(QDir::currentPath()) + '/' + raw;
+        if (S_ISDIR(info.st_mode))
+            found += photosWithUndecodableNames(path, recursive, extensions);
+        else
+            found.append(path);
+    }
     return found;
 }

@@ -24,3 +24,10 @@ QByteArray jsonStringOfBytes(const QByteArray &bytes);
 // not followed.
 QList<QByteArray> photosWithUndecodableNames(const QByteArray &folder, bool recursive,
                                              const QString &extensions);
+
+// The photos named by the raw command-line `arguments` (the program's name
+// left out) that are not UTF-8 and exist, as absolute paths, with the photos
+// with such names below the folders among them. Each is removed from
+// `inputs`, where Qt holds it as a look-alike that does not exist.
+QList<QByteArray> takeUndecodableInputs(const QList<QByteArray> &arguments, QStringList &inputs,
+                                        bool recursive, const QString &extensions);

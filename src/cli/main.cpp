@@ -30,7 +30,6 @@
 #include <climits>
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -127,19 +126,11 @@ int main(int argc, char **argv)
     // UTF-8 reach Qt only as look-alikes that do not exist: they are taken
     // from the raw arguments instead, told and counted.
     BatchCommand runCommand = command;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray raw(argv[i]);
-        struct stat info {};
-        if (isUtf8Name(raw) || ::stat(raw.constData(), &info) != 0 ||
-            !runCommand.inputs.removeOne(QString::fromLocal8Bit(raw)))
-            continue;
-        if (S_ISDIR(info.st_mode))
-            setup.undecodablePhotos +=
-                photosWithUndecodableNames(raw, command.recursive, command.extensions);
-        else
-            setup.undecodablePhotos.append(
-                raw.startsWith('/') ? raw : QFile::encodeName(QDir::currentPath()) + '/' + raw);
-    }
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    setup.undecodablePhotos =
+        takeUndecodableInputs(arguments, runCommand.inputs, command.recursive, command.extensions);
     // Pipes: the photo from standard input and the output to standard
     // output pass through a scratch folder of this run.
     QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));

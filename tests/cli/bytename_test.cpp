@@ -58,3 +58,29 @@ TEST(ByteName, FindsThePhotosAFolderImportCannotReach)
               QList<QByteArray>({root + "/caf\xe9.jpg", root + "/sub/d\xe9j\xe0.JPG",
                                  root + "/\xe9t\xe9/plain.png"}));
 }
+
+TEST(ByteName, TakesUndecodableInputsFromTheRawArguments)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray photo = root + "/caf\xe9.jpg";
+    const QByteArray folder = root + "/\xe9t\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    for (const QByteArray &path : {photo, folder + "/a.jpg"}) {
+        FILE *file = std::fopen(path.constData(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    const QByteArray gone = root + "/gon\xe9.jpg";
+    const QByteArray plain = root + "/plain.jpg";
+    QStringList inputs;
+    for (const QByteArray &raw : {photo, folder, gone, plain})
+        inputs << QString::fromLocal8Bit(raw);
+    const QList<QByteArray> found =
+        takeUndecodableInputs({QByteArray("-o"), QByteArray("out"), photo, folder, gone, plain},
+                              inputs, false, QStringLiteral(".jpg;"));
+    EXPECT_EQ(found, QList<QByteArray>({photo, folder + "/a.jpg"}));
+    // What does not exist stays, to fail as missing; plain names stay too.
+    EXPECT_EQ(inputs, QStringList({QString::fromLocal8Bit(gone), QString::fromLocal8Bit(plain)}));
+}
