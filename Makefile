@@ -5,12 +5,22 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 CMAKE_FLAGS ?=
 
+# Debian's hardening flags (stack protector, _FORTIFY_SOURCE, format checks,
+# full RELRO) for the build that tests are run on and the package is made
+# from; the sanitizer build keeps its own.
+DEB_BUILD_MAINT_OPTIONS ?= hardening=+all
+buildflag = $(shell DEB_BUILD_MAINT_OPTIONS=$(DEB_BUILD_MAINT_OPTIONS) dpkg-buildflags --get $(1) 2>/dev/null)
+HARDENING_FLAGS = -DCMAKE_C_FLAGS="$(call buildflag,CPPFLAGS) $(call buildflag,CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(call buildflag,CPPFLAGS) $(call buildflag,CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(call buildflag,LDFLAGS)" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$(call buildflag,LDFLAGS)"
+
 export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps build check package package-check test asan tsan fuzz-smoke format format-check run bench clean
+.PHONY: all deps build check package package-check container-check test asan tsan fuzz-smoke format format-check run bench clean
 
 # The default target only builds.
 all: build
@@ -19,7 +29,7 @@ deps:
 	./scripts/install-deps.sh
 
 build:
-	cmake -S . -B $(BUILD) -DORLISK_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DORLISK_WERROR=ON $(HARDENING_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Build and run the test suite, without installing anything.
@@ -34,6 +44,11 @@ package: build
 # programs and lintian. For CI machines (it needs root or sudo).
 package-check: build
 	./scripts/check-package.sh $(BUILD)
+
+# The container example's build stage, reproduced without a container engine
+# from exactly what it copies, and the program it installs run once.
+container-check:
+	./scripts/check-container-build.sh
 
 # The desktop application is built too and its tests run offscreen, so the
 # threaded preview runs under the sanitizers as well.
@@ -66,12 +81,13 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # Install, build, and pass every test: the plain build, the Debian package
-# installed and checked, the sanitizer build, a short fuzzing run and the
+# installed and checked, the container's build stage, the sanitizer build, a short fuzzing run and the
 # formatting check.
 test: deps
 	$(MAKE) format-check
 	$(MAKE) check
 	$(MAKE) package-check
+	$(MAKE) container-check
 	$(MAKE) asan
 	$(MAKE) fuzz-smoke
 

@@ -2,6 +2,7 @@
 
 #include "batch/failurereasons.h"
 #include "batch/failurestreak.h"
+#include "batch/resourcelimits.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -63,7 +64,7 @@ BatchRunner::~BatchRunner()
 void BatchRunner::setMaxInFlight(int photos)
 {
     m_requestedInFlight = photos;
-    const int cores = std::max(1, QThread::idealThreadCount());
+    const int cores = processResourceLimits().cores();
     m_maxInFlight =
         photos > 0 ? photos : std::max(1, int(cores / std::max(1.0, threadsPerPhoto())));
     // Photos in flight are bounded by dispatch; the pool also runs the
@@ -73,7 +74,7 @@ void BatchRunner::setMaxInFlight(int photos)
 
 int BatchRunner::runCores() const
 {
-    return m_requestedInFlight > 0 ? m_requestedInFlight : std::max(1, QThread::idealThreadCount());
+    return m_requestedInFlight > 0 ? m_requestedInFlight : processResourceLimits().cores();
 }
 
 void BatchRunner::setThreadsPerPhoto(double threads)

@@ -2,6 +2,7 @@
 
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftoolprocess.h"
+#include "batch/resourcelimits.h"
 #include "batch/scratchfolder.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ ExifToolTransfer::ExifToolTransfer(const QString &executable, int maxProcesses)
     // Each process is a perl interpreter doing mostly file I/O; a handful keeps
     // up with the encoders without crowding the machine.
     m_maxProcesses =
-        maxProcesses > 0 ? maxProcesses : std::clamp(QThread::idealThreadCount() / 2, 1, 8);
+        maxProcesses > 0 ? maxProcesses : std::clamp(processResourceLimits().cores() / 2, 1, 8);
 }
 
 ExifToolTransfer::~ExifToolTransfer()

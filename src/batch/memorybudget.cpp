@@ -3,6 +3,7 @@
 #include "batch/photodecoder.h"
 #include "batch/photoformat.h"
 #include "batch/regularfile.h"
+#include "batch/resourcelimits.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -97,18 +98,14 @@ int64_t MemoryBudget::peak() const
 
 int64_t MemoryBudget::defaultCapacity()
 {
-    QFile meminfo(QStringLiteral("/proc/meminfo"));
-    int64_t available = 0;
-    if (meminfo.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> lines = meminfo.readAll().split('\n');
-        for (const QByteArray &line : lines) {
-            if (line.startsWith("MemAvailable:")) {
-                const QList<QByteArray> fields = line.simplified().split(' ');
-                if (fields.size() >= 2)
-                    available = fields.at(1).toLongLong() * 1024;
-            }
-        }
-    }
+    return capacityFor(processResourceLimits());
+}
+
+int64_t MemoryBudget::capacityFor(const ResourceLimits &limits)
+{
+    // The system's free memory, or what the cgroup's limit leaves if less:
+    // a pod must not plan for the node's memory.
+    int64_t available = limits.availableMemory();
     if (available <= 0)
         available = int64_t(4) << 30;
     return std::max(available / 2, kMinimumCapacity);

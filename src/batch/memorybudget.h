@@ -11,6 +11,8 @@
 #include <mutex>
 #include <set>
 
+struct ResourceLimits;
+
 class MemoryBudget {
 public:
     explicit MemoryBudget(int64_t capacityBytes);
@@ -29,8 +31,10 @@ public:
     int waiting() const;
     int64_t peak() const;
 
-    // Half the memory the system has available now (at least 256 MiB).
+    // Half the memory the system has available now (at least 256 MiB), or
+    // of what the cgroup's limit leaves when that is less.
     static int64_t defaultCapacity();
+    static int64_t capacityFor(const ResourceLimits &limits);
     // What decoding, rendering, scaling and encoding the photo at `path` may
     // hold at once, from the pixel size its header declares: for a JPEG
     // decoded with a DCT `reduction` of 2, 4 or 8, the size it is decoded at.

@@ -1,11 +1,13 @@
 #include "cli/batchcommand.h"
 
+#include "cli/exitstatus.h"
 #include "document/filereference.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <climits>
 
 namespace {
 
@@ -21,7 +23,9 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("s"), QStringLiteral("setting")},
          "NAME|FILE",
          "watermark setting: a name in the settings library or a path to an .ors file"},
-        {{QStringLiteral("o"), QStringLiteral("output")}, "DIR", "output folder"},
+        {{QStringLiteral("o"), QStringLiteral("output")},
+         "DIR",
+         "output folder; - writes the one output to standard output, with its metadata"},
         {{QStringLiteral("output-settings")},
          "FILE",
          "output options from an OutputSettings.xml file (flags given as well override it)"},
@@ -69,7 +73,8 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("report")},
          "FILE",
          "append one JSON line per photo to FILE (source, position, output, status, error, "
-         "seconds)"},
+         "seconds) and one summary line at the end of the run (\"record\":\"run\": run id, "
+         "host, shard, start and end, counts, exit status)"},
         {{QStringLiteral("extensions")},
          "LIST",
          "extensions a folder import takes (default: those of every format read: JPEG, PNG, "
@@ -81,10 +86,18 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("stop-on-failures")},
          nullptr,
          "stop when three photos in a row fail (default: go on)"},
+        {{QStringLiteral("max-failures")},
+         "N",
+         "exit with 0 when at most N photos failed (default 0): a shard with a few bad photos "
+         "is done, and its report names them"},
         {{QStringLiteral("allow-missing-logo")},
          nullptr,
          "run even when a logo of the setting cannot be read (it is left off)"},
         {{QStringLiteral("quiet")}, nullptr, "print only failures and the summary"},
+        {{QStringLiteral("verbose")},
+         nullptr,
+         "say what the run plans for: cores and memory, with the cgroup limits and CPU "
+         "affinity found"},
         {{QStringLiteral("h"), QStringLiteral("help")}, nullptr, "show this help"},
         {{QStringLiteral("version")}, nullptr, "show the version"},
     };
@@ -107,9 +120,15 @@ void addOptions(QCommandLineParser &parser)
                                    QStringLiteral("print the options for shell completion"));
     listOptions.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(listOptions);
-    parser.addPositionalArgument(QStringLiteral("PHOTO|FOLDER"),
-                                 QStringLiteral("photos and folders to watermark, in this order"),
-                                 QStringLiteral("PHOTO|FOLDER..."));
+    QCommandLineOption listSettings(QStringLiteral("list-settings"),
+                                    QStringLiteral("print the settings library's names"));
+    listSettings.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(listSettings);
+    parser.addPositionalArgument(
+        QStringLiteral("PHOTO|FOLDER"),
+        QStringLiteral("photos and folders to watermark, in this order; - as the only "
+                       "photo reads it from standard input"),
+        QStringLiteral("PHOTO|FOLDER..."));
 }
 
 std::optional<int64_t> wholeNumber(const QString &text, int64_t low, int64_t high)
@@ -252,6 +271,10 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
         command.action = BatchCommand::Action::ListOptions;
         return BatchCommandParse{command, QString()};
     }
+    if (parser.isSet(QStringLiteral("list-settings"))) {
+        command.action = BatchCommand::Action::ListSettings;
+        return BatchCommandParse{command, QString()};
+    }
 
     command.setting = parser.value(QStringLiteral("setting"));
     command.outputFolder = parser.value(QStringLiteral("output"));
@@ -260,6 +283,7 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
     command.exifTool = parser.value(QStringLiteral("exiftool"));
     command.recursive = parser.isSet(QStringLiteral("recursive"));
     command.quiet = parser.isSet(QStringLiteral("quiet"));
+    command.verbose = parser.isSet(QStringLiteral("verbose"));
     command.stopOnRepeatedFailures = parser.isSet(QStringLiteral("stop-on-failures"));
     command.allowMissingLogos = parser.isSet(QStringLiteral("allow-missing-logo"));
     command.dontEnlarge = parser.isSet(QStringLiteral("dont-enlarge"));
@@ -298,6 +322,12 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
         if (!jobs)
             return refuse(QStringLiteral("--jobs takes a number of photos from 1 to 1024."));
         command.jobs = int(*jobs);
+    }
+    if (parser.isSet(QStringLiteral("max-failures"))) {
+        const auto most = wholeNumber(parser.value(QStringLiteral("max-failures")), 0, INT_MAX);
+        if (!most)
+            return refuse(QStringLiteral("--max-failures takes a number of photos from 0 up."));
+        command.maxFailures = int(*most);
     }
     if (parser.isSet(QStringLiteral("format"))) {
         command.format = formatValue(parser.value(QStringLiteral("format")));
@@ -379,12 +409,13 @@ QString batchCommandHelp()
         "read are named on standard error; a logo that cannot be read stops the\n"
         "program unless --allow-missing-logo is given. A relative logo path is read\n"
         "from the folder of the setting file that names it.\n"
-        "\nExit status: 0 when every photo was written with its metadata, or skipped;\n"
-        "1 when some failed, were written without their metadata, or the combined\n"
-        "PDF or the report could not be written; 2 for bad usage, unreadable\n"
-        "setting, options or list files, a logo that cannot be read, or when no\n"
-        "photo was found; 130 when interrupted (the photos in flight are finished\n"
-        "first).\n");
+        "\nPipes: - as the only photo reads it from standard input (its format from\n"
+        "its first bytes, named stdin.EXT), and -o - writes the single output to\n"
+        "standard output, metadata included; the summary then goes to standard error.\n"
+        "\nA photo named on the command line that does not exist is named on\n"
+        "standard error and fails in its turn, like a missing photo of a list; the\n"
+        "others are written.\n\n");
+    text += exitStatusTable();
     return text;
 }
 

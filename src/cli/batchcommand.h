@@ -11,7 +11,7 @@
 #include <optional>
 
 struct BatchCommand {
-    enum class Action { Run, Help, Version, ListOptions };
+    enum class Action { Run, Help, Version, ListOptions, ListSettings };
     Action action = Action::Run;
 
     QString setting;               // a settings-library name or an .ors file
@@ -30,7 +30,9 @@ struct BatchCommand {
     QString extensions = ImageList::allFormatsExtensionList(); // every format read
     int jobs = 0;                                              // 0: all cores
     bool quiet = false;
+    bool verbose = false; // say what the run found and plans for
     bool stopOnRepeatedFailures = false;
+    int maxFailures = 0;            // failed photos a run may have and still count as done
     bool allowMissingLogos = false; // run even when a logo cannot be read
 
     // Output options given as flags; each overrides the output settings file.

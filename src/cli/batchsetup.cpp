@@ -2,6 +2,8 @@
 
 #include "batch/startchecks.h"
 #include "batch/visiblepath.h"
+#include "cli/bytename.h"
+#include "cli/folderproblem.h"
 #include "document/copyrightfile.h"
 #include "document/filereference.h"
 #include "document/logopaths.h"
@@ -85,7 +87,8 @@ bool loadCopyright(const BatchCommand &command, const WatermarkDocument &documen
     return true;
 }
 
-bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QString *error)
+bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, bool *outputFailed,
+                       QString *error)
 {
     OutputOptions base;
     if (!command.outputSettings.isEmpty()) {
@@ -105,6 +108,16 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QStr
         options.OutputPath = QDir::cleanPath(QFileInfo(options.OutputPath).absoluteFilePath());
         options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
     }
+    // A folder that cannot be made or written is told with the system's
+    // reason; the dialog's words would only say that it is not accessible.
+    if (!options.OutputPath.isEmpty()) {
+        const QString problem = outputFolderProblem(options.OutputPath);
+        if (!problem.isEmpty()) {
+            *outputFailed = true;
+            return fail(error, QStringLiteral("The output folder %1 cannot be written: %2")
+                                   .arg(options.OutputPath, problem));
+        }
+    }
     const std::optional<StartCheckFailure> failure = CheckOutputOptions(options);
     if (failure)
         return fail(error, failure->message + QStringLiteral(": ") + failure->informativeText +
@@ -112,22 +125,36 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, QStr
     return true;
 }
 
-bool fillList(const BatchCommand &command, const OutputOptions &options, ImageList &list,
-              QStringList *notes, QString *error)
+void importFolder(const BatchCommand &command, const QString &path, ImageList &list,
+                  QList<QByteArray> &undecodable)
 {
+    list.ImportImagesFromFolder(path, command.recursive, command.extensions);
+    undecodable +=
+        photosWithUndecodableNames(QFile::encodeName(path), command.recursive, command.extensions);
+}
+
+bool fillList(const BatchCommand &command, const OutputOptions &options, BatchSetup &setup,
+              QString *error)
+{
+    ImageList &list = setup.list;
+    QStringList &missing = setup.missingInputs;
+    QStringList &missingListed = setup.missingListed;
+    QList<QByteArray> &undecodable = setup.undecodablePhotos;
     // Outputs of an earlier run inside an input folder are no photos.
     if (command.recursive)
         list.setExcludedFolder(options.OutputPath);
+    // A missing photo is named and fails in its turn, as a listed one does;
+    // the others are still written.
     for (const QString &input : command.inputs) {
         const QFileInfo info(input);
         const QString path = QDir::cleanPath(info.absoluteFilePath());
-        if (info.isDir())
-            list.ImportImagesFromFolder(path, command.recursive, command.extensions);
-        else if (info.exists())
+        if (info.isDir()) {
+            importFolder(command, path, list, undecodable);
+        } else {
+            if (!info.exists() && !info.isSymLink())
+                missing.append(path);
             list.AddImage(path);
-        else
-            return fail(error,
-                        QStringLiteral("No such photo or folder: %1").arg(visiblePath(input)));
+        }
     }
     if (!command.filesFrom.isEmpty()) {
         QStringList listed;
@@ -136,17 +163,21 @@ bool fillList(const BatchCommand &command, const OutputOptions &options, ImageLi
         // A listed photo that is missing keeps its place and fails in its
         // turn: every shard must see the same list, whenever it starts.
         for (const QString &path : std::as_const(listed)) {
-            if (QFileInfo(path).isDir())
-                list.ImportImagesFromFolder(path, command.recursive, command.extensions);
-            else
+            const QFileInfo info(path);
+            if (info.isDir()) {
+                importFolder(command, path, list, undecodable);
+            } else {
+                if (!info.exists() && !info.isSymLink())
+                    missingListed.append(path);
                 list.AddImage(path);
+            }
         }
     }
     if (list.excludedFolderMet())
-        *notes << QStringLiteral("The output folder %1 is inside an input folder; its files "
-                                 "were left out of the photos.")
-                      .arg(visiblePath(options.OutputPath));
-    if (list.isEmpty()) {
+        setup.notes << QStringLiteral("The output folder %1 is inside an input folder; its files "
+                                      "were left out of the photos.")
+                           .arg(visiblePath(options.OutputPath));
+    if (list.isEmpty() && undecodable.isEmpty()) {
         QStringList sources = command.inputs;
         if (!command.filesFrom.isEmpty())
             sources << command.filesFrom;
@@ -208,9 +239,9 @@ bool prepareBatch(const BatchCommand &command, BatchSetup &setup, QString *error
     if (!loadCopyright(command, setup.document, setup.watermarks.copyright, error))
         return false;
     // The output folder first: the import leaves it out.
-    if (!loadOutputOptions(command, setup.options, error))
+    if (!loadOutputOptions(command, setup.options, &setup.failedToPrepareOutput, error))
         return false;
-    if (!fillList(command, setup.options, setup.list, &setup.notes, error))
+    if (!fillList(command, setup.options, setup, error))
         return false;
     if (!selectShard(command, setup, error))
         return false;

@@ -1,16 +1,18 @@
 #include "consolereporter.h"
 
 #include "batch/visiblepath.h"
+#include "cli/progressline.h"
 
 #include <QFileInfo>
 
-namespace {
-constexpr int kBarWidth = 30;
-}
-
 ConsoleReporter::ConsoleReporter(const ImageList &list, bool quiet, bool terminal)
-    : m_list(list), m_quiet(quiet), m_terminal(terminal)
+    : m_list(list), m_quiet(quiet), m_terminal(terminal),
+      // A dumb terminal has no "erase line": the bar is only overwritten.
+      m_dumbTerminal(qEnvironmentVariable("TERM") == QLatin1String("dumb"))
 {
+    for (const Image &entry : list.entries())
+        m_total += entry.ApplyWatermark ? 1 : 0;
+    m_clock.start();
 }
 
 void ConsoleReporter::printLine(FILE *stream, const QString &text)
@@ -26,7 +28,10 @@ void ConsoleReporter::clearBar()
 {
     if (!m_barShown)
         return;
-    std::fputs("\r\033[K", stderr);
+    if (m_dumbTerminal)
+        std::fputs(("\r" + QByteArray(m_barLength, ' ') + "\r").constData(), stderr);
+    else
+        std::fputs("\r\033[K", stderr);
     m_barShown = false;
 }
 
@@ -34,13 +39,10 @@ void ConsoleReporter::drawBar()
 {
     if (!m_terminal || m_quiet || m_maximum <= 0)
         return;
-    const int filled = int(kBarWidth * m_value / m_maximum);
-    QString bar = QStringLiteral("\r[") + QString(filled, QLatin1Char('#')) +
-                  QString(kBarWidth - filled, QLatin1Char('.')) +
-                  QStringLiteral("] %1/%2 photos").arg(m_value).arg(m_maximum);
-    if (m_failed > 0)
-        bar += QStringLiteral(", %1 failed").arg(m_failed);
-    std::fputs(bar.toLocal8Bit().constData(), stderr);
+    const QByteArray bar =
+        progressLine({m_done, m_total, m_failed, m_clock.elapsed()}).toLocal8Bit();
+    m_barLength = int(bar.size());
+    std::fputs(("\r" + bar).constData(), stderr);
     std::fflush(stderr);
     m_barShown = true;
 }
@@ -50,6 +52,7 @@ void ConsoleReporter::photoRecorded(int row)
     if (row < 0 || row >= m_list.size())
         return;
     const Image &entry = m_list.at(row);
+    ++m_done;
     if (entry.StsImage == ImageStatus::Failed) {
         ++m_failed;
         printLine(
@@ -70,6 +73,11 @@ void ConsoleReporter::photoRecorded(int row)
                                    entry.StsImage == ImageStatus::Skipped
                                        ? QStringLiteral(" (skipped: its output is there)")
                                        : QString()));
+    else if (m_barShown) {
+        // The counts changed: the bar follows at once.
+        clearBar();
+        drawBar();
+    }
 }
 
 void ConsoleReporter::progress(qint64 value, qint64 maximum)
@@ -131,6 +139,6 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
     if (!report.pdfPath.isEmpty())
         text += QStringLiteral("PDF: %1\n").arg(report.pdfPath);
     text += QStringLiteral("Output folder: %1\n").arg(outputFolder);
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
+    std::fputs(text.toLocal8Bit().constData(), m_summaryStream);
+    std::fflush(m_summaryStream);
 }

@@ -1,6 +1,7 @@
 #include "jsonreport.h"
 
 #include "batch/failurereasons.h"
+#include "cli/bytename.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -51,11 +52,28 @@ bool JsonReport::open(const QString &path, QString *error)
     return true;
 }
 
+void JsonReport::photoRefused(const QByteArray &source, const QString &error)
+{
+    PhotoOutcome outcome;
+    outcome.errorMessage = error;
+    // The empty source is the one unescaped "source":"" of the line: a quote
+    // inside a value is always escaped.
+    QByteArray text = line(QString(), 0, outcome);
+    text.replace(QByteArrayLiteral("\"source\":\"\""),
+                 QByteArrayLiteral("\"source\":") + jsonStringOfBytes(source));
+    writeLine(text);
+}
+
 void JsonReport::photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome)
+{
+    writeLine(line(source, position, outcome));
+}
+
+void JsonReport::writeLine(const QByteArray &line)
 {
     if (!m_file.isOpen())
         return;
-    const QByteArray text = line(source, position, outcome) + '\n';
+    const QByteArray text = line + '\n';
     // A line is there whole or not at all: a full disk that takes part of it
     // has the part cut off again, so a JSON-lines reader never meets half an
     // object.

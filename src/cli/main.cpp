@@ -2,11 +2,17 @@
 // as the desktop application.
 
 #include "batch/batchrunner.h"
+#include "batch/memorybudget.h"
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
+#include "batch/resourcelimits.h"
 #include "batch/runwarnings.h"
 #include "batchsetup.h"
 #include "cli/batchcommand.h"
+#include "cli/bytename.h"
+#include "cli/exitstatus.h"
+#include "cli/reportsummary.h"
+#include "cli/standardstreams.h"
 #include "consolereporter.h"
 #include "document/settingslibrary.h"
 #include "interruptwatcher.h"
@@ -14,7 +20,12 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <climits>
 
@@ -26,10 +37,6 @@
 #endif
 
 namespace {
-
-constexpr int kExitFailures = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
 
 ConsoleReporter *g_reporter = nullptr;
 
@@ -53,7 +60,14 @@ int usageError(const QString &text)
 {
     std::fprintf(stderr, "orlisk-batch: %s\nTry 'orlisk-batch --help' for more information.\n",
                  text.toLocal8Bit().constData());
-    return kExitUsage;
+    return ExitStatus::kUsage;
+}
+
+// The run cannot start for a reason a retry may mend: not bad usage.
+int cannotFinish(const QString &text)
+{
+    std::fprintf(stderr, "orlisk-batch: %s\n", text.toLocal8Bit().constData());
+    return ExitStatus::kIncomplete;
 }
 
 } // namespace
@@ -94,6 +108,13 @@ int main(int argc, char **argv)
         std::fputs(batchCommandOptionList().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (command.action == BatchCommand::Action::ListSettings) {
+        // For shell completion: one name a line, nothing when there is no library.
+        const std::optional<QStringList> names = SettingsLibrary::user().list();
+        for (const QString &name : names.value_or(QStringList()))
+            std::printf("%s\n", name.toLocal8Bit().constData());
+        return 0;
+    }
     if (command.action == BatchCommand::Action::Version) {
         std::printf("orlisk-batch %s\n", ORLISK_VERSION);
         return 0;
@@ -101,11 +122,48 @@ int main(int argc, char **argv)
 
     BatchSetup setup;
     QString error;
-    if (!prepareBatch(command, setup, &error))
-        return usageError(error);
+    // Photos and folders named on the command line whose names are not
+    // UTF-8 reach Qt only as look-alikes that do not exist: they are taken
+    // from the raw arguments instead, told and counted.
+    BatchCommand runCommand = command;
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    setup.undecodablePhotos =
+        takeUndecodableInputs(arguments, runCommand.inputs, command.recursive, command.extensions);
+    // Pipes: the photo from standard input and the output to standard
+    // output pass through a scratch folder of this run.
+    QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));
+    const bool pipeIn = runCommand.inputs.contains(QStringLiteral("-"));
+    const bool pipeOut = runCommand.outputFolder == QStringLiteral("-");
+    if ((pipeIn || pipeOut) && !pipeFolder.isValid())
+        return cannotFinish(
+            QStringLiteral("No scratch folder for the pipe: %1").arg(pipeFolder.errorString()));
+    if (pipeIn) {
+        if (runCommand.inputs.size() != 1 || !runCommand.filesFrom.isEmpty())
+            return usageError(QStringLiteral("- reads one photo from standard input: give it as "
+                                             "the only photo, without --files-from."));
+        const QString path = readStandardInputPhoto(pipeFolder.path(), &error);
+        if (path.isEmpty())
+            return usageError(error);
+        runCommand.inputs = QStringList{path};
+    }
+    if (pipeOut) {
+        runCommand.outputFolder = pipeFolder.path() + QStringLiteral("/out");
+        runCommand.keepFolders = false;
+    }
+    if (!prepareBatch(runCommand, setup, &error))
+        return setup.failedToPrepareOutput ? cannotFinish(error) : usageError(error);
+    for (const QString &path : std::as_const(setup.missingInputs))
+        std::fprintf(stderr, "orlisk-batch: No such photo or folder: %s\n",
+                     QFile::encodeName(path).constData());
 
     for (const QString &note : std::as_const(setup.notes))
         std::fprintf(stderr, "note: %s\n", note.toLocal8Bit().constData());
+    if (pipeOut && setup.list.size() - setup.otherShardPhotos != 1 &&
+        !setup.options.combinesIntoOnePdf())
+        return usageError(QStringLiteral("-o - writes one photo to standard output; %1 were given.")
+                              .arg(setup.list.size() - setup.otherShardPhotos));
     const RunWarnings warnings = warningsBeforeRun(setup.list, setup.options, setup.watermarks);
     for (const QString &text : warnings.contradictions)
         std::fprintf(stderr, "warning: %s\n", text.toLocal8Bit().constData());
@@ -122,7 +180,16 @@ int main(int argc, char **argv)
     }
     JsonReport jsonReport;
     if (!command.report.isEmpty() && !jsonReport.open(command.report, &error))
-        return usageError(error);
+        return cannotFinish(error);
+    const QString undecodableReason = QStringLiteral(
+        "The file name is not valid UTF-8, which this program cannot open; rename the photo "
+        "(for example with convmv -f latin1 -t utf8) to watermark it.");
+    for (const QByteArray &path : std::as_const(setup.undecodablePhotos)) {
+        std::fprintf(stderr, "failed: %s: %s\n", shownName(path).toLocal8Bit().constData(),
+                     undecodableReason.toLocal8Bit().constData());
+        jsonReport.photoRefused(path, undecodableReason);
+    }
+    const int undecodable = int(setup.undecodablePhotos.size());
 
     BatchRunner runner;
     runner.setMaxInFlight(command.jobs);
@@ -132,11 +199,21 @@ int main(int argc, char **argv)
     // With the photos in flight given, the ExifTool processes follow them,
     // one for every two photos: each costs a Perl start, which adds up when
     // several shards of a run share a machine. Otherwise the default.
+    if (command.verbose) {
+        // What a pod's or a job's limits left this run, so a user can see
+        // that it plans within them.
+        std::fprintf(stderr, "orlisk-batch: resources: %s\n",
+                     processResourceLimits().description().toLocal8Bit().constData());
+        std::fprintf(stderr,
+                     "orlisk-batch: plan: up to %d photos in flight, a memory budget of %.1f GiB\n",
+                     runner.maxInFlight(),
+                     double(MemoryBudget::defaultCapacity()) / double(int64_t(1) << 30));
+    }
     const int exifToolProcesses = command.jobs > 0 ? (command.jobs + 1) / 2 : 0;
     PipelineSession session(runner, command.exifTool, exifToolProcesses);
     session.setSkipExisting(command.skipExisting);
     if (!command.exifTool.isEmpty() && !session.exifToolAvailable())
-        return usageError(
+        return cannotFinish(
             QStringLiteral("%1 is not an ExifTool program that can be run.").arg(command.exifTool));
     session.setSaveLastWatermark([&setup] {
         QString reason;
@@ -156,12 +233,34 @@ int main(int argc, char **argv)
                          QDir::toNativeSeparators(existing.first()).toLocal8Bit().constData());
     }
     ConsoleReporter reporter(setup.list, command.quiet, isatty(STDERR_FILENO) == 1);
+    // Standard output carries the photo.
+    if (pipeOut)
+        reporter.setSummaryStream(stderr);
     reporter.setOtherShardPhotos(setup.otherShardPhotos);
     g_reporter = &reporter;
-    QObject::connect(&runner, &BatchRunner::photoFinished, &app,
-                     [&](int row, const PhotoOutcome &outcome) {
-                         jsonReport.photoFinished(setup.list.at(row).ImagePath, row + 1, outcome);
-                     });
+    // A photo that was missing when the command line was read never existed
+    // for this run: it is told so, not that it "no longer exists".
+    QString pipedOutput; // with -o -: the file to send to standard output
+    int storageFailures = 0;
+    QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
+    for (const QString &path : std::as_const(setup.missingListed))
+        missingInputs.insert(path);
+    QObject::connect(
+        &runner, &BatchRunner::photoFinished, &app, [&](int row, const PhotoOutcome &outcome) {
+            const QString path = setup.list.at(row).ImagePath;
+            PhotoOutcome told = outcome;
+            if (!told.success && missingInputs.contains(path) && !QFileInfo::exists(path)) {
+                told.errorMessage = QStringLiteral("No such photo: %1").arg(path);
+                setup.list[row].ErrorMessage = told.errorMessage;
+            }
+            if (pipeOut && !told.outputPath.isEmpty()) {
+                pipedOutput = told.outputPath;
+                told.outputPath = QStringLiteral("-");
+            }
+            if (!told.success && isStorageFailure(told.errorMessage))
+                ++storageFailures;
+            jsonReport.photoFinished(path, row + 1, told);
+        });
     QObject::connect(&runner, &BatchRunner::progress, &app,
                      [&](qint64 value, qint64 maximum) { reporter.progress(value, maximum); });
     QObject::connect(&runner, &BatchRunner::entryFinished, &app,
@@ -182,16 +281,53 @@ int main(int argc, char **argv)
     });
 
     int exitCode = 0;
+    const QDateTime started = QDateTime::currentDateTimeUtc();
     QObject::connect(&runner, &BatchRunner::finished, &app, [&](const RunReport &report) {
-        reporter.summary(report, setup.options.OutputPath);
-        if (report.outcome == RunReport::Outcome::Cancelled)
-            exitCode = kExitInterrupted;
-        else if (report.outcome == RunReport::Outcome::Stopped || report.hasProblems() ||
-                 jsonReport.writeFailed())
-            exitCode = kExitFailures;
+        RunReport told = report;
+        if (undecodable > 0) {
+            told.failed += undecodable;
+            told.ProcessResult = false;
+        }
+        reporter.summary(told,
+                         pipeOut ? QStringLiteral("standard output") : setup.options.OutputPath);
+        exitCode = exitStatusOf(
+            RunEnd{told, jsonReport.writeFailed(), command.maxFailures, storageFailures});
+        if (pipeOut && report.outcome == RunReport::Outcome::Completed) {
+            const QString file = report.pdfPath.isEmpty() ? pipedOutput : report.pdfPath;
+            QString reason;
+            if (!file.isEmpty() && QFileInfo(file).isFile() &&
+                !copyToStandardOutput(file, &reason)) {
+                reporter.note(reason);
+                exitCode = ExitStatus::kIncomplete;
+            }
+        }
+        RunSummary line;
+        line.runId = newRunId();
+        line.host = QSysInfo::machineHostName();
+        if (setup.shard) {
+            line.shardIndex = setup.shard->index;
+            line.shardCount = setup.shard->count;
+        }
+        line.started = started;
+        line.ended = QDateTime::currentDateTimeUtc();
+        line.report = told;
+        line.leftOut = std::max(0, told.unchecked - setup.otherShardPhotos);
+        line.exitStatus = exitCode;
+        jsonReport.writeLine(runSummaryLine(line));
+        if (jsonReport.writeFailed() && exitCode != ExitStatus::kInterrupted)
+            exitCode = ExitStatus::kIncomplete;
         QCoreApplication::exit(exitCode);
     });
 
+    if (setup.list.isEmpty()) {
+        // Only photos that cannot be opened: nothing to run.
+        RunReport report;
+        report.failed = undecodable;
+        report.ProcessResult = false;
+        reporter.summary(report, setup.options.OutputPath);
+        g_reporter = nullptr;
+        return exitStatusOf(RunEnd{report, jsonReport.writeFailed(), command.maxFailures});
+    }
     if (!session.start(&setup.list, setup.options, setup.watermarks))
         return usageError(QStringLiteral("The batch could not be started."));
     app.exec();

@@ -591,14 +591,14 @@ TEST(BatchRunner, APhotoWritingTheSameFileStartsAfterTheEarlierOne)
             flagged = request.replacesEarlierOutput;
         }
         if (index == 0) {
-            // The earlier photo finishes last of the free ones, so the later
-            // one that writes its file would have started by then if it
-            // were not held back.
+            // The earlier photo finishes after the free one beside it, so the
+            // later one that writes its file would have started by then if
+            // it were not held back.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             for (;;) {
                 {
                     std::lock_guard<std::mutex> lock(mutex);
-                    if (finished.count(1) && finished.count(3))
+                    if (finished.count(1))
                         break;
                 }
                 if (std::chrono::steady_clock::now() > until)

@@ -96,6 +96,7 @@ protected:
         return files;
     }
 
+    // The photo lines of a report; each run's closing summary line is left out.
     static QList<QJsonObject> reportLines(const QString &path)
     {
         QFile file(path);
@@ -103,8 +104,11 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return lines;
         for (const QByteArray &line : file.readAll().split('\n')) {
-            if (!line.isEmpty())
-                lines << QJsonDocument::fromJson(line).object();
+            if (line.isEmpty())
+                continue;
+            const QJsonObject object = QJsonDocument::fromJson(line).object();
+            if (!object.contains(QStringLiteral("record")))
+                lines << object;
         }
         return lines;
     }
@@ -425,8 +429,6 @@ TEST_F(LargeBatch, RefusedCombinations)
         {{QStringLiteral("--null"), photo}, "--null goes with --files-from"},
         {{QStringLiteral("--files-from"), dir.path() + QStringLiteral("/none.txt")},
          "Cannot read the photo list"},
-        {{QStringLiteral("--report"), dir.path() + QStringLiteral("/no/r.jsonl"), photo},
-         "Cannot write the report"},
         {{QStringLiteral("-f"), QStringLiteral("pdf"), QStringLiteral("--combine-pdf"),
           QStringLiteral("--shard"), QStringLiteral("1/2"), photo},
          "A combined PDF cannot be split into shards"},
@@ -439,5 +441,12 @@ TEST_F(LargeBatch, RefusedCombinations)
         EXPECT_EQ(result.exitCode, 2) << c.message;
         EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
     }
+    // A report that cannot be written may be mended by a retry (a volume
+    // not mounted yet): not bad usage.
+    const ProgramRun report = run({QStringLiteral("-o"), out, QStringLiteral("--report"),
+                                   dir.path() + QStringLiteral("/no/r.jsonl"), photo});
+    EXPECT_EQ(report.exitCode, 3);
+    EXPECT_TRUE(report.err.contains(QStringLiteral("Cannot write the report")))
+        << report.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.jpg")));
 }

@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -90,8 +93,6 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
     };
     const Case cases[] = {
         {{}, QStringLiteral("No output folder")},
-        {{QStringLiteral("-o"), out, QStringLiteral("/no/such.jpg")},
-         QStringLiteral("No such photo or folder: /no/such.jpg")},
         {{QStringLiteral("-s"), badSetting, QStringLiteral("-o"), out, photo},
          QStringLiteral("cannot be read")},
         {{QStringLiteral("-s"), QStringLiteral("Nobody's setting"), QStringLiteral("-o"), out,
@@ -103,7 +104,6 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
           QStringLiteral("-o"), out, photo},
          QStringLiteral("copyright file")},
         {{QStringLiteral("-o"), out, emptyFolder}, QStringLiteral("No photos found")},
-        {{QStringLiteral("-o"), photo, photo}, QStringLiteral("Output path not accessible")},
         {{QStringLiteral("-o"), out, QStringLiteral("-f"), QStringLiteral("raw"), photo},
          QStringLiteral("Unknown format")},
     };
@@ -113,6 +113,185 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.jpg")));
+}
+
+// Statuses a retry policy acts on: 1 for bad photos at the end of a run that
+// went through, 0 when they are within --max-failures, 3 when the run could
+// not get going for a reason a retry may mend.
+TEST_F(OrliskBatch, AMissingPhotoIsNamedTheOthersWrittenAndTheStatusTellsBadPhotosFromABrokenRun)
+{
+    const QString photo = photoFixture("Nikon_D70.jpg");
+    const QString missing = dir.path() + QStringLiteral("/gone.jpg");
+    const QString report = dir.path() + QStringLiteral("/report.jsonl");
+    ProgramRun result =
+        run({QStringLiteral("-o"), out, QStringLiteral("--report"), report, missing, photo});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("No such photo or folder: ") + missing))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("no longer exists")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("1 written, 1 failed")))
+        << result.out.toStdString();
+    EXPECT_FALSE(QImage(out + QStringLiteral("/Nikon_D70.jpg")).isNull());
+    QFile lines(report);
+    ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
+    const QByteArray text = lines.readAll();
+    EXPECT_TRUE(text.contains("\"error\":\"No such photo: ")) << text.toStdString();
+
+    // A listed photo that never existed is not one that "no longer exists".
+    const QString list = writeFile(QStringLiteral("list.txt"), QFile::encodeName(missing));
+    result = run({QStringLiteral("-o"), out, QStringLiteral("--files-from"), list});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("No such photo: ") + missing))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("no longer exists")))
+        << result.err.toStdString();
+
+    result = run({QStringLiteral("-o"), out, QStringLiteral("--max-failures"), QStringLiteral("1"),
+                  missing, photo});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    result = run({QStringLiteral("-o"), out, QStringLiteral("--max-failures"), QStringLiteral("1"),
+                  missing, broken, photo});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+
+    // An output folder under a file: the system's reason, and a retry status.
+    result = run({QStringLiteral("-o"), photo + QStringLiteral("/out"), photo});
+    EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot be written: Not a directory")))
+        << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("not accessible"))) << result.err.toStdString();
+}
+
+// A Latin-1 name cannot be opened through Qt; it must be told, counted and
+// reported with its bytes, on the command line and in a folder import.
+TEST_F(OrliskBatch, APhotoWhoseNameIsNotUtf8IsToldAndCountedNeverSkipped)
+{
+    const QByteArray in = QFile::encodeName(dir.path()) + "/in";
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(in)));
+    const QByteArray latin1 = in + "/caf\xe9.jpg";
+    ASSERT_TRUE(QFile::copy(photoFixture("Nikon_D70.jpg"), QFile::decodeName(in + "/ok.jpg")));
+    QFile source(photoFixture("Nikon_D70.jpg"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    FILE *copy = std::fopen(latin1.constData(), "wb");
+    ASSERT_NE(copy, nullptr);
+    const QByteArray bytes = source.readAll();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), copy);
+    std::fclose(copy);
+    const QString report = dir.path() + QStringLiteral("/report.jsonl");
+
+    // QProcess passes QStrings; the raw name goes through a shell variable.
+    const QString script = QStringLiteral("exec \"$0\" -o \"$1\" --report \"$2\" \"$3\" "
+                                          "\"$(printf '%s/caf\\351.jpg' \"$3\")\"");
+    const ProgramRun result =
+        runProgram(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), script, program, out, report, QFile::decodeName(in)});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("1 written, 2 failed")))
+        << result.out.toStdString();
+    EXPECT_TRUE(
+        result.err.contains(QStringLiteral("caf\\xE9.jpg: The file name is not valid UTF-8")))
+        << result.err.toStdString();
+    QFile lines(report);
+    ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lines.readAll().count("caf\\udce9.jpg"), 2);
+}
+
+TEST_F(OrliskBatch, APhotoGoesThroughAPipeWithItsMetadata)
+{
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exiftool.isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    const QString piped = dir.path() + QStringLiteral("/piped.jpg");
+    const QString script =
+        QStringLiteral("exec \"$0\" --resize longest:400 - -o - < \"$1\" > \"$2\"");
+    const ProgramRun result =
+        runProgram(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), script, program, photoFixture("Nikon_D70.jpg"), piped});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // The summary leaves standard output to the photo.
+    EXPECT_TRUE(result.err.contains(QStringLiteral("1 written, 0 failed")))
+        << result.err.toStdString();
+    const QImage image(piped);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(std::max(image.width(), image.height()), 400);
+    QProcess read;
+    read.start(exiftool, {QStringLiteral("-s3"), QStringLiteral("-Model"), piped});
+    ASSERT_TRUE(read.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(read.readAllStandardOutput()).trimmed(),
+              QStringLiteral("NIKON D70"));
+
+    // -o - takes one photo only.
+    const ProgramRun two = run({QStringLiteral("-o"), QStringLiteral("-"),
+                                photoFixture("Nikon_D70.jpg"), photoFixture("landscape_1.jpg")});
+    EXPECT_EQ(two.exitCode, 2);
+    EXPECT_TRUE(two.out.isEmpty());
+}
+
+// On a terminal (script(1) gives one) the bar shows the rate and the time
+// left; a dumb terminal gets no escape sequences.
+TEST_F(OrliskBatch, TheProgressBarTellsTheRateAndADumbTerminalGetsNoEscapes)
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    const QString command =
+        QStringLiteral("'%1' -o '%2' '%3' '%4'")
+            .arg(program, out, photoFixture("Nikon_D70.jpg"), photoFixture("landscape_1.jpg"));
+    for (const char *term : {"dumb", "xterm"}) {
+        const ProgramRun result =
+            runProgram(script, {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")}, {},
+                       {{QStringLiteral("TERM"), QString::fromLatin1(term)}});
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0) << term;
+        EXPECT_TRUE(result.out.contains(QStringLiteral("photos/s, 0:0")))
+            << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral(" elapsed"))) << term;
+        EXPECT_EQ(result.out.contains(QLatin1Char('\033')), qstrcmp(term, "dumb") != 0) << term;
+    }
+}
+
+TEST_F(OrliskBatch, TheReportEndsWithASummaryLineThatSaysWhichRunItWas)
+{
+    const QString report = dir.path() + QStringLiteral("/report.jsonl");
+    const QStringList arguments = {QStringLiteral("-o"),
+                                   out,
+                                   QStringLiteral("--report"),
+                                   report,
+                                   QStringLiteral("--shard"),
+                                   QStringLiteral("1/2"),
+                                   photoFixture("Nikon_D70.jpg"),
+                                   photoFixture("landscape_1.jpg"),
+                                   broken};
+    EXPECT_EQ(run(arguments).exitCode, 1);
+    EXPECT_EQ(run(arguments).exitCode, 1);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QJsonObject> runs;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        if (object.value(QStringLiteral("record")).toString() == QStringLiteral("run"))
+            runs << object;
+    }
+    ASSERT_EQ(runs.size(), 2);
+    for (const QJsonObject &summary : runs) {
+        EXPECT_EQ(summary.value(QStringLiteral("shard")).toString(), QStringLiteral("1/2"));
+        EXPECT_EQ(summary.value(QStringLiteral("host")).toString(), QSysInfo::machineHostName());
+        EXPECT_EQ(summary.value(QStringLiteral("written")).toInt(), 1);
+        EXPECT_EQ(summary.value(QStringLiteral("failed")).toInt(), 1);
+        EXPECT_EQ(summary.value(QStringLiteral("exitStatus")).toInt(), 1);
+        EXPECT_EQ(summary.value(QStringLiteral("outcome")).toString(), QStringLiteral("completed"));
+        const QDateTime started = QDateTime::fromString(
+            summary.value(QStringLiteral("started")).toString(), Qt::ISODateWithMs);
+        const QDateTime ended = QDateTime::fromString(
+            summary.value(QStringLiteral("ended")).toString(), Qt::ISODateWithMs);
+        ASSERT_TRUE(started.isValid() && ended.isValid());
+        EXPECT_LE(started, ended);
+        EXPECT_GE(summary.value(QStringLiteral("seconds")).toDouble(), 0.0);
+    }
+    EXPECT_NE(runs.at(0).value(QStringLiteral("run")).toString(),
+              runs.at(1).value(QStringLiteral("run")).toString());
 }
 
 TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
@@ -316,7 +495,8 @@ TEST_F(OrliskBatch, AFullDiskFailsThePhotosItCutsShortAndLeavesOnlyWholeFiles)
         const ProgramRun result = run(c.options + QStringList{QStringLiteral("-o"), disk} + photos);
         const QString said = result.out + result.err;
         const QString name = c.options.join(QLatin1Char(' '));
-        EXPECT_EQ(result.exitCode, 1) << name.toStdString() << said.toStdString();
+        // A full disk is a run that could not finish, not bad photos.
+        EXPECT_EQ(result.exitCode, 3) << name.toStdString() << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("No space left on device")))
             << name.toStdString() << said.toStdString();
         const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);

@@ -55,5 +55,21 @@ for name in a.jpg b.HEIC c.heif d.avif e.webp f.jxl g.DNG h.cr3 i.nef notes.txt 
 done
 expect "$(printf '%s ' "$scratch"/photos/{a.jpg,b.HEIC,c.heif,d.avif,e.webp,f.jxl,g.DNG,h.cr3,i.nef,sub.d} | sed 's/ $//')" "$scratch/photos/"
 
+# Forms of --resize and --shard, and --option=value in one word or split at "=".
+expect "longest: percent: size:" --resize ""
+expect "env" --shard e
+expect "--format=jpeg --format=jpg" --format=j
+expect "jpeg jpg" --format = j
+expect "all copyright no-gps none" --metadata =
+
+# The library's setting names after -s, spaces and all.
+export HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data XDG_CONFIG_HOME=$scratch/home/config
+library=$("$program" --list-settings; printf x)
+[[ $library == x ]] || { echo "FAIL: an empty library lists '$library'"; failures=$((failures + 1)); }
+# A run saves "Last Watermark" into the library.
+sample=$(dirname "$0")/../../resources/samples/photos/DSCN0010.jpg
+"$program" --quiet -s "$(dirname "$sample")/../sample.ors" -o "$scratch/run" "$sample" >/dev/null 2>&1
+expect "Last Watermark" -s La
+expect "--setting=Last Watermark" --setting=La
 [ "$failures" -eq 0 ] || exit 1
 echo "completion offers every option"

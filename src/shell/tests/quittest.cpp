@@ -207,6 +207,9 @@ TEST_F(QuitFixture, ClosingDuringARunAsksBeforeStoppingIt)
     options.OutputPath = work.filePath(QStringLiteral("out"));
     options.OutputFormat = QStringLiteral("png");
     options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+    // The options window makes the folder; photos already under way when
+    // the run pauses are written into it.
+    ASSERT_TRUE(QDir().mkpath(options.OutputPath));
     ASSERT_TRUE(window.run()->startRun(options));
     // Paused, the run stays in progress for as long as the test needs.
     window.run()->PauseOrResumeProcessingAction();
