@@ -35,7 +35,7 @@ done
 
 expect "--format" --form
 expect "-f" -f
-expect "jpeg jpg" --format j
+expect "jpeg jpg jxl" --format j
 expect "all copyright no-gps none" --metadata ""
 expect "no-gps none" --metadata n
 expect "--keep-aspect --keep-folders" --keep
