@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
@@ -72,14 +73,15 @@ std::unique_ptr<heif_color_profile_nclx, NclxDeleter> srgbNclx()
     return nclx;
 }
 
-// Speed against size: aom's speed 7 and x265's "fast" preset cost little
-// quality against their defaults (measured: under 0.002 SSIM at the same
-// size) and encode about twice as fast.
+// Speed against size, measured on a 2048 px phone photo on one thread:
+// aom's speed 8 encodes in about half the time of its default 6 at the same
+// size and 0.2-0.3 dB less PSNR; x265's "fast" preset in about 55 % of the
+// time of its default "slow", at 0.2 dB more and a 15 % larger file.
 heif_error tuneEncoder(heif_encoder *encoder, HeifCodec codec, int threads)
 {
     heif_error error{heif_error_Ok, heif_suberror_Unspecified, ""};
     if (codec == HeifCodec::Av1) {
-        error = heif_encoder_set_parameter_integer(encoder, "speed", 7);
+        error = heif_encoder_set_parameter_integer(encoder, "speed", 8);
         if (error.code == heif_error_Ok)
             error = heif_encoder_set_parameter_integer(encoder, "threads", threads);
         return error;
@@ -97,9 +99,15 @@ heif_error tuneEncoder(heif_encoder *encoder, HeifCodec codec, int threads)
 
 int heifQuality(HeifCodec codec, int quality)
 {
-    const int q = std::clamp(quality, 0, 100);
-    Q_UNUSED(codec);
-    return q;
+    // Linear from 0 to the knot at the run's 90, then linear up to 100 at
+    // 100. At 90, measured on two 2048 px phone photos against the JPEG of
+    // quality 90 (40.6 and 42.3 dB PSNR): libheif's AVIF quality 85 gives
+    // 40.8 and 41.6 dB at 61 % and 67 % of the JPEG's size; its HEIC
+    // quality 55 (x265 CRF 22.5) 41.2 and 40.9 dB at 64 % and 55 %.
+    const double q = std::clamp(quality, 0, 100);
+    const double knot = codec == HeifCodec::Av1 ? 85 : 55;
+    const double mapped = q <= 90 ? q * knot / 90 : knot + (q - 90) * (100 - knot) / 10;
+    return int(std::lround(mapped));
 }
 
 bool encodeHeif(QImage image, HeifCodec codec, int quality, QIODevice *device, QString *error)

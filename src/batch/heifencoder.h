@@ -12,7 +12,8 @@ class QIODevice;
 enum class HeifCodec { Hevc, Av1 };
 
 // The libheif quality (0-100) for the run's quality, chosen so that an
-// output looks about like the JPEG of the same number at a smaller size.
+// output looks about like the JPEG of the same number at a smaller size:
+// 90 gives AVIF 85 and HEIC 55, 100 gives 100, linear in between and below.
 int heifQuality(HeifCodec codec, int quality);
 
 bool encodeHeif(QImage image, HeifCodec codec, int quality, QIODevice *device, QString *error);
