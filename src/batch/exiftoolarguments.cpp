@@ -178,6 +178,10 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
         }
         if (choice != ExifCopyrightOnly)
             appendPixelSize(&a, output);
+        // The pixels are sRGB whatever the source stated; an EXIF block that
+        // ExifTool creates would otherwise say "Uncalibrated".
+        if (output.exifResolution)
+            a << QStringLiteral("-ExifIFD:ColorSpace=1");
     }
     appendResolution(&a, choice, resolution, output);
     a << destination;

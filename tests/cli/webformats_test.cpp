@@ -122,6 +122,7 @@ TEST_F(WebFormats, OutputsDecodeElsewhereNearTheWatermarkedPictureWithTheirCopyr
         EXPECT_EQ(exifTag(output, QStringLiteral("ThumbnailImage")), QString());
         EXPECT_EQ(exifTag(output, QStringLiteral("XResolution")), QStringLiteral("240"));
         EXPECT_EQ(exifTag(output, QStringLiteral("MIMEType")), QLatin1String(f.mediaType));
+        EXPECT_EQ(exifTag(output, QStringLiteral("ColorSpace")), QStringLiteral("1")); // sRGB
     }
 }
 
