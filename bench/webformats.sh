@@ -51,6 +51,12 @@ timed() { # id command prepare -> median seconds
   python3 -c 'import json,sys; print("%.3f" % json.load(open(sys.argv[1]))["results"][0]["median"])' \
     "$WEB/$1.json"
 }
+# CPU seconds (user + system, children included) of a timed command: on a
+# machine others load, this compares the work done when wall times cannot.
+cpu() { # id -> seconds
+  python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; print("%.1f" % (r["user"] + r["system"]))' \
+    "$WEB/$1.json"
+}
 ratio() { python3 -c "import sys; a,b=map(float,sys.argv[1:]); print('%.2f' % (a/b) if b>0 else '-')" "$1" "$2"; }
 
 # ---- size and quality per format --------------------------------------------
@@ -96,7 +102,7 @@ peer=$WEB/vips-j2
 "$REF/batch.sh" vips j2 "$SET" rss-par "$peer" >/dev/null
 cmds=$peer/.prep/cmds
 scratch=$(grep -o '/dev/shm/bench-[0-9]*' "$cmds" | head -1)
-vips_jpeg=${VIPS_JPEG//[/\\[}
+vips_jpeg=${VIPS_JPEG//[/\\[} # set by lib.sh
 vips_jpeg=${vips_jpeg//]/\\]}
 avif_q=$(python3 -c "q=$OUT_Q; print(round(q*85/90 if q <= 90 else 85 + (q-90)*1.5))")
 peer_cmds() { # id extension save-options
@@ -104,8 +110,8 @@ peer_cmds() { # id extension save-options
   echo "mkdir -p $scratch && MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 VIPS_CONCURRENCY=1 xargs -d '\\n' -n 1 -P $JOBS sh -c < $WEB/$1.cmds"
 }
 echo
-echo "J5: J2 on the $n photos of $SET, one process per photo for libvips ($JOBS at once)"
-printf '  %-5s %8s %9s  %s\n' format "ours s" "photos/s" "libvips: s (x = how many times faster ours is)"
+echo "J5: J2 on the $n photos of $SET, one process per photo for libvips ($JOBS at once), load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '  %-5s %8s %9s %6s  %s\n' format "ours s" "photos/s" "CPU s" "libvips: s, CPU s (x = how many times faster ours is)"
 for format in avif webp; do
   out=$WEB/ours-$format
   ours=$(timed "ours.$format" "$(ours_cmd "$format" "$out")" "rm -rf $out")
@@ -113,14 +119,14 @@ for format in avif webp; do
   [[ $count == "$n" ]] || echo "  webformats: ours wrote $count of $n $format files" >&2
   if [[ $format == avif ]]; then
     default=$(timed vips.avif "$(peer_cmds vips.avif avif "Q=$avif_q")" "rm -f $peer/*.avif")
-    matched=$(timed vips.avif.e1 "$(peer_cmds vips.avif.e1 avif "Q=$avif_q,effort=1")" "rm -f $peer/*.avif")
-    peers="Q=$avif_q effort 4 (default) $default (x$(ratio "$default" "$ours")), effort 1 (aom speed 8, ours) $matched (x$(ratio "$matched" "$ours"))"
+    matched=$(timed vips.avif.e0 "$(peer_cmds vips.avif.e0 avif "Q=$avif_q,effort=0")" "rm -f $peer/*.avif")
+    peers="Q=$avif_q effort 4 (default) $default, $(cpu vips.avif) (x$(ratio "$default" "$ours")); effort 0 (aom speed 9, ours) $matched, $(cpu vips.avif.e0) (x$(ratio "$matched" "$ours"))"
   else
     default=$(timed vips.webp "$(peer_cmds vips.webp webp "Q=$OUT_Q")" "rm -f $peer/*.webp")
-    peers="Q=$OUT_Q effort 4 (ours: method 4) $default (x$(ratio "$default" "$ours"))"
+    peers="Q=$OUT_Q effort 4 (ours: method 4) $default, $(cpu vips.webp) (x$(ratio "$default" "$ours"))"
   fi
-  printf '  %-5s %8s %9s  %s\n' "$format" "$ours" \
-    "$(python3 -c "print('%.1f' % ($n / $ours))")" "$peers"
+  printf '  %-5s %8s %9s %6s  %s\n' "$format" "$ours" \
+    "$(python3 -c "print('%.1f' % ($n / $ours))")" "$(cpu "ours.$format")" "$peers"
   rm -rf "$out"
 done
 rm -rf "$WEB"

@@ -73,15 +73,16 @@ std::unique_ptr<heif_color_profile_nclx, NclxDeleter> srgbNclx()
     return nclx;
 }
 
-// Speed against size, measured on a 2048 px phone photo on one thread:
-// aom's speed 8 encodes in about half the time of its default 6 at the same
-// size and 0.2-0.3 dB less PSNR; x265's "fast" preset in about 55 % of the
-// time of its default "slow", at 0.2 dB more and a 15 % larger file.
+// Speed against size, measured on 2048 px phone photos on one thread:
+// aom's speed 9 takes 0.25 and 0.34 s of CPU where its default 6 takes 1.2
+// and 2.3 s, at the same size (-4 % and 0 %) and an SSIM lower by 0.001;
+// x265's "fast" preset takes about 55 % of the time of its default "slow",
+// at 0.2 dB more PSNR and a 15 % larger file.
 heif_error tuneEncoder(heif_encoder *encoder, HeifCodec codec, int threads)
 {
     heif_error error{heif_error_Ok, heif_suberror_Unspecified, ""};
     if (codec == HeifCodec::Av1) {
-        error = heif_encoder_set_parameter_integer(encoder, "speed", 8);
+        error = heif_encoder_set_parameter_integer(encoder, "speed", 9);
         if (error.code == heif_error_Ok)
             error = heif_encoder_set_parameter_integer(encoder, "threads", threads);
         return error;
