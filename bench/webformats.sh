@@ -13,7 +13,8 @@
 #
 # Environment: BENCH_REF, BENCH_DATA, BENCH_OUT, RUNS as for
 # scripts/run-benchmarks.sh; WEB_SET the photo set (default p24); WEB_PHOTOS
-# how many of its photos the quality figures use (default 8).
+# how many of its photos the quality figures use (default 8; 0 skips them);
+# J5_FORMATS the formats J5 times (default "avif webp").
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +31,7 @@ REF=${BENCH_REF:-$ROOT/../shared/bench}
 source "$REF/lib.sh" # DATA, OUT, JOBS, OUT_Q, LONG_SIDE
 SET=${WEB_SET:-p24}
 PHOTOS=${WEB_PHOTOS:-8}
+J5_FORMATS=${J5_FORMATS:-avif webp}
 RUNS=${RUNS:-3}
 for tool in hyperfine dwebp djxl heif-convert /usr/bin/compare /usr/bin/convert "$VIPS"; do
   command -v "$tool" >/dev/null || { echo "webformats: $tool is missing" >&2; exit 2; }
@@ -60,39 +62,42 @@ cpu() { # id -> seconds
 ratio() { python3 -c "import sys; a,b=map(float,sys.argv[1:]); print('%.2f' % (a/b) if b>0 else '-')" "$1" "$2"; }
 
 # ---- size and quality per format --------------------------------------------
-some=$WEB/some
-mkdir -p "$some"
-head -n "$PHOTOS" "$DATA/$SET.list" | while read -r photo _; do ln -s "$photo" "$some/"; done
-echo "output formats: J2 on $PHOTOS photos of $SET at quality $OUT_Q, against the same job as PNG"
-printf '  %-5s %9s %8s %8s %9s\n' format "KB/photo" "x JPEG" SSIM "PSNR dB"
-for format in png jpg webp avif jxl heic; do
-  sh -c "$(ours_cmd "$format" "$WEB/q-$format" "$some")" >/dev/null
-done
-jpeg_kb=""
-for format in jpg webp avif jxl heic; do
-  kb=0 ssim=0 psnr=0
-  for ref in "$WEB"/q-png/*.png; do
-    name=$(basename "$ref" .png)
-    file=$WEB/q-$format/$name.$format
-    decoded=$WEB/q-$format/$name.decoded.png
-    case $format in
-      jpg) /usr/bin/convert "$file" "$decoded" ;;
-      webp) dwebp -quiet "$file" -o "$decoded" ;;
-      jxl) djxl "$file" "$decoded" >/dev/null 2>&1 ;;
-      avif | heic) heif-convert "$file" "$decoded" >/dev/null ;;
-    esac
-    kb=$(python3 -c "import sys; print(float(sys.argv[1]) + $(stat -c %s "$file") / 1024)" "$kb")
-    ssim=$(python3 -c "import sys; print(float(sys.argv[1]) + float(sys.argv[2]))" "$ssim" \
-      "$("$SSIM" "$decoded" "$ref")")
-    psnr=$(python3 -c "import sys; print(float(sys.argv[1]) + float(sys.argv[2]))" "$psnr" \
-      "$(/usr/bin/compare -metric PSNR "$decoded" "$ref" null: 2>&1)")
+quality_figures() {
+  some=$WEB/some
+  mkdir -p "$some"
+  head -n "$PHOTOS" "$DATA/$SET.list" | while read -r photo _; do ln -s "$photo" "$some/"; done
+  echo "output formats: J2 on $PHOTOS photos of $SET at quality $OUT_Q, against the same job as PNG"
+  printf '  %-5s %9s %8s %8s %9s\n' format "KB/photo" "x JPEG" SSIM "PSNR dB"
+  for format in png jpg webp avif jxl heic; do
+    sh -c "$(ours_cmd "$format" "$WEB/q-$format" "$some")" >/dev/null
   done
-  kb=$(python3 -c "print('%.0f' % ($kb / $PHOTOS))")
-  [[ -z $jpeg_kb ]] && jpeg_kb=$kb
-  printf '  %-5s %9s %8s %8s %9s\n' "$format" "$kb" "$(ratio "$kb" "$jpeg_kb")" \
-    "$(python3 -c "print('%.4f' % ($ssim / $PHOTOS))")" "$(python3 -c "print('%.1f' % ($psnr / $PHOTOS))")"
-done
-rm -rf "$some" "$WEB"/q-*
+  jpeg_kb=""
+  for format in jpg webp avif jxl heic; do
+    kb=0 ssim=0 psnr=0
+    for ref in "$WEB"/q-png/*.png; do
+      name=$(basename "$ref" .png)
+      file=$WEB/q-$format/$name.$format
+      decoded=$WEB/q-$format/$name.decoded.png
+      case $format in
+        jpg) /usr/bin/convert "$file" "$decoded" ;;
+        webp) dwebp -quiet "$file" -o "$decoded" ;;
+        jxl) djxl "$file" "$decoded" >/dev/null 2>&1 ;;
+        avif | heic) heif-convert "$file" "$decoded" >/dev/null ;;
+      esac
+      kb=$(python3 -c "import sys; print(float(sys.argv[1]) + $(stat -c %s "$file") / 1024)" "$kb")
+      ssim=$(python3 -c "import sys; print(float(sys.argv[1]) + float(sys.argv[2]))" "$ssim" \
+        "$("$SSIM" "$decoded" "$ref")")
+      psnr=$(python3 -c "import sys; print(float(sys.argv[1]) + float(sys.argv[2]))" "$psnr" \
+        "$(/usr/bin/compare -metric PSNR "$decoded" "$ref" null: 2>&1)")
+    done
+    kb=$(python3 -c "print('%.0f' % ($kb / $PHOTOS))")
+    [[ -z $jpeg_kb ]] && jpeg_kb=$kb
+    printf '  %-5s %9s %8s %8s %9s\n' "$format" "$kb" "$(ratio "$kb" "$jpeg_kb")" \
+      "$(python3 -c "print('%.4f' % ($ssim / $PHOTOS))")" "$(python3 -c "print('%.1f' % ($psnr / $PHOTOS))")"
+  done
+  rm -rf "$some" "$WEB"/q-*
+}
+if [[ $PHOTOS -gt 0 ]]; then quality_figures; fi
 
 # ---- J5: J2 as AVIF and as WebP against libvips --------------------------------
 # The reference batch script writes the libvips J2 commands (one line per
@@ -112,7 +117,7 @@ peer_cmds() { # id extension save-options
 echo
 echo "J5: J2 on the $n photos of $SET, one process per photo for libvips ($JOBS at once), load $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '  %-5s %8s %9s %6s  %s\n' format "ours s" "photos/s" "CPU s" "libvips: s, CPU s (x = how many times faster ours is)"
-for format in avif webp; do
+for format in $J5_FORMATS; do
   out=$WEB/ours-$format
   ours=$(timed "ours.$format" "$(ours_cmd "$format" "$out")" "rm -rf $out")
   count=$(find "$out" -name "*.$format" | wc -l)

@@ -1,6 +1,7 @@
 #include "batch/webpencoder.h"
 
 #include "batch/encoderpixels.h"
+#include "batch/encoderthreads.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -75,6 +76,10 @@ bool encodeWebp(QImage image, int quality, QIODevice *device, QString *error)
     // usual balance of time and size.
     config.quality = lossless ? 75.0f : webpQuality(quality);
     config.method = 4;
+    // libwebp can analyse and encode on a second thread of its own; it may,
+    // when the run has a core to spare for it.
+    const EncoderThreads threads(2);
+    config.thread_level = threads.count() > 1 ? 1 : 0;
     if (!WebPValidateConfig(&config)) {
         *error = failed();
         return false;
