@@ -19,6 +19,8 @@
 #   QUALITY    1: print the resize quality figures (default); 0 skips them
 #   J4         1: also time J4, phone HEIC photos to JPEG (bench/j4-heic.sh,
 #              default); 0 skips it
+#   WEB        1: the output format figures and J5 (bench/webformats.sh,
+#              default); 0 skips them
 # Inputs come from the reference make-data.sh ($BENCH_DATA, default
 # /tmp/bench-data); outputs go to $BENCH_OUT (default /tmp/bench-out).
 set -euo pipefail
@@ -40,6 +42,7 @@ RUNS=${RUNS:-3}
 PEERS=${PEERS:-1}
 BIG=${BIG:-200}
 QUALITY=${QUALITY:-1}
+WEB=${WEB:-1}
 
 for tool in hyperfine python3; do
   command -v "$tool" >/dev/null || { echo "run-benchmarks: $tool is missing" >&2; exit 2; }
@@ -247,4 +250,9 @@ PY
   else
     echo "quality: skipped ($IM_CONVERT, $VIPS and /usr/bin/compare are needed)"
   fi
+fi
+
+if [[ $WEB == 1 ]]; then
+  echo
+  RUNS=$RUNS "$ROOT/bench/webformats.sh" "$BUILD"
 fi

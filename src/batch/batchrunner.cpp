@@ -1,5 +1,6 @@
 #include "batch/batchrunner.h"
 
+#include "batch/encodermemory.h"
 #include "batch/failurereasons.h"
 #include "batch/failurestreak.h"
 #include "batch/resourcelimits.h"
@@ -470,14 +471,16 @@ void BatchRunner::dispatch(int index)
     std::shared_ptr<StartGate> gate = m_startGate;
     PhotoWork work = m_work;
     PhotoLoadReduction reductionFor = m_loadReduction;
-    m_photoPool.start([this, request, generation, budget, cores, abandon, gate, work,
-                       reductionFor] {
+    const OutputOptions options = m_run.outputoptions;
+    m_photoPool.start([this, request, generation, budget, cores, abandon, gate, work, reductionFor,
+                       options] {
         PhotoOutcome outcome;
         bool skipped = true;
         int64_t held = 0;
         if (!abandon->load()) {
             const int reduction = reductionFor ? reductionFor(request.sourcePath) : 1;
-            const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath, reduction);
+            const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath, reduction) +
+                                  encoderWorkingBytes(request.sourcePath, options);
             if (budget->acquire(request.listIndex, bytes)) {
                 // A photo that has not begun when the failure question comes
                 // up waits for the answer; "No" abandons it.

@@ -3,6 +3,7 @@
 #include "document/outputoptions.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -11,8 +12,10 @@ namespace {
 // along; a unit copied from the source could be "none" or centimetres. With
 // -n, JFIF counts inches as 1 where EXIF and XMP count them as 2, so the JFIF
 // unit is set after the unqualified one.
-void appendResolution(QStringList *arguments, int64_t choice, double resolution, bool tiff)
+void appendResolution(QStringList *arguments, int64_t choice, double resolution,
+                      const ExifToolOutput &output)
 {
+    const bool tiff = output.tiff || output.exifResolution;
     if (choice != ExifExcludeAll || tiff) {
         const char *group = choice == ExifExcludeAll ? "IFD0:" : "";
         *arguments << QString::asprintf("-%sXResolution=%f", group, resolution)
@@ -32,14 +35,16 @@ void appendResolution(QStringList *arguments, int64_t choice, double resolution,
 // show the source without its watermark and are never copied. The XMP media
 // type names the file it describes: a source that states one gets the
 // output's, so a JPEG made into a TIFF does not claim to be a JPEG.
-void appendFullCopy(QStringList *arguments, bool tiff)
+void appendFullCopy(QStringList *arguments, const ExifToolOutput &output)
 {
+    const QString mediaType = !output.mediaType.isEmpty() ? output.mediaType
+                              : output.tiff               ? QStringLiteral("image/tiff")
+                                                          : QStringLiteral("image/jpeg");
     *arguments << QStringLiteral("-all:all") << QStringLiteral("-InteropIFD:InteropIndex")
                << QStringLiteral("-InteropIFD:InteropVersion") << QStringLiteral("--IFD1:all")
                << QStringLiteral("--Photoshop:PhotoshopThumbnail")
                << QStringLiteral("--XMP-xmp:Thumbnails*")
-               << QStringLiteral("-XMP-dc:Format<${XMP-dc:Format;$_='%1'}")
-                      .arg(tiff ? QLatin1String("image/tiff") : QLatin1String("image/jpeg"));
+               << QStringLiteral("-XMP-dc:Format<${XMP-dc:Format;$_='%1'}").arg(mediaType);
 }
 
 void appendCopyrightNames(QStringList *arguments)
@@ -131,20 +136,44 @@ bool formatTakesMetadata(const QString &format)
 {
     const QString ext = format.toLower();
     return ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") ||
-           ext == QLatin1String("tif") || ext == QLatin1String("tiff");
+           ext == QLatin1String("tif") || ext == QLatin1String("tiff") ||
+           !exifToolOutputFor(ext, {}).mediaType.isEmpty();
+}
+
+ExifToolOutput exifToolOutputFor(const QString &format, const QSize &pixelSize)
+{
+    const QString ext = format.toLower();
+    ExifToolOutput output;
+    output.pixelSize = pixelSize;
+    output.tiff = ext.startsWith(QLatin1String("tif"));
+    static const std::pair<const char *, const char *> kWebFormats[] = {{"webp", "image/webp"},
+                                                                        {"avif", "image/avif"},
+                                                                        {"heic", "image/heic"},
+                                                                        {"heif", "image/heif"},
+                                                                        {"jxl", "image/jxl"}};
+    for (const auto &[extension, mediaType] : kWebFormats) {
+        if (ext == QLatin1String(extension)) {
+            output.exifResolution = true;
+            output.mediaType = QLatin1String(mediaType);
+            output.bare = ext == QLatin1String("jxl");
+        }
+    }
+    return output;
 }
 
 QStringList exifToolArguments(const QString &destination, const QString &source, int64_t choice,
                               double resolution, const std::optional<CopyRightMetaData> &copyright,
                               const ExifToolOutput &output)
 {
-    QStringList a{QStringLiteral("-overwrite_original"), QStringLiteral("-all=")};
+    QStringList a{QStringLiteral("-overwrite_original")};
+    if (!output.bare)
+        a << QStringLiteral("-all=");
     if (choice != ExifExcludeAll) {
         a << QStringLiteral("-tagsfromfile") << source;
         if (choice == ExifCopyrightOnly)
             appendCopyrightNames(&a);
         else
-            appendFullCopy(&a, output.tiff);
+            appendFullCopy(&a, output);
         if (copyright && copyright->Enabled)
             a << copyrightAssignments(*copyright);
         // Without it, IPTC text outside Latin-1 is stored as "?".
@@ -158,8 +187,12 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
         }
         if (choice != ExifCopyrightOnly)
             appendPixelSize(&a, output);
+        // The pixels are sRGB whatever the source stated; an EXIF block that
+        // ExifTool creates would otherwise say "Uncalibrated".
+        if (output.exifResolution)
+            a << QStringLiteral("-ExifIFD:ColorSpace=1");
     }
-    appendResolution(&a, choice, resolution, output.tiff);
+    appendResolution(&a, choice, resolution, output);
     a << destination;
     return a;
 }

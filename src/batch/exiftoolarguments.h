@@ -16,10 +16,24 @@
 struct ExifToolOutput {
     QSize pixelSize;   // the written pixels; invalid when not known
     bool tiff = false; // a TIFF keeps its resolution in IFD0, a JPEG in JFIF
+    // WebP, HEIF, AVIF and JPEG XL have no JFIF: their resolution lives in
+    // the EXIF IFD0 alone, which is written even when nothing is copied.
+    bool exifResolution = false;
+    QString mediaType; // the XMP media type; empty: image/jpeg or image/tiff
+    // The encoder wrote no metadata, so there is nothing to remove first.
+    // ExifTool 12.57 removes a JPEG XL file's XMP box with -all= and then
+    // refuses to create a new one ("Not recreating XMP"): the XMP copy and
+    // the rights statement would be lost.
+    bool bare = false;
 };
 
+// The ExifToolOutput for an output of `format` (an extension without its
+// dot, any case) of `pixelSize` pixels.
+ExifToolOutput exifToolOutputFor(const QString &format, const QSize &pixelSize);
+
 // Whether an output of `format` (an extension without its dot, any case)
-// receives the metadata copy: JPEG and TIFF files do.
+// receives the metadata copy: JPEG, TIFF, WebP, AVIF, HEIC/HEIF and JPEG XL
+// files do.
 bool formatTakesMetadata(const QString &format);
 
 // `choice` is ExifDataToInclude; `resolution` the source's DPI for both axes.

@@ -2,9 +2,12 @@
 
 #include "batch/failurereasons.h"
 #include "batch/gifencoder.h"
+#include "batch/heifencoder.h"
 #include "batch/jpegcodec.h"
+#include "batch/jxlencoder.h"
 #include "batch/outputfile.h"
 #include "batch/pdfencoder.h"
+#include "batch/webpencoder.h"
 #include "rendering/rowbands.h"
 
 #include <QCoreApplication>
@@ -73,12 +76,33 @@ QByteArray qtFormat(const QString &extension)
     return {};
 }
 
+// The formats with encoders of their own, which state no resolution in the
+// picture data (the EXIF added afterwards does).
+bool isWebFormat(const QString &extension)
+{
+    return extension == QStringLiteral("webp") || extension == QStringLiteral("avif") ||
+           extension == QStringLiteral("jxl") || extension == QStringLiteral("heic") ||
+           extension == QStringLiteral("heif");
+}
+
+bool encodeWebFormat(QImage image, const QString &extension, int quality, QIODevice *device,
+                     QString *error)
+{
+    if (extension == QStringLiteral("webp"))
+        return encodeWebp(std::move(image), quality, device, error);
+    if (extension == QStringLiteral("jxl"))
+        return encodeJxl(std::move(image), quality, device, error);
+    const HeifCodec codec = extension == QStringLiteral("avif") ? HeifCodec::Av1 : HeifCodec::Hevc;
+    return encodeHeif(std::move(image), codec, quality, device, error);
+}
+
 } // namespace
 
 bool isSupportedOutputFormat(const QString &extension)
 {
     const QString ext = extension.toLower();
-    return !qtFormat(ext).isEmpty() || ext == QStringLiteral("gif") || ext == QStringLiteral("pdf");
+    return !qtFormat(ext).isEmpty() || ext == QStringLiteral("gif") ||
+           ext == QStringLiteral("pdf") || isWebFormat(ext);
 }
 
 bool encodeImage(QImage image, const QString &extension, int quality, double dpi, QIODevice *device,
@@ -87,6 +111,8 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
     const QString ext = extension.toLower();
     if (ext == QStringLiteral("pdf"))
         return encodePdfPage(image, device, error);
+    if (isWebFormat(ext))
+        return encodeWebFormat(std::move(image), ext, std::clamp(quality, 0, 100), device, error);
     QImage output = withResolution(std::move(image), dpi);
     if (ext == QStringLiteral("gif"))
         return encodeGif(output, device, error);

@@ -10,11 +10,13 @@
 class QIODevice;
 
 // The encodings the writer knows, by extension without the dot, any case:
-// jpg, jpeg, png, bmp, gif, tif, tiff, pdf.
+// jpg, jpeg, png, bmp, gif, tif, tiff, pdf, webp, avif, jxl, heic, heif.
 bool isSupportedOutputFormat(const QString &extension);
 
 // Encodes `image` with `dpi` recorded as its resolution (PDF: a page of
-// width x height points). `quality` is the JPEG quality in percent. JPEG and
+// width x height points). `quality` is the JPEG quality in percent; WebP,
+// AVIF, HEIC/HEIF and JPEG XL map it each their own way (see their encoders),
+// and quality 100 makes WebP and JPEG XL lossless. JPEG and
 // BMP have no alpha: their transparent pixels are laid on white first; PNG,
 // TIFF, GIF (one transparent index) and PDF keep the transparency. An image
 // moved in unshared is encoded without a copy.

@@ -169,9 +169,7 @@ void transferMetadata(const PhotoJob &job, const OutputPlan &plan, const QString
         return;
     }
     const QString destination = QFileInfo(temporaryPath).absoluteFilePath();
-    ExifToolOutput output;
-    output.pixelSize = plan.target;
-    output.tiff = plan.format.startsWith(QStringLiteral("tif"));
+    const ExifToolOutput output = exifToolOutputFor(plan.format, plan.target);
     QString error;
     if (job.exifTool->transfer(exifToolArguments(destination, sourceArgument,
                                                  job.options.ExifDataToInclude, plan.dpi,

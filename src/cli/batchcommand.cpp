@@ -31,8 +31,11 @@ const QList<OptionInfo> &optionTable()
          "output options from an OutputSettings.xml file (flags given as well override it)"},
         {{QStringLiteral("f"), QStringLiteral("format")},
          "FMT",
-         "same|jpg|jpeg|png|tif|tiff|gif|bmp|pdf (default: same)"},
-        {{QStringLiteral("q"), QStringLiteral("quality")}, "N", "JPEG quality 0..100 (default 90)"},
+         "same|jpg|jpeg|png|tif|tiff|gif|bmp|pdf|webp|avif|jxl|heic (default: same)"},
+        {{QStringLiteral("q"), QStringLiteral("quality")},
+         "N",
+         "quality 0..100 of JPEG, WebP, AVIF, JPEG XL and HEIC; 100: lossless WebP and JPEG XL "
+         "(default 90)"},
         {{QStringLiteral("rename")},
          "PATTERN",
          "rename pattern with [O] [#] [##] [###] [####] [D] [DD]"},
@@ -44,7 +47,7 @@ const QList<OptionInfo> &optionTable()
          "never make a photo larger (with size: and longest:)"},
         {{QStringLiteral("metadata")},
          "all|copyright|no-gps|none",
-         "metadata copied into JPEG and TIFF outputs (default: all)"},
+         "metadata copied into JPEG, TIFF, WebP, AVIF, JPEG XL and HEIC outputs (default: all)"},
         {{QStringLiteral("copyright")},
          "FILE",
          "a Copyright.xml file whose record is attached and enabled"},
@@ -145,10 +148,11 @@ std::optional<QString> formatValue(const QString &text)
     const QString word = text.trimmed().toLower();
     if (word == QLatin1String("same"))
         return kSameAsSourceFormat;
-    static const QStringList words = {QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                      QStringLiteral("png"),  QStringLiteral("tif"),
-                                      QStringLiteral("tiff"), QStringLiteral("gif"),
-                                      QStringLiteral("bmp"),  QStringLiteral("pdf")};
+    static const QStringList words = {
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("gif"),
+        QStringLiteral("bmp"),  QStringLiteral("pdf"),  QStringLiteral("webp"),
+        QStringLiteral("avif"), QStringLiteral("jxl"),  QStringLiteral("heic")};
     if (words.contains(word))
         return word;
     return std::nullopt;
@@ -333,7 +337,7 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
         command.format = formatValue(parser.value(QStringLiteral("format")));
         if (!command.format)
             return refuse(QStringLiteral("Unknown format \"%1\"; use same, jpg, jpeg, png, tif, "
-                                         "tiff, gif, bmp or pdf.")
+                                         "tiff, gif, bmp, pdf, webp, avif, jxl or heic.")
                               .arg(parser.value(QStringLiteral("format"))));
     }
     if (parser.isSet(QStringLiteral("quality"))) {

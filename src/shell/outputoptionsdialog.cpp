@@ -31,7 +31,17 @@
 
 namespace {
 
-const char *const kFormats[] = {"Same as source image", "jpg", "png", "tiff", "gif", "bmp", "pdf"};
+const char *const kFormats[] = {"Same as source image",
+                                "jpg",
+                                "png",
+                                "tiff",
+                                "gif",
+                                "bmp",
+                                "pdf",
+                                "webp",
+                                "avif",
+                                "jxl",
+                                "heic"};
 
 // The number a field starts with, as the fields have always read it: "12.5"
 // and "12 px" are 12, text without leading digits is 0.
@@ -92,6 +102,9 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     }
     m_quality->setRange(0, 100);
     m_quality->setValue(90);
+    m_quality->setToolTip(tr("The quality of JPEG, WebP, AVIF, JPEG XL and HEIC outputs. At the "
+                             "same number the web formats look about like the JPEG and are "
+                             "smaller; at 100, WebP and JPEG XL are lossless."));
     m_renameTokens->addItems(
         {tr("Insert token"), QStringLiteral("[O] = Original name"), QStringLiteral("[#] = Number"),
          QStringLiteral("[##] = Number, 2 digits"), QStringLiteral("[###] = Number, 3 digits"),
@@ -167,8 +180,9 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     form->addRow(tr("Output folder:"), folderRow);
     form->addRow(tr("Format:"), formatRow);
     // Shadows and transparent photos leave see-through margins; say where they go.
-    auto *transparency = new QLabel(tr("PNG, TIFF, GIF and PDF keep transparency; "
-                                       "JPEG and BMP show transparent areas on white."));
+    auto *transparency =
+        new QLabel(tr("PNG, TIFF, GIF, PDF, WebP, AVIF, JPEG XL and HEIC keep transparency; "
+                      "JPEG and BMP show transparent areas on white."));
     transparency->setObjectName(QStringLiteral("transparencyNote"));
     transparency->setWordWrap(true);
     m_format->setToolTip(transparency->text());
@@ -306,7 +320,10 @@ void OutputOptionsDialog::applySettings(const OutputSettings &s, bool fromFile)
 void OutputOptionsDialog::applyRules()
 {
     const QString format = m_format->currentData().toString();
-    const bool jpeg = format == QLatin1String("jpg");
+    // The formats whose encoders take the quality number.
+    const bool jpeg = format == QLatin1String("jpg") || format == QLatin1String("webp") ||
+                      format == QLatin1String("avif") || format == QLatin1String("jxl") ||
+                      format == QLatin1String("heic");
     const bool pdf = format == QLatin1String("pdf");
     m_qualityLabel->setVisible(jpeg);
     m_quality->setVisible(jpeg);

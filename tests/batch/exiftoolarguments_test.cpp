@@ -26,6 +26,30 @@ QStringList L(std::initializer_list<const char *> items)
     return list;
 }
 
+TEST(ExifToolArguments, WebOutputsStateTheirResolutionInExifAndJpegXlKeepsItsXmp)
+{
+    const std::optional<CopyRightMetaData> none;
+    const QString dest = QStringLiteral("/out/d.webp");
+    // Nothing copied: IFD0 holds the resolution, there is no JFIF to write.
+    EXPECT_EQ(exifToolArguments(dest, kSource, ExifExcludeAll, 300, none,
+                                exifToolOutputFor(QStringLiteral("webp"), QSize(4, 3))),
+              L({"-overwrite_original", "-all=", "-IFD0:XResolution=300.000000",
+                 "-IFD0:YResolution=300.000000", "-IFD0:ResolutionUnit=2", "/out/d.webp"}));
+    // A fresh JPEG XL file has nothing to remove, and ExifTool would not
+    // recreate the XMP box that -all= removes.
+    const QStringList jxl =
+        exifToolArguments(QStringLiteral("/out/d.jxl"), kSource, ExifIncludeAll, 300, none,
+                          exifToolOutputFor(QStringLiteral("JXL"), QSize(4, 3)));
+    EXPECT_FALSE(jxl.contains(QStringLiteral("-all=")));
+    EXPECT_TRUE(jxl.contains(QStringLiteral("-XMP-dc:Format<${XMP-dc:Format;$_='image/jxl'}")));
+    EXPECT_TRUE(jxl.contains(QStringLiteral("-ExifIFD:ColorSpace=1")));
+    EXPECT_TRUE(jxl.filter(QStringLiteral("JFIF")).isEmpty());
+    for (const char *format : {"webp", "avif", "jxl", "heic", "heif", "jpg", "tif"})
+        EXPECT_TRUE(formatTakesMetadata(QString::fromLatin1(format))) << format;
+    for (const char *format : {"png", "gif", "bmp", "pdf"})
+        EXPECT_FALSE(formatTakesMetadata(QString::fromLatin1(format))) << format;
+}
+
 TEST(ExifToolArguments, ListsPerChoice)
 {
     const std::optional<CopyRightMetaData> none;

@@ -27,7 +27,7 @@ TEST(ParseBatchCommand, RefusesBadUsageWithAClearMessage)
     const Case cases[] = {
         {args({}), "No output folder"},
         {args({"-o", "out"}), "No photos or folders"},
-        {args({"-o", "out", "-f", "webp", "a.jpg"}), "Unknown format \"webp\""},
+        {args({"-o", "out", "-f", "psd", "a.jpg"}), "Unknown format \"psd\""},
         {args({"-o", "out", "-q", "101", "a.jpg"}), "--quality"},
         {args({"-o", "out", "-q", "ninety", "a.jpg"}), "--quality"},
         {args({"-o", "out", "--resize", "percent:0", "a.jpg"}), "--resize"},

@@ -214,7 +214,8 @@ TEST_F(RunFaults, AReportOnAFullDiskHoldsOnlyWholeLines)
     const QByteArray bytes = file.readAll();
     file.close();
     QProcess::execute(QStringLiteral("umount"), {disk});
-    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    // A report that cannot be written is a run that could not finish.
+    EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
     EXPECT_TRUE(bytes.startsWith("{\"pad\":")) << bytes.left(20).toStdString();
     EXPECT_TRUE(bytes.endsWith('\n')) << bytes.right(200).toStdString();
     for (const QByteArray &line : bytes.split('\n')) {

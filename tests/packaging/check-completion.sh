@@ -35,7 +35,7 @@ done
 
 expect "--format" --form
 expect "-f" -f
-expect "jpeg jpg" --format j
+expect "jpeg jpg jxl" --format j
 expect "all copyright no-gps none" --metadata ""
 expect "no-gps none" --metadata n
 expect "--keep-aspect --keep-folders" --keep
@@ -58,8 +58,8 @@ expect "$(printf '%s ' "$scratch"/photos/{a.jpg,b.HEIC,c.heif,d.avif,e.webp,f.jx
 # Forms of --resize and --shard, and --option=value in one word or split at "=".
 expect "longest: percent: size:" --resize ""
 expect "env" --shard e
-expect "--format=jpeg --format=jpg" --format=j
-expect "jpeg jpg" --format = j
+expect "--format=jpeg --format=jpg --format=jxl" --format=j
+expect "jpeg jpg jxl" --format = j
 expect "all copyright no-gps none" --metadata =
 
 # The library's setting names after -s, spaces and all.

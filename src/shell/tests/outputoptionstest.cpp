@@ -88,6 +88,27 @@ TEST(OutputOptionsDialog, AFileNamingOnlyPdfChangesOnlyTheFormat)
     EXPECT_EQ(dialog.controls(), expected);
 }
 
+TEST(OutputOptionsDialog, TheWebFormatsComeBackFromTheFileWithTheirQuality)
+{
+    for (const char *format : {"webp", "avif", "jxl", "heic"}) {
+        SCOPED_TRACE(format);
+        OutputOptionsDialog dialog;
+        OutputSettings chosen = dialog.controls();
+        chosen.OutputFormat = QString::fromLatin1(format);
+        chosen.JpegQuality = QStringLiteral("70");
+        dialog.applySettings(chosen, true);
+        OutputSettings read = OutputOptionsDialog().controls();
+        ASSERT_TRUE(readOutputSettings(writeOutputSettings(dialog.controls()), read));
+        OutputOptionsDialog again;
+        again.applySettings(read, true);
+        EXPECT_EQ(again.controls().OutputFormat, chosen.OutputFormat);
+        EXPECT_EQ(again.controls().JpegQuality, QStringLiteral("70"));
+        EXPECT_EQ(child<QComboBox>(again, "format")->currentText(), chosen.OutputFormat);
+        EXPECT_FALSE(child<QSpinBox>(again, "quality")->isHidden());
+        EXPECT_TRUE(child<QCheckBox>(again, "combine")->isHidden());
+    }
+}
+
 TEST(OutputOptionsDialog, CombiningIntoOnePdfDropsTheFolderStructure)
 {
     OutputOptionsDialog dialog;
@@ -155,7 +176,7 @@ TEST(OutputOptionsDialog, ChosenTitlesMoveToTheTopAndTheTokenMenuInsertsAtTheCur
     emit format->activated(png);
     EXPECT_EQ(format->itemText(0), QStringLiteral("png"));
     EXPECT_EQ(format->currentIndex(), 0);
-    EXPECT_EQ(format->count(), 7);
+    EXPECT_EQ(format->count(), 11);
     const int excludeAll = metadata->findData(3);
     metadata->setCurrentIndex(excludeAll);
     emit metadata->activated(excludeAll);
