@@ -8,6 +8,7 @@
 #include "batch/photodecoder.h"
 #include "batch/photorenderer.h"
 #include "batch/streamedjpeg.h"
+#include "batch/streamedresize.h"
 #include "macros/photoresolution.h"
 #include "rendering/lanczosresampler.h"
 
@@ -220,6 +221,49 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
     return std::nullopt;
 }
 
+// A JPEG reduced to a JPEG, streamed from decoder to encoder when nothing
+// but its filter and watermarks drawable reduced is asked of it (see
+// streamedresize.h). No result: the photo takes the usual path.
+std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
+{
+    QSize stored;
+    if (!job.options.ResizeImage || job.effect || !rendersReduced(job) ||
+        !canStreamJpeg(job.sourcePath, &stored))
+        return std::nullopt;
+    OutputPlan plan;
+    if (planOutput(job, stored, &plan) || plan.combinedPage ||
+        !reducesBeforeDrawing(job, stored, plan.target) ||
+        (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg")))
+        return std::nullopt;
+    StreamedResize streamed;
+    streamed.sourcePath = job.sourcePath;
+    streamed.filePath = plan.location.filePath;
+    streamed.watermarks = job.watermarks;
+    streamed.filterNumber = job.filterNumber;
+    streamed.context = plan.context;
+    streamed.target = plan.target;
+    streamed.quality = jpegQuality(job);
+    streamed.dpi = plan.dpi;
+    PhotoOutcome metadata;
+    streamed.beforeCommit = [&](const QString &temporaryPath) {
+        transferMetadata(job, plan, temporaryPath, &metadata);
+    };
+    QString error;
+    switch (writeStreamedResize(streamed, &error)) {
+    case StreamOutcome::Written: {
+        PhotoOutcome result = written(plan, metadata);
+        result.qrTooSmall = hasUnscannableQrCode(job, stored, plan.context,
+                                                 double(plan.target.width()) / stored.width());
+        return result;
+    }
+    case StreamOutcome::Failed:
+        return failure(error);
+    case StreamOutcome::Declined:
+        break;
+    }
+    return std::nullopt;
+}
+
 // With skipExisting: the photo whose output is already there, complete,
 // is done. An output that would replace a photo of the list is no earlier
 // result but a source; the usual path refuses it with its own error.
@@ -267,6 +311,8 @@ PhotoOutcome process(const PhotoJob &job)
             return *kept;
     }
     if (std::optional<PhotoOutcome> streamed = processStreamed(job))
+        return *streamed;
+    if (std::optional<PhotoOutcome> streamed = processStreamedResize(job))
         return *streamed;
     DecodedPhoto decoded = decodePhoto(job.sourcePath, photoLoadReduction(job));
     if (decoded.image.isNull())
