@@ -249,15 +249,20 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
         transferMetadata(job, plan, temporaryPath, &metadata);
     };
     QString error;
-    switch (writeStreamedResize(streamed, &error)) {
+    double threads = 1;
+    switch (writeStreamedResize(streamed, &error, nullptr, &threads)) {
     case StreamOutcome::Written: {
         PhotoOutcome result = written(plan, metadata);
+        result.threads = threads;
         result.qrTooSmall = hasUnscannableQrCode(job, stored, plan.context,
                                                  double(plan.target.width()) / stored.width());
         return result;
     }
-    case StreamOutcome::Failed:
-        return failure(error);
+    case StreamOutcome::Failed: {
+        PhotoOutcome result = failure(error);
+        result.threads = threads;
+        return result;
+    }
     case StreamOutcome::Declined:
         break;
     }

@@ -1,8 +1,10 @@
 #include "batch/streamedresize.h"
 
+#include "batch/banddecoder.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegcodec.h"
 #include "batch/photodecoder.h"
+#include "rendering/corebudget.h"
 #include "rendering/lanczostaps.h"
 #include "rendering/photofilters.h"
 #include "rendering/reducedrendering.h"
@@ -10,32 +12,35 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <functional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kDecodeRows = 4; // what the row decoder hands out at a time
-constexpr int kBandRows = 64;  // output rows filtered and drawn on together
+constexpr int kBandRows = 64; // output rows filtered and drawn on together
 
 // Source rows decoded and filtered across into a ring just tall enough for
 // the vertical filter's taps, and output rows filtered down from it.
 class RowResampler {
 public:
-    RowResampler(JpegRowDecoder &decoder, const QSize &source, const QSize &target)
-        : m_decoder(decoder), m_source(source), m_width(target.width()),
+    // `decodedUpTo(end)` makes rows [0, end) of `ring` decoded, or fails.
+    RowResampler(RowRing &ring, std::function<bool(int end)> decodedUpTo, const QSize &source,
+                 const QSize &target)
+        : m_ring(ring), m_decodedUpTo(std::move(decodedUpTo)), m_source(source),
+          m_width(target.width()),
           m_across(lanczosTaps(source.width(), target.width(),
                                double(target.width()) / source.width(), 0, true)),
           m_down(lanczosTaps(source.height(), target.height(),
                              double(target.height()) / source.height(), 0, true)),
-          // Output row y needs source rows first[y] .. first[y] + count - 1;
-          // decoding in groups runs up to kDecodeRows - 1 past them.
-          m_ringRows(m_down.count + kDecodeRows),
-          m_decoded(size_t(kDecodeRows) * size_t(source.width()) * 4),
-          m_ring(size_t(m_ringRows) * size_t(m_width) * 4), m_rows(size_t(m_down.count) + 1)
+          // Output row y needs source rows first[y] .. first[y] + count - 1.
+          m_ringRows(m_down.count + 1), m_filteredRows(size_t(m_ringRows) * size_t(m_width) * 4),
+          m_rows(size_t(m_down.count) + 1)
     {
     }
 
-    int64_t bytes() const { return int64_t(m_decoded.size() + m_ring.size() * sizeof(int16_t)); }
+    int64_t bytes() const { return int64_t(m_filteredRows.size() * sizeof(int16_t)); }
 
     // Output row `y`, rows in order; false when the photo cannot be decoded.
     bool row(int y, uint32_t *out)
@@ -44,47 +49,54 @@ public:
         if (!filteredUpTo(first + m_down.count))
             return false;
         for (int k = 0; k < m_down.count; ++k)
-            m_rows[size_t(k)] = ringRow(first + k);
+            m_rows[size_t(k)] = filteredRow(first + k);
         m_rows[size_t(m_down.count)] = m_rows[size_t(m_down.count) - 1];
         lanczosFilterRowDown(m_down, y, m_rows.data(), m_width, true, out);
         return true;
     }
 
-    // Decodes the rows no output row needed, which the decoder wants read
-    // before it can tell the file was sound.
-    bool readRest() { return filteredUpTo(m_source.height()); }
-
-private:
-    int16_t *ringRow(int sourceRow)
+    // Waits for the rows no output row needed, which the decoder reads
+    // before it can tell whether the file was sound.
+    bool readRest()
     {
-        return m_ring.data() + size_t(sourceRow % m_ringRows) * size_t(m_width) * 4;
+        m_ring.release(m_source.height());
+        return m_decodedUpTo(m_source.height());
     }
 
+private:
+    int16_t *filteredRow(int sourceRow)
+    {
+        return m_filteredRows.data() + size_t(sourceRow % m_ringRows) * size_t(m_width) * 4;
+    }
+
+    // Decoded rows are filtered across as the output rows need them; a band
+    // of decoded rows goes back to the ring once all of it is filtered.
     bool filteredUpTo(int end)
     {
-        const size_t stride = size_t(m_source.width()) * 4;
         while (m_filtered < end) {
-            const int count = std::min(kDecodeRows, m_source.height() - m_filtered);
-            uchar *rows[kDecodeRows];
-            for (int i = 0; i < count; ++i)
-                rows[i] = m_decoded.data() + size_t(i) * stride;
-            if (count <= 0 || !m_decoder.read(rows, count))
+            const int bandTop = m_filtered / RowRing::kBandRows * RowRing::kBandRows;
+            const int bandEnd = std::min(m_source.height(), bandTop + RowRing::kBandRows);
+            if (!m_decodedUpTo(bandEnd))
                 return false;
-            for (int i = 0; i < count; ++i)
-                lanczosFilterRowAcross(m_across, rows[i], m_width, ringRow(m_filtered + i));
-            m_filtered += count;
+            const QImage band = m_ring.band(m_filtered);
+            const int stop = std::min(bandEnd, end);
+            for (; m_filtered < stop; ++m_filtered)
+                lanczosFilterRowAcross(m_across, band.constScanLine(m_filtered - bandTop), m_width,
+                                       filteredRow(m_filtered));
+            if (m_filtered == bandEnd)
+                m_ring.release(bandEnd);
         }
         return true;
     }
 
-    JpegRowDecoder &m_decoder;
+    RowRing &m_ring;
+    const std::function<bool(int end)> m_decodedUpTo;
     const QSize m_source;
     const int m_width;
     const LanczosTaps m_across;
     const LanczosTaps m_down;
     const int m_ringRows;
-    std::vector<uchar> m_decoded;
-    std::vector<int16_t> m_ring;
+    std::vector<int16_t> m_filteredRows;
     std::vector<const int16_t *> m_rows;
     int m_filtered = 0;
 };
@@ -99,7 +111,8 @@ int64_t marksBytes(const QList<ReducedMark> &marks)
 
 } // namespace
 
-StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int64_t *heldBytes)
+StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int64_t *heldBytes,
+                                  double *threads)
 {
     const QSize source = job.context.pixelSize;
     const QSize &target = job.target;
@@ -119,14 +132,43 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
     frame.dotsPerMeterX = dotsPerMeterForDpi(job.dpi);
     frame.dotsPerMeterY = frame.dotsPerMeterX;
 
-    RowResampler resampler(decoder, source, target);
     QImage band(target.width(), std::min(kBandRows, target.height()), QImage::Format_RGB32);
     if (band.isNull())
         return StreamOutcome::Declined;
     const PhotoLayout layout = layoutPlainPhoto(QSizeF(source), job.watermarks, job.context);
     const QList<ReducedMark> marks = reducedMarks(target, source, job.watermarks, layout.views);
+    RowRing decodedRows;
+    if (!decodedRows.start(source.width(), source.height()))
+        return StreamOutcome::Declined;
+    BandDecoder bands{decoder, decodedRows, source.height()};
+    // With a core to spare, decoding runs beside the filtering, drawing and
+    // encoding, which takes the photo's time from the sum of both to about
+    // the larger.
+    std::thread decoding;
+    std::function<bool(int)> decodedUpTo;
+    CoreBudget *budget = CoreBudget::current();
+    if (!budget || budget->takeSpare()) {
+        decoding = std::thread([&bands, budget] {
+            bands.all();
+            if (budget)
+                budget->giveBack();
+        });
+        decodedUpTo = [&decodedRows](int end) { return decodedRows.awaitRows(end); };
+        if (threads)
+            *threads = 2;
+    } else {
+        decodedUpTo = [&bands](int end) { return bands.decodeUpTo(end); };
+    }
+    // Lets the decoding thread go when drawing or encoding stopped first.
+    const auto stopDecoding = [&decodedRows, &decoding] {
+        decodedRows.abandon();
+        if (decoding.joinable())
+            decoding.join();
+    };
+    RowResampler resampler(decodedRows, decodedUpTo, source, target);
     if (heldBytes)
-        *heldBytes = resampler.bytes() + band.sizeInBytes() + marksBytes(marks);
+        *heldBytes =
+            decodedRows.bytes() + resampler.bytes() + band.sizeInBytes() + marksBytes(marks);
 
     int produced = 0;
     int bandTop = 0;
@@ -167,14 +209,16 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
                     return false;
                 }
                 // The rows are only usable once the whole file decoded clean.
-                declined = !resampler.readRest() || !decoder.finish();
+                declined = !resampler.readRest() || !decodedRows.awaitFinish();
                 return !declined;
             },
             &writeError, job.beforeCommit);
     } catch (...) {
         // The photo-at-a-time path meets the same trouble and reports it.
+        stopDecoding();
         return StreamOutcome::Declined;
     }
+    stopDecoding();
     if (written)
         return StreamOutcome::Written;
     const QString damage = decoder.damage();
