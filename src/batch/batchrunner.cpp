@@ -460,41 +460,47 @@ void BatchRunner::dispatch(int index)
     std::shared_ptr<std::atomic<bool>> abandon = m_abandon;
     std::shared_ptr<StartGate> gate = m_startGate;
     PhotoWork work = m_work;
-    PhotoLoadReduction reductionFor = m_loadReduction;
-    m_photoPool.start([this, request, generation, budget, cores, abandon, gate, work,
-                       reductionFor] {
-        PhotoOutcome outcome;
-        bool skipped = true;
-        int64_t held = 0;
-        if (!abandon->load()) {
-            const int reduction = reductionFor ? reductionFor(request.sourcePath) : 1;
-            const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath, reduction);
-            if (budget->acquire(request.listIndex, bytes)) {
-                // A photo that has not begun when the failure question comes
-                // up waits for the answer; "No" abandons it.
-                gate->pass();
-                if (!abandon->load()) {
-                    QElapsedTimer clock;
-                    clock.start();
-                    const CoreBudget::Worker worker(*cores);
-                    outcome = runGuarded(work, request);
-                    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
-                    skipped = false;
+    // What the photo will hold: what its work says, else its decoded size.
+    const std::function<int64_t(const QString &)> bytesForPath =
+        [reductionFor = m_loadReduction, estimateFor = m_memoryEstimate](const QString &path) {
+            const int64_t streamed = estimateFor ? estimateFor(path) : 0;
+            if (streamed > 0)
+                return streamed;
+            return MemoryBudget::estimatePhotoBytes(path, reductionFor ? reductionFor(path) : 1);
+        };
+    m_photoPool.start(
+        [this, request, generation, budget, cores, abandon, gate, work, bytesForPath] {
+            PhotoOutcome outcome;
+            bool skipped = true;
+            int64_t held = 0;
+            if (!abandon->load()) {
+                const int64_t bytes = bytesForPath(request.sourcePath);
+                if (budget->acquire(request.listIndex, bytes)) {
+                    // A photo that has not begun when the failure question comes
+                    // up waits for the answer; "No" abandons it.
+                    gate->pass();
+                    if (!abandon->load()) {
+                        QElapsedTimer clock;
+                        clock.start();
+                        const CoreBudget::Worker worker(*cores);
+                        outcome = runGuarded(work, request);
+                        outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+                        skipped = false;
+                    }
+                    // A PDF page keeps its share of the budget until it is written.
+                    if (!outcome.pdfPage.isNull())
+                        held = std::min<int64_t>(bytes, outcome.pdfPage.sizeInBytes());
+                    budget->release(bytes - held);
                 }
-                // A PDF page keeps its share of the budget until it is written.
-                if (!outcome.pdfPage.isNull())
-                    held = std::min<int64_t>(bytes, outcome.pdfPage.sizeInBytes());
-                budget->release(bytes - held);
             }
-        }
-        const int index = int(request.listIndex);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, index, skipped, outcome, held] {
-                onPhotoDone(generation, index, skipped, outcome, held);
-            },
-            Qt::QueuedConnection);
-    });
+            const int index = int(request.listIndex);
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, index, skipped, outcome, held] {
+                    onPhotoDone(generation, index, skipped, outcome, held);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void BatchRunner::onPhotoDone(uint64_t generation, int index, bool skipped,

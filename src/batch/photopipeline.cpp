@@ -416,6 +416,25 @@ int photoLoadReduction(const PhotoJob &)
     return 1;
 }
 
+int64_t streamedResizeBytes(const PhotoJob &job)
+{
+    const OutputOptions &options = job.options;
+    QSize stored;
+    const QString format = outputExtension(options, job.sourcePath).mid(1).toLower();
+    if (!options.ResizeImage || job.effect || options.combinesIntoOnePdf() ||
+        (format != QStringLiteral("jpg") && format != QStringLiteral("jpeg")) ||
+        !rendersReduced(job) || !canStreamJpeg(job.sourcePath, &stored))
+        return 0;
+    const QSize target = outputTargetSize(options, stored);
+    if (target.isEmpty() || !reducesBeforeDrawing(job, stored, target))
+        return 0;
+    // The ring of decoded rows, the rows filtered across, the band being
+    // encoded, and the watermarks at the output's scale, which cover the
+    // output at most.
+    return int64_t(stored.width()) * 4 * 3 * 64 + int64_t(target.width()) * 8 * 128 +
+           int64_t(target.width()) * target.height() * 4;
+}
+
 PhotoOutcome processPhoto(const PhotoJob &job)
 {
     try {

@@ -5,6 +5,7 @@
 
 #include "batch/imageencoder.h"
 #include "batch/photodecoder.h"
+#include "batch/photopipeline.h"
 #include "batch/streamedresize.h"
 #include "batchtestsupport.h"
 #include "rendering/lanczosresampler.h"
@@ -144,6 +145,38 @@ TEST(StreamedResize, HoldsAFewMegabytesOfALargePhoto)
         << error.toStdString();
     EXPECT_LT(held, int64_t(8) << 20);
     EXPECT_EQ(QImage(job.filePath).size(), QSize(2048, 1365));
+}
+
+// The run's memory budget holds a streamed photo at what its rows take, and
+// every other photo at its decoded size.
+TEST(StreamedResize, BudgetsStreamedPhotosAtTheirRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString photo = grainyJpeg(dir, QStringLiteral("photo.jpg"), 1600, 1200);
+    PhotoJob job;
+    job.sourcePath = photo;
+    job.options.OutputFormat = QStringLiteral("jpg");
+    job.options.ResizeImage = true;
+    job.options.ResizeType = ResizeLongerSide;
+    job.options.LongestsideSize = 400;
+    job.options.AspectRatio = true;
+    const int64_t streamed = streamedResizeBytes(job);
+    EXPECT_GT(streamed, 0);
+    EXPECT_LT(streamed, int64_t(1600) * 1200 * 4 / 2);
+
+    PhotoJob png = job;
+    png.options.OutputFormat = QStringLiteral("png");
+    PhotoJob bordered = job;
+    bordered.effect = PhotoEffects();
+    PhotoJob enlarged = job;
+    enlarged.options.LongestsideSize = 2000;
+    PhotoJob tiled = job;
+    Watermark tile = textWatermark(QStringLiteral("t"), 20);
+    tile.HorizontalTiling = true;
+    tiled.watermarks = {tile};
+    for (const PhotoJob &other : {png, bordered, enlarged, tiled})
+        EXPECT_EQ(streamedResizeBytes(other), 0);
 }
 
 TEST(StreamedResize, FailsOnADamagedPhotoWithoutLeavingAFile)
