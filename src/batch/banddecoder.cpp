@@ -31,13 +31,15 @@ void BandDecoder::all()
 
 bool BandDecoder::decodeUpTo(int end)
 {
+    // The verdict is given once, by the call that decodes the last band.
+    const bool wasDecoded = decoded == height;
     while (decoded < end) {
         if (!next()) {
             ring.finish(false);
             return false;
         }
     }
-    if (decoded == height)
+    if (decoded == height && !wasDecoded)
         ring.finish(decoder.finish());
     return true;
 }

@@ -8,6 +8,7 @@
 #include "batch/photopipeline.h"
 #include "batch/streamedresize.h"
 #include "batchtestsupport.h"
+#include "rendering/corebudget.h"
 #include "rendering/lanczosresampler.h"
 #include "rendering/reducedrendering.h"
 #include "rendering/renderingtestsupport.h"
@@ -18,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -105,23 +107,35 @@ TEST(StreamedResize, WritesTheBytesOfTheWholePhotoPath)
     };
     // Reductions by odd factors, one axis alone, and a filter whose vignette
     // depends on where a row lies.
-    for (const Case &c : {Case{{400, 266}, 0}, Case{{1000, 666}, 3}, Case{{1203, 300}, 0},
-                          Case{{97, 64}, 12}, Case{{611, 801}, 0}}) {
-        const QString name =
-            QStringLiteral("%1x%2-%3").arg(c.target.width()).arg(c.target.height()).arg(c.filter);
-        const StreamedResize job = streamedJob(photo, full, c.target, list, c.filter,
-                                               dir.filePath(name + QStringLiteral(".jpg")));
-        QString error;
-        int64_t held = 0;
-        ASSERT_EQ(writeStreamedResize(job, &error, &held), StreamOutcome::Written)
-            << name.toStdString() << ": " << error.toStdString();
-        const QByteArray whole =
-            wholePhotoBytes(job, dir.filePath(name + QStringLiteral("-w.jpg")));
-        ASSERT_FALSE(whole.isEmpty());
-        EXPECT_TRUE(fileBytes(job.filePath) == whole) << name.toStdString();
-        // Rows, rings, band and marks: part of the decoded photo.
-        EXPECT_GT(held, 0);
-        EXPECT_LT(held, int64_t(full.width()) * full.height() * 4 / 2) << name.toStdString();
+    // Decoding on a thread of its own, and, with no core to spare, in turn
+    // with the rest on the photo's thread.
+    for (int cores : {0, 1}) {
+        std::unique_ptr<CoreBudget> budget;
+        std::unique_ptr<CoreBudget::Worker> worker;
+        if (cores > 0) {
+            budget = std::make_unique<CoreBudget>(cores);
+            worker = std::make_unique<CoreBudget::Worker>(*budget);
+        }
+        for (const Case &c : {Case{{400, 266}, 0}, Case{{1000, 666}, 3}, Case{{1203, 300}, 0},
+                              Case{{97, 64}, 12}, Case{{611, 801}, 0}}) {
+            const QString name = QStringLiteral("%1x%2-%3")
+                                     .arg(c.target.width())
+                                     .arg(c.target.height())
+                                     .arg(c.filter);
+            const StreamedResize job = streamedJob(photo, full, c.target, list, c.filter,
+                                                   dir.filePath(name + QStringLiteral(".jpg")));
+            QString error;
+            int64_t held = 0;
+            ASSERT_EQ(writeStreamedResize(job, &error, &held), StreamOutcome::Written)
+                << name.toStdString() << ": " << error.toStdString();
+            const QByteArray whole =
+                wholePhotoBytes(job, dir.filePath(name + QStringLiteral("-w.jpg")));
+            ASSERT_FALSE(whole.isEmpty());
+            EXPECT_TRUE(fileBytes(job.filePath) == whole) << name.toStdString();
+            // Rows, rings, band and marks: part of the decoded photo.
+            EXPECT_GT(held, 0);
+            EXPECT_LT(held, int64_t(full.width()) * full.height() * 4 / 2) << name.toStdString();
+        }
     }
 }
 
