@@ -141,31 +141,10 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
     if (!decodedRows.start(source.width(), source.height()))
         return StreamOutcome::Declined;
     BandDecoder bands{decoder, decodedRows, source.height()};
-    // With a core to spare, decoding runs beside the filtering, drawing and
-    // encoding, which takes the photo's time from the sum of both to about
-    // the larger.
-    std::thread decoding;
     std::function<bool(int)> decodedUpTo;
-    CoreBudget *budget = CoreBudget::current();
-    if (!budget || budget->takeSpare()) {
-        decoding = std::thread([&bands, budget] {
-            bands.all();
-            if (budget)
-                budget->giveBack();
-        });
-        decodedUpTo = [&decodedRows](int end) { return decodedRows.awaitRows(end); };
-        if (threads)
-            *threads = 2;
-    } else {
-        decodedUpTo = [&bands](int end) { return bands.decodeUpTo(end); };
-    }
-    // Lets the decoding thread go when drawing or encoding stopped first.
-    const auto stopDecoding = [&decodedRows, &decoding] {
-        decodedRows.abandon();
-        if (decoding.joinable())
-            decoding.join();
-    };
-    RowResampler resampler(decodedRows, decodedUpTo, source, target);
+    // Everything that may throw is made before the decoding thread starts.
+    RowResampler resampler(
+        decodedRows, [&decodedUpTo](int end) { return decodedUpTo(end); }, source, target);
     if (heldBytes)
         *heldBytes =
             decodedRows.bytes() + resampler.bytes() + band.sizeInBytes() + marksBytes(marks);
@@ -197,6 +176,29 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
         return end;
     };
     gate.row = [&](int row) { return band.constScanLine(row - bandTop); };
+    // With a core to spare, decoding runs beside the filtering, drawing and
+    // encoding, which takes the photo's time from the sum of both to about
+    // the larger.
+    std::thread decoding;
+    CoreBudget *budget = CoreBudget::current();
+    if (!budget || budget->takeSpare()) {
+        decoding = std::thread([&bands, budget] {
+            bands.all();
+            if (budget)
+                budget->giveBack();
+        });
+        decodedUpTo = [&decodedRows](int end) { return decodedRows.awaitRows(end); };
+        if (threads)
+            *threads = 2;
+    } else {
+        decodedUpTo = [&bands](int end) { return bands.decodeUpTo(end); };
+    }
+    // Lets the decoding thread go when drawing or encoding stopped first.
+    const auto stopDecoding = [&decodedRows, &decoding] {
+        decodedRows.abandon();
+        if (decoding.joinable())
+            decoding.join();
+    };
     bool declined = false;
     QString writeError;
     bool written = false;
