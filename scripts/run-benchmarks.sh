@@ -218,7 +218,19 @@ for name, period, dark in (("lines1", 2, 1), ("lines2", 4, 2), ("lines3", 3, 1))
     row = bytes(0 if x % period < dark else 255 for x in range(w))
     with open(f"{folder}/{name}.pgm", "wb") as f:
         f.write(b"P5 %d %d 255\n" % (w, h) + row * h)
+# From JPEG (colour, 4:4:4): the lines of period 3 and a chirp rising from 0
+# to 0.5 cycles per pixel across the width.
+import math
+for name, level in (("jlines3", lambda x: 0 if x % 3 < 2 else 255),
+                    ("jchirp", lambda x: round(127.5 + 127.5 * math.cos(math.pi * x * x / (2 * w))))):
+    row = bytes(v for x in range(w) for v in (level(x),) * 3)
+    with open(f"{folder}/{name}.ppm", "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (w, h) + row * h)
 PY
+    for s in jlines3 jchirp; do
+      /usr/bin/cjpeg -quality 97 -sample 1x1 -outfile "$q/$s.jpg" "$q/$s.ppm"
+      "$IM_CONVERT" "$q/$s.jpg" -resize 2048x "$q/im-$s.png"
+    done
     for s in lines1 lines2 lines3; do
       "$IM_CONVERT" "$q/$s.pgm" -type TrueColor "PNG24:$q/$s.png"
       "$IM_CONVERT" "$q/$s.png" -resize 2048x "$q/im-$s.png"
@@ -232,17 +244,30 @@ PY
     quality_ran=$( (cd "$q" && $PROGRAM --quiet -s none.ors -f png --resize longest:2048 -o ours \
       lines1.png lines2.png lines3.png photo.png >/dev/null 2>&1 &&
       $PROGRAM --quiet -s none.ors -f png --resize longest:2048 -o ours-jpeg photo.jpg \
-        >/dev/null 2>&1) && echo ok || echo failed)
+        jlines3.jpg jchirp.jpg >/dev/null 2>&1) && echo ok || echo failed)
     moire() { "$IM_CONVERT" "$1" -shave 8x8 -colorspace gray -format '%[fx:standard_deviation*255]' info: 2>/dev/null | sed 's/^-*nan$/0/' | xargs printf '%.2f'; }
+    # The standard deviation of the column means (rows and columns 8 px from
+    # the edges cut off), from column $2 on: for the chirp, where its
+    # frequency is 1.5 times the output's Nyquist limit or more.
+    colmoire() {
+      local w h; read -r w h < <(/usr/bin/identify -format '%w %h' "$1")
+      "$IM_CONVERT" "$1" -crop "$((w - 8 - $2))x$((h - 16))+$2+8" +repage -colorspace gray \
+        -scale "$((w - 8 - $2))x1!" -format '%[fx:standard_deviation*255]' info: 2>/dev/null |
+        sed 's/^-*nan$/0/' | xargs printf '%.2f'
+    }
     psnr() { /usr/bin/compare -metric PSNR "$1" "$2" null: 2>&1 | xargs printf '%.1f'; }
     if [[ $quality_ran == ok ]]; then
       echo "moire (std dev, grey levels; 0 is even grey), ours / ImageMagick -resize:" \
         "1-px lines $(moire "$q/ours/lines1.png") / $(moire "$q/im-lines1.png")," \
         "2-px lines $(moire "$q/ours/lines2.png") / $(moire "$q/im-lines2.png")," \
         "1 px in 3 $(moire "$q/ours/lines3.png") / $(moire "$q/im-lines3.png")"
+      chirp_first=$((15 * 2048 * 2048 / 60000))
+      echo "moire from JPEG 6000 -> 2048 (std dev of column means), ours / ImageMagick -resize:" \
+        "1 px in 3 $(colmoire "$q/ours-jpeg/jlines3.png" 8) / $(colmoire "$q/im-jlines3.png" 8)," \
+        "chirp $(colmoire "$q/ours-jpeg/jchirp.png" $chirp_first) / $(colmoire "$q/im-jchirp.png" $chirp_first)"
       echo "photo 6000 -> 2048, PSNR against vips resize --kernel lanczos3:" \
         "ours $(psnr "$q/ours/photo.png" "$q/ref-png.png") dB," \
-        "ours from JPEG decoded at half size $(psnr "$q/ours-jpeg/photo.png" "$q/ref-jpg.png") dB," \
+        "ours from JPEG $(psnr "$q/ours-jpeg/photo.png" "$q/ref-jpg.png") dB," \
         "ImageMagick -resize 2048x $(psnr "$q/im-photo.png" "$q/ref-png.png") dB"
     else
       echo "quality: orlisk-batch failed on the test images in $q" >&2

@@ -470,43 +470,51 @@ void BatchRunner::dispatch(int index)
     std::shared_ptr<std::atomic<bool>> abandon = m_abandon;
     std::shared_ptr<StartGate> gate = m_startGate;
     PhotoWork work = m_work;
-    PhotoLoadReduction reductionFor = m_loadReduction;
-    const OutputOptions options = m_run.outputoptions;
-    m_photoPool.start([this, request, generation, budget, cores, abandon, gate, work, reductionFor,
-                       options] {
-        PhotoOutcome outcome;
-        bool skipped = true;
-        int64_t held = 0;
-        if (!abandon->load()) {
-            const int reduction = reductionFor ? reductionFor(request.sourcePath) : 1;
-            const int64_t bytes = MemoryBudget::estimatePhotoBytes(request.sourcePath, reduction) +
-                                  encoderWorkingBytes(request.sourcePath, options);
-            if (budget->acquire(request.listIndex, bytes)) {
-                // A photo that has not begun when the failure question comes
-                // up waits for the answer; "No" abandons it.
-                gate->pass();
-                if (!abandon->load()) {
-                    QElapsedTimer clock;
-                    clock.start();
-                    const CoreBudget::Worker worker(*cores);
-                    outcome = runGuarded(work, request);
-                    outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
-                    skipped = false;
+    // What the photo will hold: what its work says, else its decoded size;
+    // and what its encoder needs besides.
+    const std::function<int64_t(const QString &)> bytesForPath =
+        [reductionFor = m_loadReduction, estimateFor = m_memoryEstimate,
+         options = m_run.outputoptions](const QString &path) {
+            const int64_t encoder = encoderWorkingBytes(path, options);
+            const int64_t streamed = estimateFor ? estimateFor(path) : 0;
+            if (streamed > 0)
+                return streamed + encoder;
+            return MemoryBudget::estimatePhotoBytes(path, reductionFor ? reductionFor(path) : 1) +
+                   encoder;
+        };
+    m_photoPool.start(
+        [this, request, generation, budget, cores, abandon, gate, work, bytesForPath] {
+            PhotoOutcome outcome;
+            bool skipped = true;
+            int64_t held = 0;
+            if (!abandon->load()) {
+                const int64_t bytes = bytesForPath(request.sourcePath);
+                if (budget->acquire(request.listIndex, bytes)) {
+                    // A photo that has not begun when the failure question comes
+                    // up waits for the answer; "No" abandons it.
+                    gate->pass();
+                    if (!abandon->load()) {
+                        QElapsedTimer clock;
+                        clock.start();
+                        const CoreBudget::Worker worker(*cores);
+                        outcome = runGuarded(work, request);
+                        outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+                        skipped = false;
+                    }
+                    // A PDF page keeps its share of the budget until it is written.
+                    if (!outcome.pdfPage.isNull())
+                        held = std::min<int64_t>(bytes, outcome.pdfPage.sizeInBytes());
+                    budget->release(bytes - held);
                 }
-                // A PDF page keeps its share of the budget until it is written.
-                if (!outcome.pdfPage.isNull())
-                    held = std::min<int64_t>(bytes, outcome.pdfPage.sizeInBytes());
-                budget->release(bytes - held);
             }
-        }
-        const int index = int(request.listIndex);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, index, skipped, outcome, held] {
-                onPhotoDone(generation, index, skipped, outcome, held);
-            },
-            Qt::QueuedConnection);
-    });
+            const int index = int(request.listIndex);
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, index, skipped, outcome, held] {
+                    onPhotoDone(generation, index, skipped, outcome, held);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void BatchRunner::onPhotoDone(uint64_t generation, int index, bool skipped,

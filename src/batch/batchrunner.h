@@ -55,6 +55,7 @@ public:
     void setPhotoWork(PhotoWork work) { m_work = std::move(work); }
     // Unset: every photo is budgeted at its full size.
     void setLoadReduction(PhotoLoadReduction reduction) { m_loadReduction = std::move(reduction); }
+    void setMemoryEstimate(PhotoMemoryEstimate estimate) { m_memoryEstimate = std::move(estimate); }
     void setHooks(RunHooks hooks) { m_hooks = std::move(hooks); }
     // Photos worked on at once; 0 for as many as keep the cores busy: one
     // per core, or fewer when a photo's work keeps several threads busy.
@@ -149,6 +150,7 @@ private:
 
     PhotoWork m_work;
     PhotoLoadReduction m_loadReduction;
+    PhotoMemoryEstimate m_memoryEstimate;
     RunHooks m_hooks;
     int m_maxInFlight = 1;
     int m_requestedInFlight = 0;

@@ -10,6 +10,7 @@
 #include "batch/photorenderer.h"
 #include "batch/regularfile.h"
 #include "batch/streamedjpeg.h"
+#include "batch/streamedresize.h"
 #include "macros/photoresolution.h"
 #include "rendering/lanczosresampler.h"
 #include "rendering/photoeffectsrenderer.h"
@@ -233,6 +234,54 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
     return std::nullopt;
 }
 
+// A JPEG reduced to a JPEG, streamed from decoder to encoder when nothing
+// but its filter and watermarks drawable reduced is asked of it (see
+// streamedresize.h). No result: the photo takes the usual path.
+std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
+{
+    QSize stored;
+    if (!job.options.ResizeImage || job.effect || !rendersReduced(job) ||
+        !canStreamJpeg(job.sourcePath, &stored))
+        return std::nullopt;
+    OutputPlan plan;
+    if (planOutput(job, stored, &plan) || plan.combinedPage ||
+        !reducesBeforeDrawing(job, stored, plan.target) ||
+        (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg")))
+        return std::nullopt;
+    StreamedResize streamed;
+    streamed.sourcePath = job.sourcePath;
+    streamed.filePath = plan.location.filePath;
+    streamed.watermarks = job.watermarks;
+    streamed.filterNumber = job.filterNumber;
+    streamed.context = plan.context;
+    streamed.target = plan.target;
+    streamed.quality = jpegQuality(job);
+    streamed.dpi = plan.dpi;
+    PhotoOutcome metadata;
+    streamed.beforeCommit = [&](const QString &temporaryPath) {
+        transferMetadata(job, plan, temporaryPath, &metadata);
+    };
+    QString error;
+    double threads = 1;
+    switch (writeStreamedResize(streamed, &error, nullptr, &threads)) {
+    case StreamOutcome::Written: {
+        PhotoOutcome result = written(plan, metadata);
+        result.threads = threads;
+        result.qrTooSmall = hasUnscannableQrCode(job, stored, plan.context,
+                                                 double(plan.target.width()) / stored.width());
+        return result;
+    }
+    case StreamOutcome::Failed: {
+        PhotoOutcome result = failure(error);
+        result.threads = threads;
+        return result;
+    }
+    case StreamOutcome::Declined:
+        break;
+    }
+    return std::nullopt;
+}
+
 // With skipExisting: the photo whose output is already there, complete,
 // is done. An output that would replace a photo of the list is no earlier
 // result but a source; the usual path refuses it with its own error.
@@ -273,6 +322,8 @@ PhotoOutcome process(const PhotoJob &job)
     }
     if (std::optional<PhotoOutcome> streamed = processStreamed(job))
         return *streamed;
+    if (std::optional<PhotoOutcome> streamed = processStreamedResize(job))
+        return *streamed;
     DecodedPhoto decoded = decodePhoto(job.sourcePath, photoLoadReduction(job));
     if (decoded.image.isNull())
         return failure(decoded.error);
@@ -284,7 +335,16 @@ PhotoOutcome process(const PhotoJob &job)
     // Each stage's input is handed on or dropped as soon as the next exists,
     // so a photo in flight holds at most two full-size images, and a stage
     // with nothing to change works on its input without copying it.
-    const bool reduced = decoded.image.size() != decoded.fullSize;
+    // A reduced photo is scaled before it is drawn on: its watermarks are
+    // laid out on the full-size photo and resampled to the output as they are
+    // drawn, which is what the streamed resize gives row by row.
+    const bool reduced = reducesBeforeDrawing(job, decoded.fullSize, plan.target);
+    if (reduced) {
+        decoded.image = lanczosResized(decoded.image, plan.target);
+        if (decoded.image.isNull())
+            return failure(outOfMemoryText(
+                QCoreApplication::translate("PhotoPipeline", "scale the photo"), plan.target));
+    }
     QImage rendered = reduced ? MakeReducedWatermarkImage(std::move(decoded.image),
                                                           decoded.fullSize, job, plan.context)
                               : MakeWatermarkImage(std::move(decoded.image), job, plan.context);
@@ -353,19 +413,38 @@ bool mayStreamPhotos(const PhotoJob &job)
     return !job.effect && !job.options.ResizeImage && jpegOutput;
 }
 
-// How much smaller than its full size the photo may be decoded: down to the
-// output size itself, when the watermarks allow being drawn reduced. Keeping
-// twice the output size would come closer to a reduction of the full photo
-// (about 56 dB PSNR instead of 53.5 on a 6000 px photo reduced to 2048) but
-// means decoding a 24 MP photo whole for the most common output sizes.
-int photoLoadReduction(const PhotoJob &job)
+// Resized photos are decoded at full size. The DCT's reduced decode keeps
+// the low coefficients of each 8 x 8 block, and detail near the full photo's
+// Nyquist limit leaks into them as bands no later filter can take out.
+// Measured on 6000 px stripes of period 3 and a chirp up to 0.5 cycles/px,
+// as the standard deviation of column means after a Lanczos-3 reduction:
+// stripes to 2048 px 0.5 from a full decode, 11.7 from 3/4, 32.5 from half;
+// the chirp to 1000 px 0.19 full, 0.69 from 3/4, 5.8 from half (three times
+// the output) and still 1.8 from a quarter at 500 px. The full decode costs
+// about a fifth more decoding time, since reading the coefficients is most
+// of it, and the streamed resize (streamedresize.h) keeps its memory small.
+int photoLoadReduction(const PhotoJob &)
 {
-    if (!job.options.ResizeImage || !rendersReduced(job))
-        return 1;
-    const QSize full = photoPixelSize(job.sourcePath);
-    if (full.isEmpty())
-        return 1;
-    return jpegReductionFor(full, outputTargetSize(job.options, full));
+    return 1;
+}
+
+int64_t streamedResizeBytes(const PhotoJob &job)
+{
+    const OutputOptions &options = job.options;
+    QSize stored;
+    const QString format = outputExtension(options, job.sourcePath).mid(1).toLower();
+    if (!options.ResizeImage || job.effect || options.combinesIntoOnePdf() ||
+        (format != QStringLiteral("jpg") && format != QStringLiteral("jpeg")) ||
+        !rendersReduced(job) || !canStreamJpeg(job.sourcePath, &stored))
+        return 0;
+    const QSize target = outputTargetSize(options, stored);
+    if (target.isEmpty() || !reducesBeforeDrawing(job, stored, target))
+        return 0;
+    // The ring of decoded rows, the rows filtered across, the band being
+    // encoded, and the watermarks at the output's scale, which cover the
+    // output at most.
+    return int64_t(stored.width()) * 4 * 3 * 64 + int64_t(target.width()) * 8 * 128 +
+           int64_t(target.width()) * target.height() * 4;
 }
 
 PhotoOutcome processPhoto(const PhotoJob &job)

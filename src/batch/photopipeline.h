@@ -12,6 +12,10 @@ PhotoOutcome processPhoto(const PhotoJob &job);
 // the photo is resized and its watermarks can be drawn on a reduced photo.
 int photoLoadReduction(const PhotoJob &job);
 
+// The bytes the photo of `job` holds when it will be streamed from decoder
+// to encoder while it is reduced (streamedresize.h); 0 for any other photo.
+int64_t streamedResizeBytes(const PhotoJob &job);
+
 // Whether photos of `job` may be decoded on one thread while another draws
 // and encodes (streamedjpeg.h): JPEG photos that need nothing but their
 // filter and watermarks. Whether one does is known once it is worked on.

@@ -21,6 +21,12 @@ bool rendersReduced(const PhotoJob &job)
     return rendersReduced(job.effect, job.watermarks);
 }
 
+bool reducesBeforeDrawing(const PhotoJob &job, const QSize &photo, const QSize &target)
+{
+    return job.options.ResizeImage && target != photo && target.width() <= photo.width() &&
+           target.height() <= photo.height() && rendersReduced(job);
+}
+
 QImage MakeReducedWatermarkImage(QImage photo, const QSize &fullSize, const PhotoJob &job,
                                  const MacroContext &context)
 {

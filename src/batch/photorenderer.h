@@ -14,9 +14,13 @@ QImage MakeWatermarkImage(QImage photo, const PhotoJob &job, const MacroContext 
 // Whether MakeReducedWatermarkImage renders `job` as MakeWatermarkImage
 // would, only smaller.
 bool rendersReduced(const PhotoJob &job);
+// Whether a photo of `photo` pixels written at `target` is scaled before its
+// watermarks are drawn (see MakeReducedWatermarkImage): a reduction of a job
+// whose watermarks can be drawn reduced.
+bool reducesBeforeDrawing(const PhotoJob &job, const QSize &photo, const QSize &target);
 // The rendering of a photo of `fullSize` pixels from `photo`, the same photo
-// decoded at a fraction of that size: the watermarks are placed and sized as
-// on the full-size photo and reduced with it.
+// at a smaller size: the watermarks are placed and sized as on the full-size
+// photo and reduced with it.
 QImage MakeReducedWatermarkImage(QImage photo, const QSize &fullSize, const PhotoJob &job,
                                  const MacroContext &context);
 

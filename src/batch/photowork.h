@@ -51,6 +51,10 @@ using PhotoWork = std::function<PhotoOutcome(const PhotoRequest &)>;
 // The DCT reduction (1, 2, 4 or 8) the work will decode the photo at `path`
 // with, so that the memory budget holds what the photo really takes.
 using PhotoLoadReduction = std::function<int(const QString &path)>;
+// The bytes the work will hold for the photo at `path` when it knows them
+// better than its decoded size does (a photo streamed through rows); 0 when
+// it does not.
+using PhotoMemoryEstimate = std::function<int64_t(const QString &path)>;
 
 struct RunHooks {
     // Saves the current watermark setting as "Last Watermark"; called on the

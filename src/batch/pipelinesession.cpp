@@ -118,6 +118,11 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
         photo.sourcePath = path;
         return photoLoadReduction(photo);
     });
+    m_runner.setMemoryEstimate([job](const QString &path) {
+        PhotoJob photo = *job;
+        photo.sourcePath = path;
+        return streamedResizeBytes(photo);
+    });
 
     RunHooks hooks;
     hooks.saveLastWatermark = m_saveLastWatermark;

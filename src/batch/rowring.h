@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 class RowRing {
@@ -22,6 +23,8 @@ public:
     // Before either side uses it: room for rows of `width` pixels; false
     // when the memory cannot be had.
     bool start(int width, int height);
+    // The memory the ring holds.
+    int64_t bytes() const { return int64_t(m_pixelBytes); }
 
     // Decoding side. rowForWriting() for every row in order, publish() after
     // each band's last row, finish() always, last: `clean` says whether the

@@ -1,5 +1,6 @@
 #include "batch/streamedjpeg.h"
 
+#include "batch/banddecoder.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegcodec.h"
 #include "batch/photodecoder.h"
@@ -16,44 +17,6 @@
 #include <thread>
 
 namespace {
-
-// Decodes a photo into its ring band by band, on whichever thread asks.
-struct BandDecoder {
-    JpegRowDecoder &decoder;
-    RowRing &ring;
-    int height = 0;
-    int decoded = 0;
-
-    // The next band, published; false when the data is broken or the other
-    // side stopped.
-    bool next()
-    {
-        const int end = std::min(height, decoded + RowRing::kBandRows);
-        for (int y = decoded; y < end; y += 4) {
-            uchar *rows[4];
-            const int count = std::min(4, end - y);
-            for (int i = 0; i < count; ++i) {
-                rows[i] = ring.rowForWriting(y + i);
-                if (!rows[i])
-                    return false;
-            }
-            if (!decoder.read(rows, count))
-                return false;
-        }
-        decoded = end;
-        ring.publish(end);
-        return true;
-    }
-
-    // Every band, then the verdict.
-    void all()
-    {
-        bool ok = true;
-        while (ok && decoded < height)
-            ok = next();
-        ring.finish(ok && decoder.finish());
-    }
-};
 
 // Lays out the watermarks, then draws on each band once `ready` says its
 // rows are decoded, and encodes it.
@@ -141,17 +104,7 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
         });
         ready = [&rows](int end) { return rows.awaitRows(end); };
     } else {
-        ready = [&bands, &rows](int end) {
-            while (bands.decoded < end) {
-                if (!bands.next()) {
-                    rows.finish(false);
-                    return false;
-                }
-            }
-            if (bands.decoded == bands.height)
-                rows.finish(bands.decoder.finish());
-            return true;
-        };
+        ready = [&bands](int end) { return bands.decodeUpTo(end); };
     }
     bool written = false;
     bool declined = false;

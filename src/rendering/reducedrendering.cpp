@@ -38,21 +38,18 @@ bool rendersReduced(const std::optional<PhotoEffects> &effect, const QList<Water
     });
 }
 
-void addWatermarkToReduced(QImage &output, const QSize &fullSize, const QList<Watermark> &list,
-                           const QList<WatermarkView> &views)
+QList<ReducedMark> reducedMarks(const QSize &output, const QSize &fullSize,
+                                const QList<Watermark> &list, const QList<WatermarkView> &views)
 {
-    if (output.isNull() || views.isEmpty() || fullSize.isEmpty())
-        return;
-    makeDrawable(output);
-
+    QList<ReducedMark> marks;
+    if (output.isEmpty() || fullSize.isEmpty())
+        return marks;
     const double sx = double(output.width()) / fullSize.width();
     const double sy = double(output.height()) / fullSize.height();
     const QRectF canvas(0, 0, output.width(), output.height());
     auto reduce = [sx, sy](const QRectF &r) {
         return QRectF(r.left() * sx, r.top() * sy, r.width() * sx, r.height() * sy);
     };
-    QPainter painter(&output);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const qsizetype count = std::min(list.size(), views.size());
     for (qsizetype i = 0; i < count; ++i) {
         const WatermarkView &view = views.at(i);
@@ -70,11 +67,36 @@ void addWatermarkToReduced(QImage &output, const QSize &fullSize, const QList<Wa
             content = view.renderContent();
             full.setSize(QSizeF(content.size()));
         }
-        QPoint topLeft;
-        const QImage placed = lanczosPlaced(content, reduce(full), &topLeft);
-        if (!placed.isNull())
-            painter.drawImage(topLeft, placed);
+        ReducedMark mark;
+        mark.image = lanczosPlaced(content, reduce(full), &mark.topLeft);
+        if (!mark.image.isNull())
+            marks.append(mark);
     }
+    return marks;
+}
+
+void drawReducedMarks(QImage &band, int top, const QList<ReducedMark> &marks)
+{
+    const QRect rows(0, top, band.width(), band.height());
+    QPainter painter;
+    for (const ReducedMark &mark : marks) {
+        if (!QRect(mark.topLeft, mark.image.size()).intersects(rows))
+            continue;
+        if (!painter.isActive()) {
+            painter.begin(&band);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        painter.drawImage(mark.topLeft - QPoint(0, top), mark.image);
+    }
+}
+
+void addWatermarkToReduced(QImage &output, const QSize &fullSize, const QList<Watermark> &list,
+                           const QList<WatermarkView> &views)
+{
+    if (output.isNull() || views.isEmpty() || fullSize.isEmpty())
+        return;
+    makeDrawable(output);
+    drawReducedMarks(output, 0, reducedMarks(output.size(), fullSize, list, views));
 }
 
 QImage renderReducedWatermarkedPhoto(QImage reduced, const QSize &fullSize, int32_t filter,

@@ -27,6 +27,22 @@ bool rendersReduced(const std::optional<PhotoEffects> &effect, const QList<Water
 void addWatermarkToReduced(QImage &output, const QSize &fullSize, const QList<Watermark> &list,
                            const QList<WatermarkView> &views);
 
+// A watermark resampled to a reduced photo's scale, ready to be drawn: its
+// premultiplied pixels and where their first one lands on the reduced photo.
+struct ReducedMark {
+    QImage image;
+    QPoint topLeft;
+};
+
+// What addWatermarkToReduced draws on a photo of `output` pixels, the views
+// laid out on the photo at `fullSize`, each mark resampled once.
+QList<ReducedMark> reducedMarks(const QSize &output, const QSize &fullSize,
+                                const QList<Watermark> &list, const QList<WatermarkView> &views);
+
+// Draws `marks` on `band`, premultiplied ARGB rows of the reduced photo from
+// row `top` down: drawn band by band they give the pixels drawn whole.
+void drawReducedMarks(QImage &band, int top, const QList<ReducedMark> &marks);
+
 // The rendering of a photo of `fullSize` pixels from `reduced`, the same photo
 // decoded smaller: filter `filter`, then the watermarks (see rendersReduced).
 QImage renderReducedWatermarkedPhoto(QImage reduced, const QSize &fullSize, int32_t filter,

@@ -5,7 +5,10 @@
 #include "rendering/reducedrendering.h"
 #include "renderingtestsupport.h"
 
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace RenderingTest;
 
@@ -15,8 +18,8 @@ Watermark rectangle(int64_t position, int64_t padding)
 {
     Watermark s(WatermarkTypeShape);
     s.ShapeType = 0;
-    s.Width = 300;
-    s.Height = 120;
+    s.Width = 150;
+    s.Height = 60;
     s.Transparency = 1.0f;
     s.SolidBackground = true;
     s.SolidColor = QColor(255, 0, 0);
@@ -25,44 +28,69 @@ Watermark rectangle(int64_t position, int64_t padding)
     return s;
 }
 
-// Where the output is clearly red.
-QRect redBounds(const QImage &image)
+// Where `a` and `b` differ by more than a sixteenth of full scale: the
+// watermark's pixels, without the faint ringing at their edges.
+QRect clearlyChanged(const QImage &a, const QImage &b)
 {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QRect bounds;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) > 128 && qGreen(p) < 100)
-                bounds |= QRect(x, y, 1, 1);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *ps = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *qs = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = ps[col];
+            const QRgb q = qs[col];
+            if (std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
+                std::abs(qBlue(p) - qBlue(q)) > 16)
+                bounds |= QRect(col, row, 1, 1);
         }
     }
     return bounds;
 }
 
+// The photo scaled first, its watermarks resampled onto it, against the
+// full-size rendering scaled afterwards: every kind drawn reduced, at every
+// position, lands within one output pixel.
 TEST(ReducedRendering, PlacesWatermarksAsTheFullSizeRendering)
 {
-    const QSize full(1203, 801); // odd, so the reduced sides round up
-    const QSize output(301, 200);
-    for (int64_t position : {1, 5, 9}) {
-        const QList<Watermark> list = {rectangle(position, 37)};
-        const QImage reference = lanczosResized(
-            renderWatermarkedPhoto(solidImage(full.width(), full.height(), Qt::black), 0,
-                                   std::nullopt, list, MacroContext()),
-            output);
-        for (int reduction : {2, 4}) {
-            const QSize small((full.width() + reduction - 1) / reduction,
-                              (full.height() + reduction - 1) / reduction);
-            const QImage reduced = lanczosResized(
-                renderReducedWatermarkedPhoto(solidImage(small.width(), small.height(), Qt::black),
-                                              full, 0, list, MacroContext()),
-                output);
-            const QRect want = redBounds(reference);
-            const QRect got = redBounds(reduced);
-            ASSERT_FALSE(want.isEmpty());
-            EXPECT_LE(std::abs(got.left() - want.left()), 1) << position << " / " << reduction;
-            EXPECT_LE(std::abs(got.top() - want.top()), 1) << position << " / " << reduction;
-            EXPECT_LE(std::abs(got.right() - want.right()), 1) << position << " / " << reduction;
-            EXPECT_LE(std::abs(got.bottom() - want.bottom()), 1) << position << " / " << reduction;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage logoPixels(80, 40, QImage::Format_ARGB32_Premultiplied);
+    logoPixels.fill(QColor(20, 200, 40));
+    Watermark logo = logoWatermark(dir, logoPixels);
+    Watermark text = textWatermark(QStringLiteral("Mark"), 45);
+    text.TextColor = QColor(Qt::white);
+    Watermark qr(WatermarkTypeQRCode);
+    qr.Text = QStringLiteral("reduced");
+    Watermark turnedShape = rectangle(1, 37);
+    turnedShape.Rotation = 30;  // shapes and QR codes are drawn unrotated
+    const QSize full(603, 401); // odd, so the scales differ by axis
+    const QImage photo = solidImage(full.width(), full.height(), Qt::black);
+    for (const QSize &output : {QSize(151, 100), QSize(350, 233), QSize(603, 200)}) {
+        const QImage plain = lanczosResized(photo, output);
+        for (const Watermark &kind : {rectangle(1, 37), turnedShape, logo, text, qr}) {
+            for (int64_t position = 1; position <= 9; ++position) {
+                Watermark w = kind;
+                w.Position = position;
+                w.PaddingLeft = w.PaddingRight = w.PaddingTop = w.PaddingBottom = 19;
+                const QList<Watermark> list = {w};
+                ASSERT_TRUE(rendersReduced(std::nullopt, list));
+                const QImage reference = lanczosResized(
+                    renderWatermarkedPhoto(photo, 0, std::nullopt, list, MacroContext()), output);
+                const QImage reduced = renderReducedWatermarkedPhoto(lanczosResized(photo, output),
+                                                                     full, 0, list, MacroContext());
+                const QRect want = clearlyChanged(reference, plain);
+                const QRect got = clearlyChanged(reduced, plain);
+                const std::string label = std::to_string(kind.Type) + " at " +
+                                          std::to_string(position) + " to " +
+                                          std::to_string(output.width());
+                ASSERT_FALSE(want.isEmpty()) << label;
+                EXPECT_LE(std::abs(got.left() - want.left()), 1) << label;
+                EXPECT_LE(std::abs(got.top() - want.top()), 1) << label;
+                EXPECT_LE(std::abs(got.right() - want.right()), 1) << label;
+                EXPECT_LE(std::abs(got.bottom() - want.bottom()), 1) << label;
+            }
         }
     }
 }
