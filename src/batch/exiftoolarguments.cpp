@@ -130,6 +130,9 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
                               const ExifToolOutput &output)
 {
     QStringList a{QStringLiteral("-overwrite_original"), QStringLiteral("-all=")};
+    if (output.keepsIccProfile)
+        a << QStringLiteral("--ICC_Profile:all");
+    const QString orientation = QStringLiteral("-Orientation=%1").arg(output.orientation);
     if (choice != ExifExcludeAll) {
         a << QStringLiteral("-tagsfromfile") << source;
         if (choice == ExifCopyrightOnly)
@@ -140,7 +143,7 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
             a << copyrightAssignments(*copyright);
         // Without it, IPTC text outside Latin-1 is stored as "?".
         a << QStringLiteral("-codedcharacterset=utf8");
-        a << QStringLiteral("-Orientation=1") << QStringLiteral("-n");
+        a << orientation << QStringLiteral("-n");
         if (choice == ExifExcludeGeolocation) {
             // "-geotag=" alone leaves the GPS tags that -tagsfromfile copied;
             // the wildcard also reaches the IPTC Extension locations.
@@ -150,6 +153,8 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
         if (choice != ExifCopyrightOnly)
             appendPixelSize(&a, output);
     }
+    else if (output.orientation != 1)
+        a << orientation << QStringLiteral("-n"); // pixels kept as stored must still show upright
     appendResolution(&a, choice, resolution, output.tiff);
     a << destination;
     return a;

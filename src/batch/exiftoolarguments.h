@@ -16,6 +16,12 @@
 struct ExifToolOutput {
     QSize pixelSize;   // the written pixels; invalid when not known
     bool tiff = false; // a TIFF keeps its resolution in IFD0, a JPEG in JFIF
+    // The orientation the written pixels need shown with: 1 when they are
+    // upright, the source's own when its stored frame was kept.
+    int orientation = 1;
+    // The written pixels are in the source's colour space, described by the
+    // ICC profile the file carries already.
+    bool keepsIccProfile = false;
 };
 
 // Whether an output of `format` (an extension without its dot, any case)

@@ -40,6 +40,10 @@ struct PhotoOutcome {
     // With success: an enabled QR code watermark came out too small to scan
     // on the output. A warning; the output is written all the same.
     bool qrTooSmall = false;
+    // With success: the output kept the source's JPEG data outside the
+    // watermarks; otherwise, when that was asked for, why it could not.
+    bool keptJpegData = false;
+    QString jpegDataNotKept;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
 };

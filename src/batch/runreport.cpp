@@ -32,6 +32,8 @@ QString RunReport::informativeText() const
                                             "transferred: ExifTool was not found.");
     if (!qrTooSmallPhotos.isEmpty())
         text += QLatin1Char('\n') + qrTooSmallText();
+    if (keptJpegData > 0 || !jpegDataNotKept.isEmpty())
+        text += QLatin1Char('\n') + keptJpegDataText();
     return text;
 }
 
@@ -52,6 +54,26 @@ QString RunReport::qrTooSmallText() const
                       : QCoreApplication::translate("RunReport",
                                                     "QR code too small to scan on %1 photos: %2")
                             .arg(QString::number(count), names);
+}
+
+QString RunReport::keptJpegDataText() const
+{
+    if (keptJpegData == 0 && jpegDataNotKept.isEmpty())
+        return QString();
+    QString text = QCoreApplication::translate(
+                       "RunReport", "%1 photos kept their original JPEG data outside the watermarks.")
+                       .arg(keptJpegData);
+    int others = 0;
+    QStringList reasons;
+    for (auto it = jpegDataNotKept.cbegin(); it != jpegDataNotKept.cend(); ++it) {
+        others += it.value();
+        reasons << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+    }
+    if (others > 0)
+        text += QLatin1Char(' ') + QCoreApplication::translate(
+                                       "RunReport", "%1 were written as usual, because %2.")
+                                       .arg(QString::number(others), reasons.join(QStringLiteral("; ")));
+    return text;
 }
 
 QString RunReport::replacedText() const

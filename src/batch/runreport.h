@@ -1,6 +1,7 @@
 #pragma once
 // How a batch run ended and what its closing report says and reveals.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,10 @@ struct RunReport {
     // File names of the written photos, in list order, on which an enabled QR
     // code came out too small to scan. A warning: the exit status ignores it.
     QStringList qrTooSmallPhotos;
+    // With the option to keep JPEG data: the photos that kept it, and how
+    // many did not for each reason.
+    int keptJpegData = 0;
+    QMap<QString, int> jpegDataNotKept;
 
     static QString messageText() { return QStringLiteral("Watermark Output"); }
     QString informativeText() const;
@@ -42,6 +47,9 @@ struct RunReport {
     // first few, or empty when every code can be scanned.
     QString qrTooSmallText() const;
     static constexpr int kQrTooSmallNamesShown = 10;
+    // "N photos kept their original JPEG data outside the watermarks; M were
+    // coded anew: reason (K), ...", or empty without the option.
+    QString keptJpegDataText() const;
     // Whether anything went wrong that the exit status of a run must show.
     bool hasProblems() const
     {

@@ -121,6 +121,8 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
         text += QStringLiteral("Metadata was not transferred: ExifTool was not found.\n");
     if (!report.qrTooSmallPhotos.isEmpty())
         text += report.qrTooSmallText() + QLatin1Char('\n');
+    if (report.keptJpegData > 0 || !report.jpegDataNotKept.isEmpty())
+        text += report.keptJpegDataText() + QLatin1Char('\n');
     if (!report.pdfError.isEmpty())
         text += report.pdfError + QLatin1Char('\n');
     if (!report.pdfPath.isEmpty())
