@@ -152,8 +152,7 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
         }
         if (choice != ExifCopyrightOnly)
             appendPixelSize(&a, output);
-    }
-    else if (output.orientation != 1)
+    } else if (output.orientation != 1)
         a << orientation << QStringLiteral("-n"); // pixels kept as stored must still show upright
     appendResolution(&a, choice, resolution, output.tiff);
     a << destination;

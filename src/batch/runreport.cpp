@@ -60,9 +60,10 @@ QString RunReport::keptJpegDataText() const
 {
     if (keptJpegData == 0 && jpegDataNotKept.isEmpty())
         return QString();
-    QString text = QCoreApplication::translate(
-                       "RunReport", "%1 photos kept their original JPEG data outside the watermarks.")
-                       .arg(keptJpegData);
+    QString text =
+        QCoreApplication::translate(
+            "RunReport", "%1 photos kept their original JPEG data outside the watermarks.")
+            .arg(keptJpegData);
     int others = 0;
     QStringList reasons;
     for (auto it = jpegDataNotKept.cbegin(); it != jpegDataNotKept.cend(); ++it) {
@@ -70,9 +71,9 @@ QString RunReport::keptJpegDataText() const
         reasons << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
     }
     if (others > 0)
-        text += QLatin1Char(' ') + QCoreApplication::translate(
-                                       "RunReport", "%1 were written as usual, because %2.")
-                                       .arg(QString::number(others), reasons.join(QStringLiteral("; ")));
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("RunReport", "%1 were written as usual, because %2.")
+                    .arg(QString::number(others), reasons.join(QStringLiteral("; ")));
     return text;
 }
 

@@ -75,8 +75,8 @@ double meanDifference(const QImage &a, const QImage &b, const QRect &area)
     return sum / (3.0 * area.width() * area.height());
 }
 
-class LosslessPhotos : public LosslessPhotoTest, public ::testing::WithParamInterface<const char *> {
-};
+class LosslessPhotos : public LosslessPhotoTest,
+                       public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(LosslessPhotos, ShowsTheUsualDrawingAndKeepsTheRest)
 {
@@ -138,10 +138,10 @@ TEST_F(LosslessPhotoTest, PhotosItCannotServeAreWrittenAsUsualWithTheReason)
     const QString ppm = dir.filePath(QStringLiteral("grey.ppm"));
     ASSERT_TRUE(RenderingTest::solidImage(64, 48, QColor(90, 120, 150)).save(ppm, "PPM"));
     const QString arithmetic = dir.filePath(QStringLiteral("arithmetic.jpg"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"),
-                                                          QStringLiteral("-outfile"), arithmetic,
-                                                          ppm}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-arithmetic"),
+                                                    QStringLiteral("-outfile"), arithmetic, ppm}),
+        0);
     const QString png = dir.filePath(QStringLiteral("photo.png"));
     ASSERT_TRUE(RenderingTest::solidImage(64, 48, QColor(90, 120, 150)).save(png, "PNG"));
 
@@ -174,8 +174,7 @@ TEST_F(LosslessPhotoTest, PhotosItCannotServeAreWrittenAsUsualWithTheReason)
     EXPECT_EQ(processPhoto(filtered).jpegDataNotKept.toStdString(), "a filter is applied");
     PhotoJob bordered = jobFor(photoFixture("Nikon_D70.jpg"), true);
     bordered.effect = PhotoEffects();
-    EXPECT_EQ(processPhoto(bordered).jpegDataNotKept.toStdString(),
-              "a border or shadow is added");
+    EXPECT_EQ(processPhoto(bordered).jpegDataNotKept.toStdString(), "a border or shadow is added");
 }
 
 TEST_F(LosslessPhotoTest, ADamagedPhotoFailsAsOnTheUsualPath)
