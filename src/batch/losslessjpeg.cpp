@@ -361,6 +361,71 @@ QByteArray orientationExif(int orientation)
     return QByteArray(bytes, sizeof bytes);
 }
 
+// Whether `table` has a code for every symbol 8-bit data can need: the DC
+// sizes 0 to 11, or every AC run and size. libjpeg-turbo does not check for
+// a missing code when it encodes, so a table without one would corrupt data.
+bool isCompleteTable(const JHUFF_TBL *table, bool dc)
+{
+    if (!table)
+        return false;
+    bool present[256] = {};
+    int count = 0;
+    for (int length = 1; length <= 16; ++length)
+        count += table->bits[length];
+    for (int i = 0; i < std::min(count, 256); ++i)
+        present[table->huffval[i]] = true;
+    if (dc) {
+        for (int size = 0; size <= 11; ++size) {
+            if (!present[size])
+                return false;
+        }
+        return true;
+    }
+    if (!present[0x00] || !present[0xF0])
+        return false;
+    for (int run = 0; run < 16; ++run) {
+        for (int size = 1; size <= 10; ++size) {
+            if (!present[run * 16 + size])
+                return false;
+        }
+    }
+    return true;
+}
+
+// A baseline source whose tables can code any block keeps them, which spares
+// the pass that gathers statistics for new ones.
+bool keepHuffmanTables(j_decompress_ptr source, j_compress_ptr info)
+{
+    if (source->progressive_mode)
+        return false;
+    for (int ci = 0; ci < source->num_components; ++ci) {
+        const jpeg_component_info &c = source->comp_info[ci];
+        if (c.dc_tbl_no < 0 || c.dc_tbl_no >= NUM_HUFF_TBLS || c.ac_tbl_no < 0 ||
+            c.ac_tbl_no >= NUM_HUFF_TBLS ||
+            !isCompleteTable(source->dc_huff_tbl_ptrs[c.dc_tbl_no], true) ||
+            !isCompleteTable(source->ac_huff_tbl_ptrs[c.ac_tbl_no], false))
+            return false;
+    }
+    const auto copy = [info](JHUFF_TBL *from, JHUFF_TBL *&to) {
+        if (!from)
+            return;
+        if (!to)
+            to = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(info));
+        std::memcpy(to->bits, from->bits, sizeof to->bits);
+        std::memcpy(to->huffval, from->huffval, sizeof to->huffval);
+        to->sent_table = FALSE;
+    };
+    for (int i = 0; i < NUM_HUFF_TBLS; ++i) {
+        copy(source->dc_huff_tbl_ptrs[i], info->dc_huff_tbl_ptrs[i]);
+        copy(source->ac_huff_tbl_ptrs[i], info->ac_huff_tbl_ptrs[i]);
+    }
+    for (int ci = 0; ci < source->num_components; ++ci) {
+        info->comp_info[ci].dc_tbl_no = source->comp_info[ci].dc_tbl_no;
+        info->comp_info[ci].ac_tbl_no = source->comp_info[ci].ac_tbl_no;
+    }
+    return true;
+}
+
 // Codes the source's coefficients, as changed, with its markers kept.
 bool writeCoefficients(j_decompress_ptr source, jvirt_barray_ptr *coefs, int orientation,
                        double dpi, QIODevice *device, QString *error)
@@ -377,11 +442,11 @@ bool writeCoefficients(j_decompress_ptr source, jvirt_barray_ptr *coefs, int ori
     jpeg_mem_dest(info, &c.buffer, &c.size);
     jpeg_copy_critical_parameters(source, info);
     // The source's own scan script is not kept by libjpeg; its standard one is
-    // the nearest. New blocks need codes the source's tables may lack, so the
+    // the nearest. New blocks may need codes the source's tables lack; then
     // tables are made for the data.
     if (source->progressive_mode)
         jpeg_simple_progression(info);
-    info->optimize_coding = TRUE;
+    info->optimize_coding = keepHuffmanTables(source, info) ? FALSE : TRUE;
     info->restart_interval = source->restart_interval;
     info->density_unit = 1;
     const auto density = UINT16(std::clamp(std::lround(dpi), 1L, 65535L));
