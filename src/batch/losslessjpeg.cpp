@@ -230,7 +230,8 @@ QList<QRect> merged(QList<QRect> rects)
     return rects;
 }
 
-// The stored pixels of `rect` as the usual decoder gives them.
+// The stored pixels of `rect` of the JPEG file `data`, as the usual decoder
+// gives them.
 QImage decodeRegion(const QByteArray &data, const QRect &rect)
 {
     Decompressor d;
@@ -264,6 +265,69 @@ QImage decodeRegion(const QByteArray &data, const QRect &rect)
     }
     jpeg_abort_decompress(info);
     return image;
+}
+
+// The source's blocks of the MCU-aligned stored rectangle `rect` (ending at
+// an MCU boundary or the photo's edge) as a JPEG file of their own, so that
+// they decode without reading the whole file again.
+QByteArray blocksAsJpeg(j_decompress_ptr source, jvirt_barray_ptr *coefs, const QRect &rect)
+{
+    Compressor c;
+    j_compress_ptr info = &c.info;
+    jvirt_barray_ptr arrays[MAX_COMPONENTS] = {};
+    if (setjmp(c.errors.jump) != 0)
+        return QByteArray();
+    jpeg_mem_dest(info, &c.buffer, &c.size);
+    jpeg_copy_critical_parameters(source, info);
+    info->image_width = JDIMENSION(rect.width());
+    info->image_height = JDIMENSION(rect.height());
+    info->write_JFIF_header = FALSE;
+    const int maxH = source->max_h_samp_factor;
+    const int maxV = source->max_v_samp_factor;
+    const auto roundUp = [](long a, long b) { return (a + b - 1) / b; };
+    JDIMENSION width[MAX_COMPONENTS] = {};
+    JDIMENSION height[MAX_COMPONENTS] = {};
+    for (int ci = 0; ci < source->num_components; ++ci) {
+        const jpeg_component_info &comp = source->comp_info[ci];
+        width[ci] = JDIMENSION(roundUp(long(rect.width()) * comp.h_samp_factor, maxH * DCTSIZE));
+        height[ci] = JDIMENSION(roundUp(long(rect.height()) * comp.v_samp_factor, maxV * DCTSIZE));
+        // Zeroed: the rows that round the last MCU up are read, never written.
+        arrays[ci] = (*info->mem->request_virt_barray)(
+            reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, TRUE,
+            JDIMENSION(roundUp(width[ci], comp.h_samp_factor) * comp.h_samp_factor),
+            JDIMENSION(roundUp(height[ci], comp.v_samp_factor) * comp.v_samp_factor),
+            JDIMENSION(comp.v_samp_factor));
+    }
+    jpeg_write_coefficients(info, arrays);
+    for (int ci = 0; ci < source->num_components; ++ci) {
+        const jpeg_component_info &comp = source->comp_info[ci];
+        const JDIMENSION left = JDIMENSION(rect.x() / (maxH * DCTSIZE) * comp.h_samp_factor);
+        const JDIMENSION top = JDIMENSION(rect.y() / (maxV * DCTSIZE) * comp.v_samp_factor);
+        const JDIMENSION columns =
+            std::min(width[ci], comp.width_in_blocks - std::min(left, comp.width_in_blocks));
+        const JDIMENSION rows =
+            std::min(height[ci], comp.height_in_blocks - std::min(top, comp.height_in_blocks));
+        for (JDIMENSION y = 0; y < rows; ++y) {
+            JBLOCKARRAY from = (*source->mem->access_virt_barray)(
+                reinterpret_cast<j_common_ptr>(source), coefs[ci], top + y, 1, FALSE);
+            JBLOCKARRAY to = (*info->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(info),
+                                                              arrays[ci], y, 1, TRUE);
+            std::memcpy(to[0], from[0] + left, sizeof(JBLOCK) * columns);
+        }
+    }
+    jpeg_finish_compress(info);
+    return QByteArray(reinterpret_cast<const char *>(c.buffer), qsizetype(c.size));
+}
+
+// The stored pixels of the MCU-aligned `rect` as the usual decoder gives
+// them, except within a chroma sample of its edges inside the photo, where
+// the upsampling lacks the neighbours.
+QImage decodeBlocks(j_decompress_ptr source, jvirt_barray_ptr *coefs, const QRect &rect)
+{
+    const QByteArray jpeg = blocksAsJpeg(source, coefs, rect);
+    if (jpeg.isEmpty())
+        return QImage();
+    return decodeRegion(jpeg, QRect(QPoint(0, 0), rect.size()));
 }
 
 // `pixels` coded with the sampling and quantisation tables of `source`, as
@@ -473,7 +537,6 @@ bool writeCoefficients(j_decompress_ptr source, jvirt_barray_ptr *coefs, int ori
 // Draws the watermarks on one MCU-aligned stored rectangle and puts its
 // blocks back; the number of blocks replaced, or -1.
 struct RegionPainter {
-    const QByteArray &data;
     j_decompress_ptr source;
     jvirt_barray_ptr *coefs;
     Orientation orientation;
@@ -488,7 +551,7 @@ struct RegionPainter {
         // with their true neighbours.
         const QRect outer = inner.adjusted(-mcu.width(), -mcu.height(), mcu.width(), mcu.height()) &
                             QRect(QPoint(0, 0), orientation.stored);
-        QImage pixels = decodeRegion(data, outer);
+        QImage pixels = decodeBlocks(source, coefs, outer);
         if (pixels.isNull())
             return -1;
         const QRect shown = orientation.toUpright(QRectF(outer)).toRect();
@@ -589,8 +652,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         if (!blocks.isEmpty())
             regions << blocks;
     }
-    const RegionPainter painter{data, source,         coefs,        orientation,
-                                mcu,  job.watermarks, layout.views, icc};
+    const RegionPainter painter{source, coefs, orientation, mcu, job.watermarks, layout.views, icc};
     for (const QRect &region : merged(regions)) {
         const int replaced = painter.paint(region);
         if (replaced < 0) {
