@@ -254,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                {QStringLiteral("-progressive"), QStringLiteral("-sample"), QStringLiteral("2x2")},
                {320, 240}},
         Source{"restart markers", {QStringLiteral("-restart"), QStringLiteral("1")}, {320, 240}},
+        // Tables made for the photo lack the codes of symbols it never uses.
+        Source{"optimised Huffman tables",
+               {QStringLiteral("-optimize"), QStringLiteral("-quality"), QStringLiteral("98")},
+               {320, 240}},
         Source{"size off the MCU grid",
                {QStringLiteral("-quality"), QStringLiteral("80")},
                {301, 227}}));
