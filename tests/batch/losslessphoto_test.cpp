@@ -130,8 +130,10 @@ TEST_P(LosslessPhotos, ShowsTheUsualDrawingAndKeepsTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealPhotos, LosslessPhotos,
-                         ::testing::Values("landscape_6.jpg", "portrait_8.jpg", "landscape_1.jpg",
-                                           "Nikon_D70.jpg", "Canon_40D.jpg"));
+                         ::testing::Values("landscape_1.jpg", "landscape_2.jpg", "landscape_3.jpg",
+                                           "landscape_4.jpg", "landscape_5.jpg", "landscape_6.jpg",
+                                           "landscape_7.jpg", "portrait_8.jpg", "Nikon_D70.jpg",
+                                           "Canon_40D.jpg"));
 
 TEST_F(LosslessPhotoTest, PhotosItCannotServeAreWrittenAsUsualWithTheReason)
 {
