@@ -3,6 +3,8 @@
 #include "batch/colormanagement.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegerrors.h"
+#include "batch/jpegtables.h"
+#include "batch/storedframe.h"
 #include "rendering/compositor.h"
 #include "rendering/photocoordinates.h"
 #include "rendering/watermarklayout.h"
@@ -20,15 +22,9 @@
 #include <cstring>
 #include <vector>
 
-// libjpeg's own builder of length-limited Huffman codes from symbol counts
-// (exported by libjpeg and libjpeg-turbo alike, but declared only in a header
-// they do not install).
-extern "C" void jpeg_gen_optimal_table(j_compress_ptr cinfo, JHUFF_TBL *htbl, long freq[]);
-
 namespace {
 
 using namespace jpegdirect;
-using Transformations = QImageIOHandler::Transformations;
 
 QString tr(const char *text)
 {
@@ -106,79 +102,6 @@ QString readCoefficients(Decompressor &d, const QByteArray &data, jvirt_barray_p
     if (!*coefs || d.errors.base.num_warnings > 0)
         return tr("the decoder warned about its data");
     return QString();
-}
-
-// Where stored pixels appear on the photo as displayed, and back. Qt shows a
-// photo by mirroring and flipping it first, then turning it a quarter
-// clockwise; continuous coordinates, so rectangles map onto rectangles.
-struct Orientation {
-    Transformations transform;
-    QSize stored;
-
-    QSize upright() const { return turns() ? stored.transposed() : stored; }
-    bool turns() const { return transform & QImageIOHandler::TransformationRotate90; }
-
-    QPointF toUpright(QPointF p) const
-    {
-        if (transform & QImageIOHandler::TransformationMirror)
-            p.setX(stored.width() - p.x());
-        if (transform & QImageIOHandler::TransformationFlip)
-            p.setY(stored.height() - p.y());
-        return turns() ? QPointF(stored.height() - p.y(), p.x()) : p;
-    }
-    QPointF toStored(QPointF p) const
-    {
-        if (turns())
-            p = QPointF(p.y(), stored.height() - p.x());
-        if (transform & QImageIOHandler::TransformationMirror)
-            p.setX(stored.width() - p.x());
-        if (transform & QImageIOHandler::TransformationFlip)
-            p.setY(stored.height() - p.y());
-        return p;
-    }
-    QRectF toUpright(const QRectF &r) const
-    {
-        return QRectF(toUpright(r.topLeft()), toUpright(r.bottomRight())).normalized();
-    }
-    QRectF toStored(const QRectF &r) const
-    {
-        return QRectF(toStored(r.topLeft()), toStored(r.bottomRight())).normalized();
-    }
-    QImage imageToUpright(QImage image) const
-    {
-        image = std::move(image).mirrored(transform & QImageIOHandler::TransformationMirror,
-                                          transform & QImageIOHandler::TransformationFlip);
-        return turns() ? image.transformed(QTransform().rotate(90)) : image;
-    }
-    QImage imageToStored(QImage image) const
-    {
-        if (turns())
-            image = image.transformed(QTransform().rotate(270));
-        return std::move(image).mirrored(transform & QImageIOHandler::TransformationMirror,
-                                         transform & QImageIOHandler::TransformationFlip);
-    }
-};
-
-Transformations transformationFor(int orientation)
-{
-    switch (orientation) {
-    case 2:
-        return QImageIOHandler::TransformationMirror;
-    case 3:
-        return QImageIOHandler::TransformationRotate180;
-    case 4:
-        return QImageIOHandler::TransformationFlip;
-    case 5:
-        return QImageIOHandler::TransformationFlipAndRotate90;
-    case 6:
-        return QImageIOHandler::TransformationRotate90;
-    case 7:
-        return QImageIOHandler::TransformationMirrorAndRotate90;
-    case 8:
-        return QImageIOHandler::TransformationRotate270;
-    default:
-        return QImageIOHandler::TransformationNone;
-    }
 }
 
 // Every pixel a view may touch on the displayed photo (y down), with a
@@ -430,70 +353,6 @@ QByteArray orientationExif(int orientation)
     return QByteArray(bytes, sizeof bytes);
 }
 
-// Every symbol 8-bit data can need: the DC sizes 0 to 11, or every AC run
-// and size with the end of block and the run of sixteen zeros.
-bool isNeededSymbol(int symbol, bool dc)
-{
-    if (dc)
-        return symbol <= 11;
-    const int size = symbol & 15;
-    return symbol == 0x00 || symbol == 0xF0 || (size >= 1 && size <= 10);
-}
-
-// A table coding every symbol `from` codes with about its code length, and
-// every other symbol the new blocks may need with long codes, so that the
-// kept blocks cost what they cost in the source and no statistics pass over
-// the whole photo is needed. libjpeg-turbo does not check for a missing
-// code when it encodes, so a table without one would corrupt the data.
-void completeTable(j_compress_ptr info, const JHUFF_TBL &from, bool dc, JHUFF_TBL *to)
-{
-    // Code lengths as frequencies: a code of length L stands for a share of
-    // 2^-L of the symbols.
-    long frequency[257] = {};
-    int k = 0;
-    for (int length = 1; length <= 16; ++length) {
-        for (int i = 0; i < from.bits[length] && k < 256; ++i, ++k)
-            frequency[from.huffval[k]] = 1L << (17 - length);
-    }
-    for (int symbol = 0; symbol < 256; ++symbol) {
-        if (frequency[symbol] == 0 && isNeededSymbol(symbol, dc))
-            frequency[symbol] = 1;
-    }
-    jpeg_gen_optimal_table(info, to, frequency);
-}
-
-// A baseline source keeps its Huffman tables, completed where they lack
-// codes, which spares the pass that gathers statistics for new ones.
-bool keepHuffmanTables(j_decompress_ptr source, j_compress_ptr info)
-{
-    if (source->progressive_mode)
-        return false;
-    for (int ci = 0; ci < source->num_components; ++ci) {
-        const jpeg_component_info &c = source->comp_info[ci];
-        if (c.dc_tbl_no < 0 || c.dc_tbl_no >= NUM_HUFF_TBLS || c.ac_tbl_no < 0 ||
-            c.ac_tbl_no >= NUM_HUFF_TBLS || !source->dc_huff_tbl_ptrs[c.dc_tbl_no] ||
-            !source->ac_huff_tbl_ptrs[c.ac_tbl_no])
-            return false;
-    }
-    const auto copy = [info](const JHUFF_TBL *from, bool dc, JHUFF_TBL *&to) {
-        if (!from)
-            return;
-        if (!to)
-            to = jpeg_alloc_huff_table(reinterpret_cast<j_common_ptr>(info));
-        completeTable(info, *from, dc, to);
-        to->sent_table = FALSE;
-    };
-    for (int i = 0; i < NUM_HUFF_TBLS; ++i) {
-        copy(source->dc_huff_tbl_ptrs[i], true, info->dc_huff_tbl_ptrs[i]);
-        copy(source->ac_huff_tbl_ptrs[i], false, info->ac_huff_tbl_ptrs[i]);
-    }
-    for (int ci = 0; ci < source->num_components; ++ci) {
-        info->comp_info[ci].dc_tbl_no = source->comp_info[ci].dc_tbl_no;
-        info->comp_info[ci].ac_tbl_no = source->comp_info[ci].ac_tbl_no;
-    }
-    return true;
-}
-
 // Codes the source's coefficients, as changed, with its markers kept.
 bool writeCoefficients(j_decompress_ptr source, jvirt_barray_ptr *coefs, int orientation,
                        double dpi, QIODevice *device, QString *error)
@@ -543,7 +402,7 @@ bool writeCoefficients(j_decompress_ptr source, jvirt_barray_ptr *coefs, int ori
 struct RegionPainter {
     j_decompress_ptr source;
     jvirt_barray_ptr *coefs;
-    Orientation orientation;
+    StoredFrame orientation;
     QSize mcu;
     const QList<Watermark> &list;
     const QList<WatermarkView> &views;
@@ -599,7 +458,7 @@ int storedJpegOrientation(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const Transformations t = reader.transformation();
+    const QImageIOHandler::Transformations t = reader.transformation();
     for (int orientation = 1; orientation <= 8; ++orientation) {
         if (transformationFor(orientation) == t)
             return orientation;
@@ -629,7 +488,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         return result;
     j_decompress_ptr source = &d.info;
     const int orientationValue = storedJpegOrientation(job.sourcePath);
-    const Orientation orientation{transformationFor(orientationValue),
+    const StoredFrame orientation{transformationFor(orientationValue),
                                   QSize(int(source->image_width), int(source->image_height))};
     if (orientation.upright() != job.context.pixelSize) {
         result.message = tr("its size is not the one laid out");
