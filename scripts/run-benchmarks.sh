@@ -11,7 +11,8 @@
 #   BENCH_REF  the reference benchmark folder (default: ../shared/bench beside
 #              the repository, else /work/shared/bench)
 #   SETS       photo sets, "p24" and/or "p12" (default p24)
-#   JOBS_RUN   jobs to time (default "j1 j2 j3")
+#   JOBS_RUN   jobs to time (default "j1 j1k j2 j3"; j1k is J1 keeping the
+#              original JPEG data outside the watermark, --lossless-jpeg)
 #   RUNS       hyperfine runs per batch, median reported (default 3)
 #   PEERS      1: rerun the peers now (default); 0: take their figures from the
 #              reference results.csv (measured earlier, so ratios are rougher)
@@ -37,7 +38,7 @@ REF=${BENCH_REF:-$ROOT/../shared/bench}
 # shellcheck source=/dev/null
 source "$REF/lib.sh" # DATA, OUT, JOBS
 SETS=${SETS:-p24}
-JOBS_RUN=${JOBS_RUN:-j1 j2 j3}
+JOBS_RUN=${JOBS_RUN:-j1 j1k j2 j3}
 RUNS=${RUNS:-3}
 PEERS=${PEERS:-1}
 BIG=${BIG:-200}
@@ -66,7 +67,8 @@ cp "$ROOT"/bench/settings/*.ors "$DATA/logo.png" "$WORK/"
 ours_cmd() { # job set outdir [inputs folder]
   local extra=""
   [[ $1 == j2 ]] && extra="--resize longest:$LONG_SIDE"
-  echo "cd $WORK && $PROGRAM --quiet -s $WORK/$1.ors -f jpg -q $OUT_Q $extra -o $3 ${4:-$DATA/$2}"
+  [[ $1 == j1k ]] && extra="--lossless-jpeg"
+  echo "cd $WORK && $PROGRAM --quiet -s $WORK/${1%k}.ors -f jpg -q $OUT_Q $extra -o $3 ${4:-$DATA/$2}"
 }
 
 median() { # hyperfine json -> median seconds
@@ -136,7 +138,7 @@ for set in $SETS; do
     [[ $PEERS == 1 ]] && floors
     mem=$(peak_mb "$(ours_cmd "$job" "$set" "$out")")
     # The reference checks of the outputs: count, sizes, EXIF, where the marks are.
-    if "$REF/verify.sh" ours "$job" "$set" "$out" >"$RES/verify.$job.$set" 2>&1 &&
+    if "$REF/verify.sh" ours "${job%k}" "$set" "$out" >"$RES/verify.$job.$set" 2>&1 &&
       ! grep -q FAIL "$RES/verify.$job.$set"; then
       verified+="$job.$set ok  "
     else
@@ -149,7 +151,7 @@ for set in $SETS; do
     tools="im gm vips"
     [[ $set == p24 ]] && tools="im imx gm vips" # imx: ImageMagick with its memory caps raised
     for tool in $tools; do
-      t=$(peer_time "$set" "$job" "$tool")
+      t=$(peer_time "$set" "${job%k}" "$tool")
       [[ -n $t ]] && peers+="$tool $t (x$(ratio "$t" "$ours"))  "
     done
     printf '%-4s %-4s %8s %9s %8s %8s  %s\n' "$set" "$job" "$ours" "$(rate "$n" "$ours")" "$mem" \

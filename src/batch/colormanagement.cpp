@@ -121,6 +121,33 @@ QImage convertToSrgb(QImage image, const QByteArray &icc)
     return result;
 }
 
+QImage convertFromSrgb(QImage image, const QByteArray &icc)
+{
+    QImage result = std::move(image);
+    if (result.format() != QImage::Format_ARGB32)
+        result.convertTo(QImage::Format_ARGB32);
+    const OpenedProfile target = openProfile(icc, cmsSigRgbData);
+    if (!target.profile || result.isNull())
+        return QImage();
+    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(target.context.get()));
+    if (!srgb)
+        return QImage();
+    // The same intent and black point treatment as the way in, so a colour
+    // taken in and back out comes back as it was.
+    const cmsUInt32Number pixelType =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8;
+    std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransformTHR(
+        target.context.get(), srgb.get(), pixelType, target.profile.get(), pixelType,
+        INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA | cmsFLAGS_BLACKPOINTCOMPENSATION));
+    if (!transform)
+        return QImage();
+    for (int y = 0; y < result.height(); ++y) {
+        uchar *line = result.scanLine(y);
+        cmsDoTransform(transform.get(), line, line, cmsUInt32Number(result.width()));
+    }
+    return result;
+}
+
 bool isCmykProfile(const QByteArray &icc)
 {
     return !icc.isEmpty() && openProfile(icc, cmsSigCmykData).profile != nullptr;

@@ -15,6 +15,10 @@ QByteArray embeddedIccProfile(const QString &path);
 // sRGB profile leaves the pixels as they are.
 QImage convertToSrgb(QImage image, const QByteArray &icc);
 
+// `image` (Format_ARGB32, sRGB) converted into the RGB colour space described
+// by `icc`, alpha kept; a null image when the profile cannot be used.
+QImage convertFromSrgb(QImage image, const QByteArray &icc);
+
 // Whether `icc` describes CMYK inks.
 bool isCmykProfile(const QByteArray &icc);
 

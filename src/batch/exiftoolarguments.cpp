@@ -168,6 +168,9 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
     QStringList a{QStringLiteral("-overwrite_original")};
     if (!output.bare)
         a << QStringLiteral("-all=");
+    if (output.keepsIccProfile)
+        a << QStringLiteral("--ICC_Profile:all");
+    const QString orientation = QStringLiteral("-Orientation=%1").arg(output.orientation);
     if (choice != ExifExcludeAll) {
         a << QStringLiteral("-tagsfromfile") << source;
         if (choice == ExifCopyrightOnly)
@@ -178,7 +181,7 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
             a << copyrightAssignments(*copyright);
         // Without it, IPTC text outside Latin-1 is stored as "?".
         a << QStringLiteral("-codedcharacterset=utf8");
-        a << QStringLiteral("-Orientation=1") << QStringLiteral("-n");
+        a << orientation << QStringLiteral("-n");
         if (choice == ExifExcludeGeolocation) {
             // "-geotag=" alone leaves the GPS tags that -tagsfromfile copied;
             // the wildcard also reaches the IPTC Extension locations.
@@ -191,6 +194,8 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
         // ExifTool creates would otherwise say "Uncalibrated".
         if (output.exifResolution)
             a << QStringLiteral("-ExifIFD:ColorSpace=1");
+    } else if (output.orientation != 1) {
+        a << orientation << QStringLiteral("-n"); // pixels kept as stored must still show upright
     }
     appendResolution(&a, choice, resolution, output);
     a << destination;

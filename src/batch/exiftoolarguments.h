@@ -25,6 +25,12 @@ struct ExifToolOutput {
     // refuses to create a new one ("Not recreating XMP"): the XMP copy and
     // the rights statement would be lost.
     bool bare = false;
+    // The orientation the written pixels need shown with: 1 when they are
+    // upright, the source's own when its stored frame was kept.
+    int orientation = 1;
+    // The written pixels are in the source's colour space, described by the
+    // ICC profile the file carries already.
+    bool keepsIccProfile = false;
 };
 
 // The ExifToolOutput for an output of `format` (an extension without its

@@ -4,6 +4,7 @@
 #include "batch/exiftooltransfer.h"
 #include "batch/failurereasons.h"
 #include "batch/imageencoder.h"
+#include "batch/losslessjpeg.h"
 #include "batch/outputnaming.h"
 #include "batch/outputresize.h"
 #include "batch/photodecoder.h"
@@ -85,6 +86,9 @@ struct OutputPlan {
     OutputLocation location;
     MacroContext context;
     double dpi = 72;
+    // A photo that keeps its JPEG data keeps its orientation (1 to 8) and
+    // its ICC profile through the metadata copy; 0 for every other.
+    int keptOrientation = 0;
 };
 
 // The plan for `job`'s photo at `source` pixels, or the failure that stops it.
@@ -170,7 +174,9 @@ void transferMetadata(const PhotoJob &job, const OutputPlan &plan, const QString
         return;
     }
     const QString destination = QFileInfo(temporaryPath).absoluteFilePath();
-    const ExifToolOutput output = exifToolOutputFor(plan.format, plan.target);
+    ExifToolOutput output = exifToolOutputFor(plan.format, plan.target);
+    output.orientation = std::max(1, plan.keptOrientation);
+    output.keepsIccProfile = plan.keptOrientation != 0;
     QString error;
     if (job.exifTool->transfer(exifToolArguments(destination, sourceArgument,
                                                  job.options.ExifDataToInclude, plan.dpi,
@@ -282,6 +288,53 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
     return std::nullopt;
 }
 
+// The photo written with its JPEG data kept outside the watermarks (see
+// losslessjpeg.h). No result, with `reason` set, when that cannot apply: the
+// photo takes the usual path, which also reports whatever stopped this one.
+std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString *reason)
+{
+    const auto tr = [](const char *text) {
+        return QCoreApplication::translate("PhotoPipeline", text);
+    };
+    const QSize shown = photoPixelSize(job.sourcePath);
+    OutputPlan plan;
+    if (job.options.ResizeImage)
+        *reason = tr("the photos are resized");
+    else if (job.filterNumber != 0)
+        *reason = tr("a filter is applied");
+    else if (job.effect)
+        *reason = tr("a border or shadow is added");
+    else if (shown.isEmpty() || planOutput(job, shown, &plan) ||
+             (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg")))
+        *reason = tr("the output is not JPEG");
+    if (!reason->isEmpty())
+        return std::nullopt;
+    plan.keptOrientation = storedJpegOrientation(job.sourcePath);
+    if (plan.keptOrientation >= 5) // the metadata describes the stored frame, turned
+        plan.target.transpose();
+    LosslessJpeg lossless;
+    lossless.sourcePath = job.sourcePath;
+    lossless.filePath = plan.location.filePath;
+    lossless.watermarks = job.watermarks;
+    lossless.context = plan.context;
+    lossless.dpi = plan.dpi;
+    PhotoOutcome metadata;
+    lossless.beforeCommit = [&](const QString &temporaryPath) {
+        transferMetadata(job, plan, temporaryPath, &metadata);
+    };
+    const LosslessJpegResult result = writeLosslessJpeg(lossless);
+    if (result.outcome == LosslessJpegResult::Declined) {
+        *reason = result.message;
+        return std::nullopt;
+    }
+    if (result.outcome == LosslessJpegResult::Failed)
+        return failure(result.message);
+    PhotoOutcome outcome = written(plan, metadata);
+    outcome.keptJpegData = true;
+    outcome.qrTooSmall = hasUnscannableQrCode(job, shown, plan.context, 1.0);
+    return outcome;
+}
+
 // With skipExisting: the photo whose output is already there, complete,
 // is done. An output that would replace a photo of the list is no earlier
 // result but a source; the usual path refuses it with its own error.
@@ -312,6 +365,8 @@ std::optional<PhotoOutcome> unreadableSource(const QString &path)
     return failure(problem);
 }
 
+PhotoOutcome processUsually(const PhotoJob &job);
+
 PhotoOutcome process(const PhotoJob &job)
 {
     if (std::optional<PhotoOutcome> unreadable = unreadableSource(job.sourcePath))
@@ -320,6 +375,19 @@ PhotoOutcome process(const PhotoJob &job)
         if (std::optional<PhotoOutcome> kept = keptOutput(job))
             return *kept;
     }
+    QString jpegDataNotKept;
+    if (job.options.KeepJpegData) {
+        if (std::optional<PhotoOutcome> kept = processKeepingJpegData(job, &jpegDataNotKept))
+            return *kept;
+    }
+    PhotoOutcome usual = processUsually(job);
+    if (usual.success)
+        usual.jpegDataNotKept = jpegDataNotKept;
+    return usual;
+}
+
+PhotoOutcome processUsually(const PhotoJob &job)
+{
     if (std::optional<PhotoOutcome> streamed = processStreamed(job))
         return *streamed;
     if (std::optional<PhotoOutcome> streamed = processStreamedResize(job))

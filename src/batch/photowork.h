@@ -43,6 +43,10 @@ struct PhotoOutcome {
     // With success: what the decoder left out of the photo (the later frames
     // of an animation). Told on the entry and in the closing report.
     QString warning;
+    // With success: the output kept the source's JPEG data outside the
+    // watermarks; otherwise, when that was asked for, why it could not.
+    bool keptJpegData = false;
+    QString jpegDataNotKept;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
 };

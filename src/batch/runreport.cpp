@@ -34,6 +34,8 @@ QString RunReport::informativeText() const
         text += QLatin1Char('\n') + qrTooSmallText();
     if (!firstFramePhotos.isEmpty())
         text += QLatin1Char('\n') + firstFrameText();
+    if (keptJpegData > 0 || !jpegDataNotKept.isEmpty())
+        text += QLatin1Char('\n') + keptJpegDataText();
     return text;
 }
 
@@ -71,6 +73,27 @@ QString RunReport::qrTooSmallText() const
                       : QCoreApplication::translate("RunReport",
                                                     "QR code too small to scan on %1 photos: %2")
                             .arg(QString::number(count), names);
+}
+
+QString RunReport::keptJpegDataText() const
+{
+    if (keptJpegData == 0 && jpegDataNotKept.isEmpty())
+        return QString();
+    QString text =
+        QCoreApplication::translate(
+            "RunReport", "%1 photos kept their original JPEG data outside the watermarks.")
+            .arg(keptJpegData);
+    int others = 0;
+    QStringList reasons;
+    for (auto it = jpegDataNotKept.cbegin(); it != jpegDataNotKept.cend(); ++it) {
+        others += it.value();
+        reasons << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+    }
+    if (others > 0)
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("RunReport", "%1 were written as usual, because %2.")
+                    .arg(QString::number(others), reasons.join(QStringLiteral("; ")));
+    return text;
 }
 
 QString RunReport::replacedText() const

@@ -1,6 +1,7 @@
 #pragma once
 // How a batch run ended and what its closing report says and reveals.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,10 @@ struct RunReport {
     // File names of the written photos that were animations, of which only
     // the first frame was used. A warning, like the QR codes.
     QStringList firstFramePhotos;
+    // With the option to keep JPEG data: the photos that kept it, and how
+    // many did not for each reason.
+    int keptJpegData = 0;
+    QMap<QString, int> jpegDataNotKept;
 
     static QString messageText() { return QStringLiteral("Watermark Output"); }
     QString informativeText() const;
@@ -48,6 +53,9 @@ struct RunReport {
     // "Only the first frame was used of N animated photos: a.webp, ...", or
     // empty when no photo was an animation.
     QString firstFrameText() const;
+    // "N photos kept their original JPEG data outside the watermarks; M were
+    // coded anew: reason (K), ...", or empty without the option.
+    QString keptJpegDataText() const;
     // Whether anything went wrong that the exit status of a run must show.
     bool hasProblems() const
     {

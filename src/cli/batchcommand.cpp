@@ -52,6 +52,9 @@ const QList<OptionInfo> &optionTable()
          "FILE",
          "a Copyright.xml file whose record is attached and enabled"},
         {{QStringLiteral("combine-pdf")}, nullptr, "with pdf, put every photo into one PDF"},
+        {{QStringLiteral("lossless-jpeg")},
+         nullptr,
+         "keep the original JPEG data outside the watermarks (JPEG to JPEG at the same size)"},
         {{QStringLiteral("keep-folders")},
          nullptr,
          "recreate the input folder structure under the output folder"},
@@ -246,6 +249,8 @@ OutputOptions BatchCommand::applyTo(OutputOptions options) const
         options.ExifDataToInclude = *metadata;
     if (combinePdf)
         options.CombineToSinglePDF = true;
+    if (losslessJpeg)
+        options.KeepJpegData = true;
     // One PDF has no folder structure; a combine flag that the format ignores
     // leaves the folders to the other options.
     if (options.combinesIntoOnePdf())
@@ -292,6 +297,7 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
     command.allowMissingLogos = parser.isSet(QStringLiteral("allow-missing-logo"));
     command.dontEnlarge = parser.isSet(QStringLiteral("dont-enlarge"));
     command.combinePdf = parser.isSet(QStringLiteral("combine-pdf"));
+    command.losslessJpeg = parser.isSet(QStringLiteral("lossless-jpeg"));
     command.keepFolders = parser.isSet(QStringLiteral("keep-folders"));
     command.inputs = parser.positionalArguments();
     command.filesFrom = parser.value(QStringLiteral("files-from"));

@@ -50,6 +50,7 @@ struct BatchCommand {
     bool dontEnlarge = false;
     std::optional<ExifChoice> metadata;
     bool combinePdf = false;
+    bool losslessJpeg = false;
     bool keepFolders = false;
 
     // `base` with the flags of this command applied.

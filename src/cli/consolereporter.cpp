@@ -134,6 +134,8 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
         text += report.qrTooSmallText() + QLatin1Char('\n');
     if (!report.firstFramePhotos.isEmpty())
         text += report.firstFrameText() + QLatin1Char('\n');
+    if (report.keptJpegData > 0 || !report.jpegDataNotKept.isEmpty())
+        text += report.keptJpegDataText() + QLatin1Char('\n');
     if (!report.pdfError.isEmpty())
         text += report.pdfError + QLatin1Char('\n');
     if (!report.pdfPath.isEmpty())

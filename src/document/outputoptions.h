@@ -43,6 +43,9 @@ struct OutputOptions {
     bool KeepDirectoryStructure = false;
     int64_t LongestsideSize = 0;
     ExifChoice ExifDataToInclude = ExifIncludeAll;
+    // JPEG photos written as JPEG at their own size keep their coded data
+    // outside the watermarks (and their quantisation tables: no quality).
+    bool KeepJpegData = false;
 
     bool keepsSourceFormat() const { return OutputFormat == kSameAsSourceFormat; }
     // The photos of the run become the pages of one PDF instead of files of
@@ -63,7 +66,8 @@ struct OutputOptions {
                ResizeImage == o.ResizeImage && OutputFolderData == o.OutputFolderData &&
                CombineToSinglePDF == o.CombineToSinglePDF &&
                KeepDirectoryStructure == o.KeepDirectoryStructure &&
-               LongestsideSize == o.LongestsideSize && ExifDataToInclude == o.ExifDataToInclude;
+               LongestsideSize == o.LongestsideSize && ExifDataToInclude == o.ExifDataToInclude &&
+               KeepJpegData == o.KeepJpegData;
     }
     bool operator!=(const OutputOptions &o) const { return !(*this == o); }
 };

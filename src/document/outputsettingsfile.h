@@ -29,6 +29,7 @@ struct OutputSettings {
     bool DontEnlarge = false;
     bool CombineToSinglePDF = false;
     bool MaintainDirectoryStructure = false;
+    bool KeepOriginalJpegData = false; // the last element; older readers skip it
 
     bool operator==(const OutputSettings &o) const;
     bool operator!=(const OutputSettings &o) const { return !(*this == o); }

@@ -75,6 +75,17 @@ void addWatermarkToBand(QImage &band, int top, int photoHeight, const QList<Wate
     drawViews(painter, photoHeight, QPointF(0, 0), list, views);
 }
 
+void addWatermarkToRegion(QImage &region, const QPoint &topLeft, int photoHeight,
+                          const QList<Watermark> &list, const QList<WatermarkView> &views)
+{
+    if (region.isNull() || views.isEmpty() ||
+        region.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    QPainter painter(&region);
+    painter.translate(-topLeft);
+    drawViews(painter, photoHeight, QPointF(0, 0), list, views);
+}
+
 QImage renderWatermarkedPhoto(QImage decoded, int32_t filter,
                               const std::optional<PhotoEffects> &effect,
                               const QList<Watermark> &list, const MacroContext &context)

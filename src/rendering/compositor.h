@@ -35,6 +35,11 @@ void addWatermarkTo(QImage &output, const std::optional<PhotoEffects> &effect,
 void addWatermarkToBand(QImage &band, int top, int photoHeight, const QList<Watermark> &list,
                         const QList<WatermarkView> &views);
 
+// The same for any rectangle of the photo: `region` holds the premultiplied
+// ARGB pixels of the photo whose top-left corner is at `topLeft`.
+void addWatermarkToRegion(QImage &region, const QPoint &topLeft, int photoHeight,
+                          const QList<Watermark> &list, const QList<WatermarkView> &views);
+
 // The whole rendering of one photo: filter, layout, border and shadow, then
 // the watermarks. A null photo gives a null image. A photo moved in is drawn
 // on in place when nothing else shares it.

@@ -129,6 +129,9 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     formatRow->addWidget(m_format);
     formatRow->addWidget(m_qualityLabel);
     formatRow->addWidget(m_quality);
+    m_keepJpegData = new QCheckBox(tr("Keep the original JPEG data outside the watermarks"));
+    m_keepJpegData->setObjectName(QStringLiteral("keepJpegData"));
+    formatRow->addWidget(m_keepJpegData);
     formatRow->addWidget(m_combine);
     formatRow->addStretch();
     auto *renameRow = new QHBoxLayout;
@@ -218,6 +221,7 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     });
     connect(m_combine, &QCheckBox::toggled, this, &OutputOptionsDialog::combineToggled);
     connect(m_rename, &QCheckBox::toggled, this, &OutputOptionsDialog::applyRules);
+    connect(m_keepJpegData, &QCheckBox::toggled, this, &OutputOptionsDialog::applyRules);
     connect(m_resize, &QCheckBox::toggled, this, &OutputOptionsDialog::applyRules);
     connect(m_mode, &QButtonGroup::idToggled, this, &OutputOptionsDialog::applyRules);
     connect(m_aspect, &QCheckBox::toggled, this, [this](bool on) {
@@ -278,6 +282,7 @@ OutputSettings OutputOptionsDialog::controls() const
     s.DontEnlarge = m_dontEnlarge->isChecked();
     s.CombineToSinglePDF = m_combine->isChecked();
     s.MaintainDirectoryStructure = m_keepStructure->isChecked();
+    s.KeepOriginalJpegData = m_keepJpegData->isChecked();
     return s;
 }
 
@@ -314,6 +319,7 @@ void OutputOptionsDialog::applySettings(const OutputSettings &s, bool fromFile)
     m_dontEnlarge->setChecked(s.DontEnlarge);
     m_combine->setChecked(s.CombineToSinglePDF);
     m_keepStructure->setChecked(s.MaintainDirectoryStructure && !s.CombineToSinglePDF);
+    m_keepJpegData->setChecked(s.KeepOriginalJpegData);
     applyRules();
 }
 
@@ -327,6 +333,11 @@ void OutputOptionsDialog::applyRules()
     const bool pdf = format == QLatin1String("pdf");
     m_qualityLabel->setVisible(jpeg);
     m_quality->setVisible(jpeg);
+    // Kept JPEG data keeps the source's quantisation tables, so no quality
+    // applies; photos of other formats still take it with "same as source".
+    m_keepJpegData->setVisible(jpeg || format == kSameAsSourceFormat);
+    m_quality->setEnabled(!(jpeg && m_keepJpegData->isChecked()));
+    m_qualityLabel->setEnabled(m_quality->isEnabled());
     m_combine->setVisible(pdf);
     m_renameFormat->setEnabled(m_rename->isChecked());
     m_renameTokens->setEnabled(m_rename->isChecked());

@@ -55,6 +55,7 @@ private:
     QLabel *m_qualityLabel;
     QSpinBox *m_quality;
     QCheckBox *m_combine;
+    QCheckBox *m_keepJpegData = nullptr;
     QCheckBox *m_keepStructure;
     QCheckBox *m_rename;
     QLineEdit *m_renameFormat;

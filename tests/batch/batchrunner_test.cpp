@@ -824,3 +824,31 @@ TEST(BatchRunner, TellsWhichPhotosGaveOnlyTheirFirstFrame)
     EXPECT_TRUE(report.informativeText().endsWith(
         QStringLiteral("\nOnly the first frame was used of 1 animated photo: 1.jpg")));
 }
+
+TEST(BatchRunner, TheReportCountsPhotosThatKeptTheirJpegDataAndNamesEachReasonOnce)
+{
+    ImageList list;
+    for (int i = 0; i < 5; ++i)
+        list.AddImage(QStringLiteral("/p/%1.jpg").arg(i));
+    BatchRunner runner;
+    runner.setPhotoWork([](const PhotoRequest &request) {
+        PhotoOutcome outcome;
+        outcome.success = request.listIndex != 4; // a failure counts for neither
+        outcome.outputPath = QStringLiteral("/out/%1.jpg").arg(request.listIndex);
+        if (request.listIndex < 2)
+            outcome.keptJpegData = true;
+        else
+            outcome.jpegDataNotKept = QStringLiteral("it is a CMYK JPEG");
+        return outcome;
+    });
+    OutputOptions options = plainOptions();
+    options.KeepJpegData = true;
+    ASSERT_TRUE(runner.ProcessImaging(&list, options));
+    const RunReport report = waitForFinish(runner);
+    EXPECT_EQ(report.keptJpegData, 2);
+    EXPECT_EQ(report.jpegDataNotKept.value(QStringLiteral("it is a CMYK JPEG")), 2);
+    EXPECT_TRUE(report.informativeText().contains(
+        QStringLiteral("2 photos kept their original JPEG data outside the watermarks. 2 were "
+                       "written as usual, because it is a CMYK JPEG (2).")))
+        << report.informativeText().toStdString();
+}

@@ -161,6 +161,24 @@ TEST(ExifToolArguments, ListsPerChoice)
     EXPECT_EQ(copyrightOnly, expected);
 }
 
+// Pixels kept in the source's stored frame and colour space keep the
+// orientation and the ICC profile, whatever the choice copies.
+TEST(ExifToolArguments, KeptStoredFrameKeepsOrientationAndProfile)
+{
+    ExifToolOutput kept;
+    kept.orientation = 6;
+    kept.keepsIccProfile = true;
+    for (int64_t choice :
+         {ExifIncludeAll, ExifCopyrightOnly, ExifExcludeGeolocation, ExifExcludeAll}) {
+        const QStringList a = exifToolArguments(kDest, kSource, choice, 72, std::nullopt, kept);
+        EXPECT_EQ(a.mid(0, 3), L({"-overwrite_original", "-all=", "--ICC_Profile:all"})) << choice;
+        EXPECT_TRUE(a.contains(QStringLiteral("-Orientation=6"))) << choice;
+        EXPECT_FALSE(a.contains(QStringLiteral("-Orientation=1"))) << choice;
+        EXPECT_TRUE(a.contains(QStringLiteral("-n"))) << choice;
+        EXPECT_EQ(a.last(), kDest);
+    }
+}
+
 TEST(ExifToolArguments, DisabledRecordAddsNothing)
 {
     CopyRightMetaData record = creatorOnly();

@@ -69,6 +69,7 @@ TEST(ParseBatchCommand, FlagsOverrideTheOptionsTheyName)
                                                             "--metadata",
                                                             "no-gps",
                                                             "--keep-folders",
+                                                            "--lossless-jpeg",
                                                             "-r",
                                                             "-j",
                                                             "3",
@@ -100,6 +101,8 @@ TEST(ParseBatchCommand, FlagsOverrideTheOptionsTheyName)
     EXPECT_TRUE(options.DontEnlargeSmallImage);
     EXPECT_EQ(options.ExifDataToInclude, ExifExcludeGeolocation);
     EXPECT_TRUE(options.KeepDirectoryStructure);
+    EXPECT_TRUE(options.KeepJpegData);
+    EXPECT_FALSE(OutputOptions().KeepJpegData);
     const QString out = QDir::current().absoluteFilePath(QStringLiteral("out"));
     EXPECT_EQ(options.OutputPath, out);
     EXPECT_EQ(FileReference::resolve(options.OutputFolderData), out);

@@ -312,6 +312,19 @@ TEST_F(OrliskBatch, FailedPhotosAreListedAndTheExitStatusIsOne)
     EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/landscape_1.png")));
 }
 
+TEST_F(OrliskBatch, KeepingJpegDataIsCountedAndEachReasonAgainstItNamedOnce)
+{
+    const ProgramRun result = run({QStringLiteral("-o"), out, QStringLiteral("--lossless-jpeg"),
+                                   photoFixture("Nikon_D70.jpg"), photoFixture("landscape_6.jpg"),
+                                   photoFixture("cmyk-profile.jpg"), photoFixture("Arbitro.tiff")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        QStringLiteral("2 photos kept their original JPEG data outside the watermarks. 2 were "
+                       "written as usual, because it is a CMYK JPEG (1); the output is not JPEG "
+                       "(1).")))
+        << result.out.toStdString();
+}
+
 TEST_F(OrliskBatch, NamedSettingAndOutputSettingsFileWithOverridingFlags)
 {
     WatermarkDocument document;

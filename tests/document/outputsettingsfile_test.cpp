@@ -28,6 +28,7 @@ OutputSettings full()
     s.DontEnlarge = true;
     s.CombineToSinglePDF = true;
     s.MaintainDirectoryStructure = true;
+    s.KeepOriginalJpegData = true;
     return s;
 }
 

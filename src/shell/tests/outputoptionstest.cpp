@@ -121,6 +121,24 @@ TEST(OutputOptionsDialog, CombiningIntoOnePdfDropsTheFolderStructure)
     EXPECT_TRUE(keep->isEnabled());
 }
 
+TEST(OutputOptionsDialog, KeepingJpegDataDisablesTheQualityAndIsSaved)
+{
+    OutputOptionsDialog dialog;
+    auto *format = child<QComboBox>(dialog, "format");
+    auto *keep = child<QCheckBox>(dialog, "keepJpegData");
+    auto *quality = child<QSpinBox>(dialog, "quality");
+    format->setCurrentIndex(format->findText(QStringLiteral("jpg")));
+    EXPECT_FALSE(keep->isHidden());
+    EXPECT_TRUE(quality->isEnabled());
+    keep->setChecked(true);
+    EXPECT_FALSE(quality->isEnabled());
+    EXPECT_TRUE(dialog.controls().KeepOriginalJpegData);
+    keep->setChecked(false);
+    EXPECT_TRUE(quality->isEnabled());
+    format->setCurrentIndex(format->findText(QStringLiteral("png")));
+    EXPECT_TRUE(keep->isHidden());
+}
+
 TEST(OutputOptionsDialog, NumberFieldsTakeTheirValueWhenCommittedNotWhileTyped)
 {
     OutputOptionsDialog dialog;
