@@ -9,6 +9,7 @@
 #include "batch/photorenderer.h"
 #include "batch/streamedjpeg.h"
 #include "macros/photoresolution.h"
+#include "rendering/invisiblemark.h"
 #include "rendering/lanczosresampler.h"
 #include "rendering/photoeffectsrenderer.h"
 
@@ -262,6 +263,24 @@ std::optional<PhotoOutcome> unreadableSource(const QString &path)
                        .arg(path, qt_error_string(reason)));
 }
 
+// The invisible mark goes on the final pixels, after the watermarks and the
+// resize. A photo that cannot carry it fails rather than being written
+// without it.
+std::optional<PhotoOutcome> addInvisibleMark(const PhotoJob &job, QImage &image)
+{
+    if (job.options.InvisibleMark.isEmpty())
+        return std::nullopt;
+    switch (embedInvisibleMark(image, job.options.InvisibleMark)) {
+    case MarkEmbedding::Marked:
+        return std::nullopt;
+    case MarkEmbedding::TooSmall:
+        return failure(markTooSmallMessage(image.size()));
+    case MarkEmbedding::BadText:
+        break;
+    }
+    return failure(MarkPayload::refusal(job.options.InvisibleMark));
+}
+
 PhotoOutcome process(const PhotoJob &job)
 {
     if (std::optional<PhotoOutcome> unreadable = unreadableSource(job.sourcePath))
@@ -304,6 +323,8 @@ PhotoOutcome process(const PhotoJob &job)
     rendered = QImage();
     if (scaled.isNull())
         return failure(failedText());
+    if (std::optional<PhotoOutcome> unmarked = addInvisibleMark(job, scaled))
+        return *unmarked;
 
     if (plan.combinedPage) {
         PhotoOutcome result;
@@ -344,7 +365,11 @@ bool mayStreamPhotos(const PhotoJob &job)
     const QString format = job.options.OutputFormat.toLower();
     const bool jpegOutput = format == QStringLiteral("jpg") || format == QStringLiteral("jpeg") ||
                             !isSupportedOutputFormat(format); // "same as source"
-    return !job.effect && !job.options.ResizeImage && jpegOutput;
+    // The streamed path draws and encodes band by band and never holds the
+    // final image whole, so it cannot carry an invisible mark: marked runs
+    // take the usual path.
+    return !job.effect && !job.options.ResizeImage && jpegOutput &&
+           job.options.InvisibleMark.isEmpty();
 }
 
 // How much smaller than its full size the photo may be decoded: down to the

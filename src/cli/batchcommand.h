@@ -10,7 +10,7 @@
 #include <optional>
 
 struct BatchCommand {
-    enum class Action { Run, Help, Version, ListOptions };
+    enum class Action { Run, Help, Version, ListOptions, Detect };
     Action action = Action::Run;
 
     QString setting;               // a settings-library name or an .ors file
@@ -48,6 +48,7 @@ struct BatchCommand {
     std::optional<ExifChoice> metadata;
     bool combinePdf = false;
     bool keepFolders = false;
+    std::optional<QString> mark; // the invisible mark's text
 
     // `base` with the flags of this command applied.
     OutputOptions applyTo(OutputOptions base) const;

@@ -43,6 +43,8 @@ struct OutputOptions {
     bool KeepDirectoryStructure = false;
     int64_t LongestsideSize = 0;
     ExifChoice ExifDataToInclude = ExifIncludeAll;
+    // The text of the invisible mark put into every output; empty for none.
+    QString InvisibleMark;
 
     bool keepsSourceFormat() const { return OutputFormat == kSameAsSourceFormat; }
     // The photos of the run become the pages of one PDF instead of files of
@@ -63,7 +65,8 @@ struct OutputOptions {
                ResizeImage == o.ResizeImage && OutputFolderData == o.OutputFolderData &&
                CombineToSinglePDF == o.CombineToSinglePDF &&
                KeepDirectoryStructure == o.KeepDirectoryStructure &&
-               LongestsideSize == o.LongestsideSize && ExifDataToInclude == o.ExifDataToInclude;
+               LongestsideSize == o.LongestsideSize && ExifDataToInclude == o.ExifDataToInclude &&
+               InvisibleMark == o.InvisibleMark;
     }
     bool operator!=(const OutputOptions &o) const { return !(*this == o); }
 };

@@ -319,6 +319,8 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
         const double deviation = std::sqrt(squares / double(v.size()));
         const double z =
             deviation > 0 ? bestScore / (deviation * std::sqrt(double(syncChips.size()))) : 0;
+        if (qEnvironmentVariableIsSet("ORLISK_MARK_DEBUG"))
+            fprintf(stderr, "period %f z %f shift %d %d\n", period * factor, z, bestX, bestY);
         if (z < kMinimumSyncScore)
             continue;
         std::array<double, MarkPayload::kBits> soft{};
