@@ -18,7 +18,8 @@ auto fields(const OutputSettings &s)
     return std::tie(s.SavePath, s.OutputFolderData, s.OutputFormat, s.JpegQuality, s.Rename,
                     s.RenameFormat, s.Resize, s.PreserveAspect, s.ResizeMode, s.PercentageW,
                     s.PercentageH, s.AbsoluteW, s.AbsoluteH, s.LongestSide, s.ExifDataToInclude,
-                    s.DontEnlarge, s.CombineToSinglePDF, s.MaintainDirectoryStructure);
+                    s.DontEnlarge, s.CombineToSinglePDF, s.MaintainDirectoryStructure,
+                    s.InvisibleMark);
 }
 
 } // namespace
@@ -49,6 +50,7 @@ OutputOptions OutputSettings::toOutputOptions() const
     options.ExifDataToInclude = ExifChoice(ExifDataToInclude);
     options.CombineToSinglePDF = CombineToSinglePDF;
     options.KeepDirectoryStructure = MaintainDirectoryStructure;
+    options.InvisibleMark = InvisibleMark;
     return options;
 }
 
@@ -76,6 +78,7 @@ OutputSettings OutputSettings::fromOutputOptions(const OutputOptions &options)
     s.ExifDataToInclude = options.ExifDataToInclude;
     s.CombineToSinglePDF = options.CombineToSinglePDF;
     s.MaintainDirectoryStructure = options.KeepDirectoryStructure;
+    s.InvisibleMark = options.InvisibleMark;
     return s;
 }
 
@@ -127,6 +130,8 @@ bool readOutputSettings(const QByteArray &bytes, OutputSettings &settings)
             settings.CombineToSinglePDF = readFlag(text);
         } else if (name == QLatin1String("MaintainDirectoryStructure")) {
             settings.MaintainDirectoryStructure = readFlag(text);
+        } else if (name == QLatin1String("InvisibleMark")) {
+            settings.InvisibleMark = text;
         }
     }
     return true;
@@ -159,6 +164,10 @@ QByteArray writeOutputSettings(const OutputSettings &s)
     element("DontEnlarge", formatFlag(s.DontEnlarge));
     element("CombineToSinglePDF", formatFlag(s.CombineToSinglePDF));
     element("MaintainDirectoryStructure", formatFlag(s.MaintainDirectoryStructure));
+    // Added after the older elements, and only when set: readers that do not
+    // know it skip it, and files without a mark stay as they were.
+    if (!s.InvisibleMark.isEmpty())
+        element("InvisibleMark", s.InvisibleMark);
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;

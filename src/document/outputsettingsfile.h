@@ -29,6 +29,7 @@ struct OutputSettings {
     bool DontEnlarge = false;
     bool CombineToSinglePDF = false;
     bool MaintainDirectoryStructure = false;
+    QString InvisibleMark; // empty: outputs carry no invisible mark
 
     bool operator==(const OutputSettings &o) const;
     bool operator!=(const OutputSettings &o) const { return !(*this == o); }

@@ -13,7 +13,7 @@ constexpr float kMaximumRms = 1.7f;
 // Strength in levels as a function of the mean absolute gradient around.
 constexpr float kFlatStrength = 0.7f;
 constexpr float kStrengthPerGradient = 0.45f;
-constexpr float kStrongest = 6.0f;
+constexpr float kStrongest = 3.5f;
 
 int wrapChip(int c)
 {

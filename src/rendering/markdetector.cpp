@@ -166,22 +166,24 @@ std::vector<double> tilePeriods(const Plane &p, double expected)
         double period = first + double(i) + parabolicPeak(r[i - 1], r[i], r[i + 1]);
         // A peak at a multiple of the period pins the period down more
         // finely; use the furthest one that keeps a fair overlap.
+        // The first peak may be off by up to about a chip, the peak at twice
+        // the period by twice that; each refinement narrows it.
+        int reach = 2 * std::max(2, int(std::ceil(expected / kTileChips))) + 1;
         for (int multiple = 2; multiple <= 4; ++multiple) {
             const int centre = int(std::lround(period * multiple));
-            if (centre + 2 > std::max(p.width, p.height) * 2 / 3)
+            if (centre + reach + 1 > std::max(p.width, p.height) * 2 / 3)
                 break;
-            int bestLag = centre;
-            double best = -1e300;
-            double values[7];
-            for (int d = -3; d <= 3; ++d) {
-                values[d + 3] = autocorrelation(p, centre + d);
-                if (d > -3 && d < 3 && values[d + 3] > best) {
-                    best = values[d + 3];
-                    bestLag = centre + d;
-                }
-            }
-            const int j = bestLag - centre + 3;
-            period = (bestLag + parabolicPeak(values[j - 1], values[j], values[j + 1])) / multiple;
+            std::vector<double> values(size_t(2 * reach + 3));
+            for (int d = -reach - 1; d <= reach + 1; ++d)
+                values[size_t(d + reach + 1)] = autocorrelation(p, centre + d);
+            size_t best = 1;
+            for (size_t j = 1; j + 1 < values.size(); ++j)
+                if (values[j] > values[best])
+                    best = j;
+            const double lag = centre + double(best) - double(reach + 1) +
+                               parabolicPeak(values[best - 1], values[best], values[best + 1]);
+            period = lag / multiple;
+            reach = std::max(2, reach / 2);
         }
         periods.push_back(period);
     }
@@ -319,8 +321,6 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
         const double deviation = std::sqrt(squares / double(v.size()));
         const double z =
             deviation > 0 ? bestScore / (deviation * std::sqrt(double(syncChips.size()))) : 0;
-        if (qEnvironmentVariableIsSet("ORLISK_MARK_DEBUG"))
-            fprintf(stderr, "period %f z %f shift %d %d\n", period * factor, z, bestX, bestY);
         if (z < kMinimumSyncScore)
             continue;
         std::array<double, MarkPayload::kBits> soft{};

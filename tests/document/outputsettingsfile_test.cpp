@@ -28,6 +28,7 @@ OutputSettings full()
     s.DontEnlarge = true;
     s.CombineToSinglePDF = true;
     s.MaintainDirectoryStructure = true;
+    s.InvisibleMark = QString::fromUtf8("Jö-7 <&>");
     return s;
 }
 
@@ -47,6 +48,18 @@ TEST(OutputSettingsFile, RoundTripRestoresEveryControl)
                                "</DontEnlarge><CombineToSinglePDF>0</CombineToSinglePDF>"
                                "<MaintainDirectoryStructure>0</MaintainDirectoryStructure>"
                                "</OutputSettings>"));
+}
+
+TEST(OutputSettingsFile, InvisibleMarkIsALastElementOnlyWhenSet)
+{
+    const QByteArray bytes = writeOutputSettings(full());
+    EXPECT_TRUE(
+        bytes.contains("</MaintainDirectoryStructure><InvisibleMark>J\xC3\xB6-7 &lt;&amp;&gt;"
+                       "</InvisibleMark></OutputSettings>"));
+    EXPECT_FALSE(writeOutputSettings(OutputSettings()).contains("InvisibleMark"));
+    EXPECT_EQ(full().toOutputOptions().InvisibleMark, full().InvisibleMark);
+    EXPECT_EQ(OutputSettings::fromOutputOptions(full().toOutputOptions()).InvisibleMark,
+              full().InvisibleMark);
 }
 
 TEST(OutputSettingsFile, MissingAndEmptyElementsChangeNothing)
