@@ -68,7 +68,7 @@ void embed(QImage &image, const std::array<float, kTileChipCount> &chips, bool p
     using Pixel = typename Ch::Pixel;
     const int w = image.width();
     const int h = image.height();
-    const double chip = std::min(w, h) / double(kChipsPerShortSide);
+    const double chip = std::min(w, h) / double(chipsPerShortSide(std::min(w, h)));
     const int cell = std::max(4, int(std::lround(chip)));
     const int cellsX = (w + cell - 1) / cell;
     const int cellsY = (h + cell - 1) / cell;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -15,6 +16,8 @@ constexpr int kFold = kTileChips * kBinsPerChip;
 // Below this the synchronisation is taken as chance.
 constexpr double kMinimumSyncScore = 4.0;
 constexpr int kDoubtfulBits = 8;
+// Autocorrelation peaks taken as possible tile periods.
+constexpr int kPeakCandidates = 4;
 
 struct Plane {
     int width = 0;
@@ -96,6 +99,23 @@ void keepResidual(Plane &p, int r)
     }
 }
 
+// Sum of a[i] * b[i]: eight running sums, which the compiler can keep in one
+// vector register (a single sum would have to be added in order).
+float dot(const float *a, const float *b, int n)
+{
+    float s[8] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            s[k] += a[i + k] * b[i + k];
+    float total = 0;
+    for (; i < n; ++i)
+        total += a[i] * b[i];
+    for (float v : s)
+        total += v;
+    return total;
+}
+
 // Mean product of the residual with itself shifted by `lag` along rows and
 // along columns.
 double autocorrelation(const Plane &p, int lag)
@@ -105,10 +125,7 @@ double autocorrelation(const Plane &p, int lag)
     if (lag < p.width) {
         for (int y = 0; y < p.height; ++y) {
             const float *row = p.v.data() + size_t(y) * p.width;
-            float s = 0;
-            for (int x = 0; x + lag < p.width; ++x)
-                s += row[x] * row[x + lag];
-            sum += s;
+            sum += dot(row, row + lag, p.width - lag);
         }
         n += size_t(p.width - lag) * p.height;
     }
@@ -116,10 +133,7 @@ double autocorrelation(const Plane &p, int lag)
         for (int y = 0; y + lag < p.height; ++y) {
             const float *a = p.v.data() + size_t(y) * p.width;
             const float *b = a + size_t(lag) * p.width;
-            float s = 0;
-            for (int x = 0; x < p.width; ++x)
-                s += a[x] * b[x];
-            sum += s;
+            sum += dot(a, b, p.width);
         }
         n += size_t(p.height - lag) * p.width;
     }
@@ -141,9 +155,17 @@ std::vector<double> tilePeriods(const Plane &p, double expected)
     const int last = std::min(int(std::ceil(expected * 1.6)), shortSide - 2);
     if (last <= first + 2)
         return {};
+    // Refinements ask for many of the same lags again.
+    std::unordered_map<int, double> known;
+    const auto correlation = [&](int lag) {
+        const auto found = known.find(lag);
+        if (found != known.end())
+            return found->second;
+        return known[lag] = autocorrelation(p, lag);
+    };
     std::vector<double> r(size_t(last - first + 1));
     for (int lag = first; lag <= last; ++lag)
-        r[size_t(lag - first)] = autocorrelation(p, lag);
+        r[size_t(lag - first)] = correlation(lag);
     // Natural images correlate less and less with distance; compare each lag
     // with its surroundings only.
     const int halfWindow = std::max(3, int(expected / kTileChips * 2));
@@ -160,32 +182,38 @@ std::vector<double> tilePeriods(const Plane &p, double expected)
             peaks.push_back(i);
     std::sort(peaks.begin(), peaks.end(),
               [&](size_t a, size_t b) { return detrended[a] > detrended[b]; });
+    // The autocorrelation of a whole photo is noisy at long lags, so each
+    // peak gives several estimates (as found, and refined at its multiples
+    // with a narrow and with a wide search); the synchronisation decides
+    // between them.
     std::vector<double> periods;
-    for (size_t k = 0; k < peaks.size() && periods.size() < size_t(kMarkAttempts); ++k) {
+    const int chipReach = std::max(2, int(std::ceil(expected / kTileChips)));
+    for (size_t k = 0; k < peaks.size() && k < size_t(kPeakCandidates); ++k) {
         const size_t i = peaks[k];
-        double period = first + double(i) + parabolicPeak(r[i - 1], r[i], r[i + 1]);
-        // A peak at a multiple of the period pins the period down more
-        // finely; use the furthest one that keeps a fair overlap.
-        // The first peak may be off by up to about a chip, the peak at twice
-        // the period by twice that; each refinement narrows it.
-        int reach = 2 * std::max(2, int(std::ceil(expected / kTileChips))) + 1;
-        for (int multiple = 2; multiple <= 4; ++multiple) {
-            const int centre = int(std::lround(period * multiple));
-            if (centre + reach + 1 > std::max(p.width, p.height) * 2 / 3)
-                break;
-            std::vector<double> values(size_t(2 * reach + 3));
-            for (int d = -reach - 1; d <= reach + 1; ++d)
-                values[size_t(d + reach + 1)] = autocorrelation(p, centre + d);
-            size_t best = 1;
-            for (size_t j = 1; j + 1 < values.size(); ++j)
-                if (values[j] > values[best])
-                    best = j;
-            const double lag = centre + double(best) - double(reach + 1) +
-                               parabolicPeak(values[best - 1], values[best], values[best + 1]);
-            period = lag / multiple;
-            reach = std::max(2, reach / 2);
+        const double coarse = first + double(i) + parabolicPeak(r[i - 1], r[i], r[i + 1]);
+        periods.push_back(coarse);
+        for (int firstReach : {2, 2 * chipReach + 1}) {
+            double period = coarse;
+            int reach = firstReach;
+            for (int multiple = 2; multiple <= 4; ++multiple) {
+                const int centre = int(std::lround(period * multiple));
+                if (centre + reach + 1 > std::max(p.width, p.height) * 2 / 3)
+                    break;
+                std::vector<double> values(size_t(2 * reach + 3));
+                for (int d = -reach - 1; d <= reach + 1; ++d)
+                    values[size_t(d + reach + 1)] = correlation(centre + d);
+                size_t best = 1;
+                for (size_t j = 1; j + 1 < values.size(); ++j)
+                    if (values[j] > values[best])
+                        best = j;
+                const double lag = centre + double(best) - double(reach + 1) +
+                                   parabolicPeak(values[best - 1], values[best], values[best + 1]);
+                period = lag / multiple;
+                reach = std::max(2, reach / 2);
+            }
+            if (std::abs(period - periods.back()) > 0.05)
+                periods.push_back(period);
         }
-        periods.push_back(period);
     }
     return periods;
 }
@@ -277,18 +305,19 @@ std::optional<QString> decodeSoft(const std::array<double, MarkPayload::kBits> &
 
 int markReadingReduction(const QSize &size)
 {
-    const double chip = std::min(size.width(), size.height()) / double(kChipsPerShortSide);
+    const double chip = std::min(size.width(), size.height()) / double(kFineChipsPerShortSide);
     return std::max(1, int(chip / kWorkingChip));
 }
 
-MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
+namespace {
+
+MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross)
 {
     MarkReading reading;
-    if (image.isNull() || std::min(image.width(), image.height()) < kChipsPerShortSide)
-        return reading;
-    const int factor = markReadingReduction(image.size());
+    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
+    const int factor = std::max(1, int(imageChip / kWorkingChip));
     Plane p = reducedBrightness(image, factor);
-    const double chip = std::min(p.width, p.height) / double(kChipsPerShortSide);
+    const double chip = std::min(p.width, p.height) / double(chipsAcross);
     keepResidual(p, std::max(1, int(std::lround(chip))));
 
     const MarkTile tile(key);
@@ -296,50 +325,105 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
     for (int c = 0; c < kTileChipCount; ++c)
         (tile.bitOfChip[size_t(c)] < 0 ? syncChips : dataChips).push_back(c);
 
-    for (double period : tilePeriods(p, chip * kTileChips)) {
-        const Fold fold = foldResidual(p, period);
-        const std::vector<float> &v = fold.chipValue;
-        double bestScore = -1e300;
-        int bestX = 0, bestY = 0;
-        for (int sy = 0; sy < kFold; ++sy)
-            for (int sx = 0; sx < kFold; ++sx) {
-                double score = 0;
-                for (int c : syncChips) {
-                    const int x = ((c % kTileChips) * kBinsPerChip + sx) % kFold;
-                    const int y = ((c / kTileChips) * kBinsPerChip + sy) % kFold;
-                    score += tile.sign[size_t(c)] * v[size_t(y) * kFold + x];
-                }
-                if (score > bestScore) {
-                    bestScore = score;
-                    bestX = sx;
-                    bestY = sy;
-                }
+    struct Alignment {
+        double period = 0;
+        double z = 0;
+        int x = 0, y = 0;
+        Fold fold;
+    };
+    const auto align = [&](double period) {
+        Alignment a;
+        a.period = period;
+        a.fold = foldResidual(p, period);
+        const std::vector<float> &v = a.fold.chipValue;
+        // The fold repeated twice in each direction, so that shifted reads
+        // need no wrapping, and the scores of all shifts summed chip by chip
+        // along contiguous rows.
+        constexpr int wide = 2 * kFold;
+        std::vector<float> doubled(size_t(wide) * wide);
+        for (int y = 0; y < wide; ++y)
+            for (int x = 0; x < wide; ++x)
+                doubled[size_t(y) * wide + x] = v[size_t(y % kFold) * kFold + size_t(x % kFold)];
+        std::vector<float> scores(size_t(kFold) * kFold, 0.0f);
+        for (int c : syncChips) {
+            const float sign = tile.sign[size_t(c)];
+            const int bx = (c % kTileChips) * kBinsPerChip;
+            const int by = (c / kTileChips) * kBinsPerChip;
+            for (int sy = 0; sy < kFold; ++sy) {
+                const float *from = doubled.data() + size_t(by + sy) * wide + bx;
+                float *to = scores.data() + size_t(sy) * kFold;
+                for (int sx = 0; sx < kFold; ++sx)
+                    to[sx] += sign * from[sx];
             }
+        }
+        const auto best = std::max_element(scores.begin(), scores.end());
+        const double bestScore = *best;
+        a.x = int((best - scores.begin()) % kFold);
+        a.y = int((best - scores.begin()) / kFold);
         double squares = 0;
         for (float x : v)
             squares += double(x) * x;
         const double deviation = std::sqrt(squares / double(v.size()));
-        const double z =
-            deviation > 0 ? bestScore / (deviation * std::sqrt(double(syncChips.size()))) : 0;
-        if (z < kMinimumSyncScore)
+        a.z = deviation > 0 ? bestScore / (deviation * std::sqrt(double(syncChips.size()))) : 0;
+        return a;
+    };
+    std::vector<Alignment> alignments;
+    for (double period : tilePeriods(p, chip * kTileChips))
+        alignments.push_back(align(period));
+    std::sort(alignments.begin(), alignments.end(),
+              [](const Alignment &a, const Alignment &b) { return a.z > b.z; });
+    if (alignments.size() > size_t(kMarkAttempts))
+        alignments.resize(size_t(kMarkAttempts));
+    // The best alignment, nudged: a period a little off blurs the far tiles.
+    if (!alignments.empty()) {
+        Alignment &best = alignments.front();
+        for (double step : {0.002, 0.001, 0.0005}) {
+            for (double sign : {-1.0, 1.0}) {
+                Alignment nudged = align(best.period * (1 + sign * step));
+                if (nudged.z > best.z) {
+                    best = std::move(nudged);
+                    break;
+                }
+            }
+        }
+    }
+    for (const Alignment &a : alignments) {
+        if (a.z > reading.syncScore) {
+            reading.syncScore = a.z;
+            reading.tilePeriod = a.period * factor;
+        }
+        if (a.z < kMinimumSyncScore)
             continue;
+        const std::vector<float> &v = a.fold.chipValue;
         std::array<double, MarkPayload::kBits> soft{};
         for (int c : dataChips) {
-            const int x = ((c % kTileChips) * kBinsPerChip + bestX) % kFold;
-            const int y = ((c / kTileChips) * kBinsPerChip + bestY) % kFold;
+            const int x = ((c % kTileChips) * kBinsPerChip + a.x) % kFold;
+            const int y = ((c / kTileChips) * kBinsPerChip + a.y) % kFold;
             soft[size_t(tile.bitOfChip[size_t(c)])] +=
                 tile.sign[size_t(c)] * v[size_t(y) * kFold + x];
         }
         if (std::optional<QString> text = decodeSoft(soft)) {
             reading.text = text;
-            reading.tilePeriod = period * factor;
-            reading.syncScore = z;
+            reading.tilePeriod = a.period * factor;
+            reading.syncScore = a.z;
             return reading;
-        }
-        if (z > reading.syncScore) {
-            reading.syncScore = z;
-            reading.tilePeriod = period * factor;
         }
     }
     return reading;
+}
+
+} // namespace
+
+MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
+{
+    const int shortSide = image.isNull() ? 0 : std::min(image.width(), image.height());
+    if (shortSide < kChipsPerShortSide)
+        return MarkReading();
+    // The photo may have been reduced or cut since it was marked, so either
+    // grid may be the one it carries.
+    MarkReading reading = readWithGrid(image, key, kChipsPerShortSide);
+    if (reading.text || shortSide < 2 * kFineChipsPerShortSide)
+        return reading;
+    MarkReading fine = readWithGrid(image, key, kFineChipsPerShortSide);
+    return fine.text || fine.syncScore > reading.syncScore ? fine : reading;
 }

@@ -12,8 +12,9 @@
 // chips at every shift gives where the tiles start. Each payload bit is then
 // the sum of its chips times their keyed signs. The text is reported only
 // when the CRC of those bits holds, allowing for up to eight doubtful bits
-// (256 tries) at each of at most kMarkAttempts periods: a photo without a
-// mark is reported with probability below 3 * 256 * 2^-32, about 1.8e-7.
+// (256 tries) at each of at most kMarkAttempts periods for each of the two
+// grids: a photo without a mark is reported with probability below
+// 2 * 3 * 256 * 2^-32, about 3.6e-7.
 
 #include "rendering/marktile.h"
 

@@ -1,9 +1,12 @@
 #pragma once
 // The keyed layout shared by the mark's embedder and its detector.
 //
-// The photo is covered by a square grid of "chips", kChipsPerShortSide of
-// them across its shorter side, so the grid is tied to the picture rather
-// than to its pixel count and a resized photo keeps the same grid. The chips
+// The photo is covered by a square grid of "chips", 128 of them across its
+// shorter side (256 from kFineGridShortSide pixels up), so the grid is tied
+// to the picture rather than to its pixel count and a resized photo keeps the
+// same grid. Large photos take the finer grid because the mark's strength
+// per bit grows with the number of chips, and their chips stay large enough
+// to survive a reduction to half size. The chips
 // repeat in tiles of kTileChips x kTileChips. A quarter of a tile's chips are
 // synchronisation chips with known signs, which let the detector find where
 // the tiles start after a crop; each of the others carries one payload bit,
@@ -19,6 +22,12 @@
 constexpr int kTileChips = 32;
 constexpr int kTileChipCount = kTileChips * kTileChips;
 constexpr int kChipsPerShortSide = 128;
+constexpr int kFineChipsPerShortSide = 256;
+constexpr int kFineGridShortSide = 2000;
+inline int chipsPerShortSide(int shortSide)
+{
+    return shortSide >= kFineGridShortSide ? kFineChipsPerShortSide : kChipsPerShortSide;
+}
 // Below this shorter side a chip would be under two pixels across.
 constexpr int kMarkMinimumShortSide = 256;
 
