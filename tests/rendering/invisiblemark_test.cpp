@@ -76,15 +76,22 @@ double psnr(const QImage &a, const QImage &b)
 }
 
 // Camera photos of a megapixel and more; smaller ones carry the mark but not
-// through every attack.
-class MarkOnPhoto : public testing::TestWithParam<const char *> {};
+// through every attack. A shorter side given enlarges the photo to it (large
+// photos take a finer grid).
+struct MarkedPhoto {
+    const char *path;
+    int shortSide = 0;
+};
+class MarkOnPhoto : public testing::TestWithParam<MarkedPhoto> {};
 class UnmarkedPhoto : public testing::TestWithParam<const char *> {};
 
 TEST_P(MarkOnPhoto, ComesBackAfterEachAttack)
 {
     QTemporaryDir dir;
-    const QImage photo(samplePhoto(GetParam()));
+    QImage photo(samplePhoto(GetParam().path));
     ASSERT_FALSE(photo.isNull());
+    if (GetParam().shortSide)
+        photo = photo.scaledToHeight(GetParam().shortSide, Qt::SmoothTransformation);
     QImage marked = photo;
     ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
     EXPECT_GE(psnr(photo, marked), 42.0);
@@ -109,8 +116,10 @@ TEST_P(UnmarkedPhoto, UnmarkedOrOtherKeyGivesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealPhotos, MarkOnPhoto,
-                         testing::Values("resources/samples/photos/canon_hdr_NO.jpg",
-                                         "tests/fixtures/photos/nokia_1280.jpg"));
+                         testing::Values(MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg"},
+                                         MarkedPhoto{"tests/fixtures/photos/nokia_1280.jpg"},
+                                         MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg",
+                                                     kFineGridShortSide}));
 INSTANTIATE_TEST_SUITE_P(RealPhotos, UnmarkedPhoto,
                          testing::Values("resources/samples/photos/canon_hdr_NO.jpg",
                                          "tests/fixtures/photos/nokia_1280.jpg",
