@@ -11,7 +11,8 @@
 #   BENCH_DATA  the reference benchmark photos (default /tmp/bench-data; its
 #               p24/ holds 6000 x 4000 photos); without them the 24 MP rows
 #               are skipped
-#   P24         how many 24 MP photos to attack (default 6)
+#   P24         how many 24 MP photos to mark and attack (default 6)
+#   UNMARKED24  how many further 24 MP photos to attack unmarked (default 12)
 #   OUT         scratch folder (default /tmp/mark-bench)
 set -euo pipefail
 
@@ -38,8 +39,12 @@ done
 if [[ -d $DATA/p24 ]]; then
   ls "$DATA"/p24/*.jpg | head -n "$P24" | while read -r p; do cp "$p" "$OUT/in/"; done
 fi
-# Smaller camera photos, used unmarked only.
+# Smaller camera photos and further 24 MP ones, used unmarked only.
 find "$PHOTOS" -name '*.jpg' ! -path '*/invalid/*' -exec cp {} "$OUT/small/" \;
+if [[ -d $DATA/p24 ]]; then
+  ls "$DATA"/p24/*.jpg | tail -n +"$((P24 + 1))" | head -n "${UNMARKED24:-12}" |
+    while read -r p; do cp "$p" "$OUT/small/"; done
+fi
 
 echo "photos: $(ls "$OUT/in" | wc -l) marked (1 to 24 MP), $(ls "$OUT/small" | wc -l) small unmarked"
 "$PROGRAM" --quiet -s "$SETTING" -f jpg -q 90 --mark "$TEXT" -o "$OUT/marked" "$OUT/in" >/dev/null

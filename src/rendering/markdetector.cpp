@@ -368,6 +368,9 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
         return a;
     };
     std::vector<Alignment> alignments;
+    // The period of the photo as it was marked, exact when it has not been
+    // cut since, and the periods its autocorrelation suggests.
+    alignments.push_back(align(chip * kTileChips));
     for (double period : tilePeriods(p, chip * kTileChips))
         alignments.push_back(align(period));
     std::sort(alignments.begin(), alignments.end(),
@@ -375,15 +378,21 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
     if (alignments.size() > size_t(kMarkAttempts))
         alignments.resize(size_t(kMarkAttempts));
     // The best alignment, nudged: a period a little off blurs the far tiles.
+    // A climb in halving steps, each step kept while it helps.
     if (!alignments.empty()) {
         Alignment &best = alignments.front();
-        for (double step : {0.002, 0.001, 0.0005}) {
+        for (double step : {0.004, 0.002, 0.001, 0.0005, 0.00025}) {
             for (double sign : {-1.0, 1.0}) {
-                Alignment nudged = align(best.period * (1 + sign * step));
-                if (nudged.z > best.z) {
+                bool moved = false;
+                for (int k = 0; k < 4; ++k) {
+                    Alignment nudged = align(best.period * (1 + sign * step));
+                    if (nudged.z <= best.z)
+                        break;
                     best = std::move(nudged);
-                    break;
+                    moved = true;
                 }
+                if (moved)
+                    break;
             }
         }
     }
