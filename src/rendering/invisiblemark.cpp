@@ -11,7 +11,7 @@ namespace {
 // 43.5 dB PSNR.
 constexpr float kMaximumRms = 1.7f;
 // Strength in levels as a function of the mean absolute gradient around.
-constexpr float kFlatStrength = 0.7f;
+constexpr float kFlatStrength = 1.0f;
 constexpr float kStrengthPerGradient = 0.45f;
 constexpr float kStrongest = 3.5f;
 
