@@ -13,6 +13,7 @@
 #include "batch/streamedjpeg.h"
 #include "batch/streamedresize.h"
 #include "macros/photoresolution.h"
+#include "rendering/invisiblemark.h"
 #include "rendering/lanczosresampler.h"
 #include "rendering/photoeffectsrenderer.h"
 
@@ -246,8 +247,10 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
 std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
 {
     QSize stored;
+    // The stream never holds the final picture whole, so it cannot carry an
+    // invisible mark: marked runs take the usual path.
     if (!job.options.ResizeImage || job.effect || !rendersReduced(job) ||
-        !canStreamJpeg(job.sourcePath, &stored))
+        !job.options.InvisibleMark.isEmpty() || !canStreamJpeg(job.sourcePath, &stored))
         return std::nullopt;
     OutputPlan plan;
     if (planOutput(job, stored, &plan) || plan.combinedPage ||
@@ -300,6 +303,8 @@ std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString 
     OutputPlan plan;
     if (job.options.ResizeImage)
         *reason = tr("the photos are resized");
+    else if (!job.options.InvisibleMark.isEmpty())
+        *reason = tr("an invisible mark is added to every pixel's brightness");
     else if (job.filterNumber != 0)
         *reason = tr("a filter is applied");
     else if (job.effect)
@@ -363,6 +368,24 @@ std::optional<PhotoOutcome> unreadableSource(const QString &path)
     if (problem.isEmpty())
         return std::nullopt;
     return failure(problem);
+}
+
+// The invisible mark goes on the final pixels, after the watermarks and the
+// resize. A photo that cannot carry it fails rather than being written
+// without it.
+std::optional<PhotoOutcome> addInvisibleMark(const PhotoJob &job, QImage &image)
+{
+    if (job.options.InvisibleMark.isEmpty())
+        return std::nullopt;
+    switch (embedInvisibleMark(image, job.options.InvisibleMark)) {
+    case MarkEmbedding::Marked:
+        return std::nullopt;
+    case MarkEmbedding::TooSmall:
+        return failure(markTooSmallMessage(image.size()));
+    case MarkEmbedding::BadText:
+        break;
+    }
+    return failure(MarkPayload::refusal(job.options.InvisibleMark));
 }
 
 PhotoOutcome processUsually(const PhotoJob &job);
@@ -437,6 +460,8 @@ PhotoOutcome processUsually(const PhotoJob &job)
     if (scaled.isNull())
         return failure(outOfMemoryText(
             QCoreApplication::translate("PhotoPipeline", "scale the photo"), output));
+    if (std::optional<PhotoOutcome> unmarked = addInvisibleMark(job, scaled))
+        return *unmarked;
 
     if (plan.combinedPage) {
         PhotoOutcome result;
@@ -478,7 +503,11 @@ bool mayStreamPhotos(const PhotoJob &job)
     const QString format = job.options.OutputFormat.toLower();
     const bool jpegOutput = format == QStringLiteral("jpg") || format == QStringLiteral("jpeg") ||
                             !isSupportedOutputFormat(format); // "same as source"
-    return !job.effect && !job.options.ResizeImage && jpegOutput;
+    // The streamed path draws and encodes band by band and never holds the
+    // final image whole, so it cannot carry an invisible mark: marked runs
+    // take the usual path.
+    return !job.effect && !job.options.ResizeImage && jpegOutput &&
+           job.options.InvisibleMark.isEmpty();
 }
 
 // Resized photos are decoded at full size. The DCT's reduced decode keeps

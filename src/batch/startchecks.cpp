@@ -1,6 +1,7 @@
 #include "batch/startchecks.h"
 
 #include "batch/imageencoder.h"
+#include "rendering/markpayload.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,5 +70,9 @@ std::optional<StartCheckFailure> CheckOutputOptions(const OutputOptions &options
                 "StartChecks", "There is no resize mode %1. Please choose a percentage, a size in "
                                "pixels or the longer side.")
                 .arg(int64_t(options.ResizeType))};
+    if (!options.InvisibleMark.isEmpty() && !MarkPayload::refusal(options.InvisibleMark).isEmpty())
+        return StartCheckFailure{
+            QCoreApplication::translate("StartChecks", "Invisible mark too long"),
+            MarkPayload::refusal(options.InvisibleMark)};
     return std::nullopt;
 }

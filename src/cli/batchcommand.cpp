@@ -2,6 +2,7 @@
 
 #include "cli/exitstatus.h"
 #include "document/filereference.h"
+#include "rendering/markpayload.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -58,6 +59,13 @@ const QList<OptionInfo> &optionTable()
         {{QStringLiteral("keep-folders")},
          nullptr,
          "recreate the input folder structure under the output folder"},
+        {{QStringLiteral("mark")},
+         "TEXT",
+         "put an invisible mark carrying TEXT (up to 8 bytes of UTF-8) into every output"},
+        {{QStringLiteral("detect")},
+         nullptr,
+         "read the invisible marks of the photos given instead of watermarking them: one line "
+         "per photo, PATH<TAB>TEXT, or PATH<TAB>- without a mark"},
         {{QStringLiteral("r"), QStringLiteral("recursive")}, nullptr, "descend into folders"},
         {{QStringLiteral("files-from")},
          "FILE",
@@ -251,6 +259,8 @@ OutputOptions BatchCommand::applyTo(OutputOptions options) const
         options.CombineToSinglePDF = true;
     if (losslessJpeg)
         options.KeepJpegData = true;
+    if (mark)
+        options.InvisibleMark = *mark;
     // One PDF has no folder structure; a combine flag that the format ignores
     // leaves the folders to the other options.
     if (options.combinesIntoOnePdf())
@@ -374,6 +384,18 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
         if (!command.metadata)
             return refuse(QStringLiteral("--metadata takes all, copyright, no-gps or none."));
     }
+    if (parser.isSet(QStringLiteral("mark"))) {
+        command.mark = parser.value(QStringLiteral("mark"));
+        const QString refusal = MarkPayload::refusal(*command.mark);
+        if (!refusal.isEmpty())
+            return refuse(QStringLiteral("--mark: ") + refusal);
+    }
+    if (parser.isSet(QStringLiteral("detect"))) {
+        command.action = BatchCommand::Action::Detect;
+        if (command.inputs.isEmpty())
+            return refuse(QStringLiteral("--detect needs photos or folders."));
+        return BatchCommandParse{command, QString()};
+    }
     if (command.outputFolder.isEmpty() && command.outputSettings.isEmpty())
         return refuse(QStringLiteral("No output folder: give --output DIR."));
     if (command.inputs.isEmpty() && command.filesFrom.isEmpty())
@@ -424,7 +446,12 @@ QString batchCommandHelp()
         "standard output, metadata included; the summary then goes to standard error.\n"
         "\nA photo named on the command line that does not exist is named on\n"
         "standard error and fails in its turn, like a missing photo of a list; the\n"
-        "others are written.\n\n");
+        "others are written.\n"
+        "\nWith --detect, nothing is written: each photo (folders give their photos, with\n"
+        "the extension list) is printed with the text of its invisible mark, or \"-\".\n"
+        "Its exit status is 0 when every photo carried a mark, 1 when some did not,\n"
+        "2 for bad usage or a photo that cannot be read.\n"
+        "\n");
     text += exitStatusTable();
     return text;
 }

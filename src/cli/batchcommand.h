@@ -11,7 +11,7 @@
 #include <optional>
 
 struct BatchCommand {
-    enum class Action { Run, Help, Version, ListOptions, ListSettings };
+    enum class Action { Run, Help, Version, ListOptions, ListSettings, Detect };
     Action action = Action::Run;
 
     QString setting;               // a settings-library name or an .ors file
@@ -52,6 +52,7 @@ struct BatchCommand {
     bool combinePdf = false;
     bool losslessJpeg = false;
     bool keepFolders = false;
+    std::optional<QString> mark; // the invisible mark's text
 
     // `base` with the flags of this command applied.
     OutputOptions applyTo(OutputOptions base) const;

@@ -17,6 +17,7 @@
 #include "document/settingslibrary.h"
 #include "interruptwatcher.h"
 #include "jsonreport.h"
+#include "markdetection.h"
 
 #include <QDate>
 #include <QDir>
@@ -119,6 +120,9 @@ int main(int argc, char **argv)
         std::printf("orlisk-batch %s\n", ORLISK_VERSION);
         return 0;
     }
+
+    if (command.action == BatchCommand::Action::Detect)
+        return runMarkDetection(command);
 
     BatchSetup setup;
     QString error;

@@ -46,6 +46,8 @@ struct OutputOptions {
     // JPEG photos written as JPEG at their own size keep their coded data
     // outside the watermarks (and their quantisation tables: no quality).
     bool KeepJpegData = false;
+    // The text of the invisible mark put into every output; empty for none.
+    QString InvisibleMark;
 
     bool keepsSourceFormat() const { return OutputFormat == kSameAsSourceFormat; }
     // The photos of the run become the pages of one PDF instead of files of
@@ -67,7 +69,7 @@ struct OutputOptions {
                CombineToSinglePDF == o.CombineToSinglePDF &&
                KeepDirectoryStructure == o.KeepDirectoryStructure &&
                LongestsideSize == o.LongestsideSize && ExifDataToInclude == o.ExifDataToInclude &&
-               KeepJpegData == o.KeepJpegData;
+               KeepJpegData == o.KeepJpegData && InvisibleMark == o.InvisibleMark;
     }
     bool operator!=(const OutputOptions &o) const { return !(*this == o); }
 };

@@ -19,7 +19,7 @@ auto fields(const OutputSettings &s)
                     s.RenameFormat, s.Resize, s.PreserveAspect, s.ResizeMode, s.PercentageW,
                     s.PercentageH, s.AbsoluteW, s.AbsoluteH, s.LongestSide, s.ExifDataToInclude,
                     s.DontEnlarge, s.CombineToSinglePDF, s.MaintainDirectoryStructure,
-                    s.KeepOriginalJpegData);
+                    s.KeepOriginalJpegData, s.InvisibleMark);
 }
 
 } // namespace
@@ -51,6 +51,7 @@ OutputOptions OutputSettings::toOutputOptions() const
     options.CombineToSinglePDF = CombineToSinglePDF;
     options.KeepDirectoryStructure = MaintainDirectoryStructure;
     options.KeepJpegData = KeepOriginalJpegData;
+    options.InvisibleMark = InvisibleMark;
     return options;
 }
 
@@ -79,6 +80,7 @@ OutputSettings OutputSettings::fromOutputOptions(const OutputOptions &options)
     s.CombineToSinglePDF = options.CombineToSinglePDF;
     s.MaintainDirectoryStructure = options.KeepDirectoryStructure;
     s.KeepOriginalJpegData = options.KeepJpegData;
+    s.InvisibleMark = options.InvisibleMark;
     return s;
 }
 
@@ -132,6 +134,8 @@ bool readOutputSettings(const QByteArray &bytes, OutputSettings &settings)
             settings.MaintainDirectoryStructure = readFlag(text);
         } else if (name == QLatin1String("KeepOriginalJpegData")) {
             settings.KeepOriginalJpegData = readFlag(text);
+        } else if (name == QLatin1String("InvisibleMark")) {
+            settings.InvisibleMark = text;
         }
     }
     return true;
@@ -167,6 +171,10 @@ QByteArray writeOutputSettings(const OutputSettings &s)
     // Written only when on, so that a file without the option reads as before.
     if (s.KeepOriginalJpegData)
         element("KeepOriginalJpegData", formatFlag(s.KeepOriginalJpegData));
+    // Added after the older elements, and only when set: readers that do not
+    // know it skip it, and files without a mark stay as they were.
+    if (!s.InvisibleMark.isEmpty())
+        element("InvisibleMark", s.InvisibleMark);
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;

@@ -29,7 +29,8 @@ struct OutputSettings {
     bool DontEnlarge = false;
     bool CombineToSinglePDF = false;
     bool MaintainDirectoryStructure = false;
-    bool KeepOriginalJpegData = false; // the last element; older readers skip it
+    bool KeepOriginalJpegData = false; // older readers skip it
+    QString InvisibleMark;             // empty: outputs carry no invisible mark
 
     bool operator==(const OutputSettings &o) const;
     bool operator!=(const OutputSettings &o) const { return !(*this == o); }

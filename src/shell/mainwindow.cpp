@@ -7,6 +7,7 @@
 #include "fullscreenview.h"
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
+#include "markreadcommand.h"
 #include "previewarea.h"
 #include "previewcomposer.h"
 #include "runcontroller.h"
@@ -229,6 +230,9 @@ void MainWindow::buildMenus()
     file->addAction(m_addFolder);
     file->addSeparator();
     file->addAction(m_start);
+    auto *markRead = new MarkReadCommand(this, [this] { return m_images->selectedPath(); });
+    markRead->setObjectName(QStringLiteral("markRead"));
+    file->addAction(tr("Read Invisible Mark…"), markRead, &MarkReadCommand::ReadInvisibleMark);
     file->addSeparator();
     file->addAction(ShellIcons::themed(QStringLiteral("application-exit")), tr("Quit"),
                     QKeySequence::Quit, this, &QWidget::close);

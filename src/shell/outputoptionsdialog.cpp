@@ -194,6 +194,19 @@ OutputOptionsDialog::OutputOptionsDialog(QWidget *parent)
     form->addRow(tr("Names:"), renameRow);
     form->addRow(tr("Metadata:"), m_metadata);
     form->addRow(QString(), m_copyrightWarning);
+    m_mark = new QCheckBox(tr("Invisible mark"));
+    m_mark->setObjectName(QStringLiteral("invisibleMark"));
+    m_markText = new QLineEdit;
+    m_markText->setObjectName(QStringLiteral("invisibleMarkText"));
+    m_markText->setPlaceholderText(tr("up to 8 bytes, such as an ID"));
+    m_markText->setToolTip(tr("A short text spread invisibly through every output photo, read "
+                              "back with Read Invisible Mark"));
+    m_markText->setEnabled(false);
+    connect(m_mark, &QCheckBox::toggled, m_markText, &QWidget::setEnabled);
+    auto *markRow = new QHBoxLayout;
+    markRow->addWidget(m_mark);
+    markRow->addWidget(m_markText, 1);
+    form->addRow(QString(), markRow);
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);
@@ -283,6 +296,7 @@ OutputSettings OutputOptionsDialog::controls() const
     s.CombineToSinglePDF = m_combine->isChecked();
     s.MaintainDirectoryStructure = m_keepStructure->isChecked();
     s.KeepOriginalJpegData = m_keepJpegData->isChecked();
+    s.InvisibleMark = m_mark->isChecked() ? m_markText->text() : QString();
     return s;
 }
 
@@ -320,6 +334,9 @@ void OutputOptionsDialog::applySettings(const OutputSettings &s, bool fromFile)
     m_combine->setChecked(s.CombineToSinglePDF);
     m_keepStructure->setChecked(s.MaintainDirectoryStructure && !s.CombineToSinglePDF);
     m_keepJpegData->setChecked(s.KeepOriginalJpegData);
+    m_mark->setChecked(!s.InvisibleMark.isEmpty());
+    if (!s.InvisibleMark.isEmpty())
+        m_markText->setText(s.InvisibleMark);
     applyRules();
 }
 

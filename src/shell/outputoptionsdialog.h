@@ -57,6 +57,9 @@ private:
     QCheckBox *m_combine;
     QCheckBox *m_keepJpegData = nullptr;
     QCheckBox *m_keepStructure;
+    // The invisible mark: on or off, and its text.
+    QCheckBox *m_mark = nullptr;
+    QLineEdit *m_markText = nullptr;
     QCheckBox *m_rename;
     QLineEdit *m_renameFormat;
     QComboBox *m_renameTokens;

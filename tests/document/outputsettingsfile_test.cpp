@@ -29,6 +29,7 @@ OutputSettings full()
     s.CombineToSinglePDF = true;
     s.MaintainDirectoryStructure = true;
     s.KeepOriginalJpegData = true;
+    s.InvisibleMark = QString::fromUtf8("Jö-7 <&>");
     return s;
 }
 
@@ -48,6 +49,17 @@ TEST(OutputSettingsFile, RoundTripRestoresEveryControl)
                                "</DontEnlarge><CombineToSinglePDF>0</CombineToSinglePDF>"
                                "<MaintainDirectoryStructure>0</MaintainDirectoryStructure>"
                                "</OutputSettings>"));
+}
+
+TEST(OutputSettingsFile, InvisibleMarkIsALastElementOnlyWhenSet)
+{
+    const QByteArray bytes = writeOutputSettings(full());
+    EXPECT_TRUE(bytes.contains("</KeepOriginalJpegData><InvisibleMark>J\xC3\xB6-7 &lt;&amp;&gt;"
+                               "</InvisibleMark></OutputSettings>"));
+    EXPECT_FALSE(writeOutputSettings(OutputSettings()).contains("InvisibleMark"));
+    EXPECT_EQ(full().toOutputOptions().InvisibleMark, full().InvisibleMark);
+    EXPECT_EQ(OutputSettings::fromOutputOptions(full().toOutputOptions()).InvisibleMark,
+              full().InvisibleMark);
 }
 
 TEST(OutputSettingsFile, MissingAndEmptyElementsChangeNothing)

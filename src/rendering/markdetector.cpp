@@ -1,0 +1,438 @@
+#include "rendering/markdetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Aim for chips of at least this many pixels in the reduced brightness.
+constexpr double kWorkingChip = 3.0;
+// Sub-chip steps of the fold.
+constexpr int kBinsPerChip = 8;
+constexpr int kFold = kTileChips * kBinsPerChip;
+// Below this the synchronisation is taken as chance.
+constexpr double kMinimumSyncScore = 4.0;
+constexpr int kDoubtfulBits = 8;
+// Autocorrelation peaks taken as possible tile periods.
+constexpr int kPeakCandidates = 4;
+
+struct Plane {
+    int width = 0;
+    int height = 0;
+    std::vector<float> v;
+    float at(int x, int y) const { return v[size_t(y) * width + x]; }
+};
+
+// Brightness averaged over factor x factor blocks.
+Plane reducedBrightness(const QImage &source, int factor)
+{
+    QImage image = source;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    Plane p;
+    p.width = image.width() / factor;
+    p.height = image.height() / factor;
+    p.v.assign(size_t(p.width) * p.height, 0.0f);
+    const float norm = 1.0f / float(factor * factor);
+    for (int y = 0; y < p.height * factor; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        float *row = p.v.data() + size_t(y / factor) * p.width;
+        for (int x = 0; x < p.width * factor; ++x) {
+            const QRgb c = line[x];
+            row[x / factor] += norm * (0.299f * qRed(c) + 0.587f * qGreen(c) + 0.114f * qBlue(c));
+        }
+    }
+    return p;
+}
+
+// The plane minus its mean over a (2r+1)^2 box, clipped so that strong edges
+// do not outweigh the many small values that carry the mark.
+void keepResidual(Plane &p, int r)
+{
+    const int w = p.width, h = p.height;
+    std::vector<double> sat(size_t(w + 1) * (h + 1), 0.0);
+    for (int y = 0; y < h; ++y) {
+        double rowSum = 0;
+        for (int x = 0; x < w; ++x) {
+            rowSum += p.at(x, y);
+            sat[size_t(y + 1) * (w + 1) + x + 1] = sat[size_t(y) * (w + 1) + x + 1] + rowSum;
+        }
+    }
+    double absSum = 0;
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::max(0, y - r), y1 = std::min(h, y + r + 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::max(0, x - r), x1 = std::min(w, x + r + 1);
+            const double s = sat[size_t(y1) * (w + 1) + x1] - sat[size_t(y0) * (w + 1) + x1] -
+                             sat[size_t(y1) * (w + 1) + x0] + sat[size_t(y0) * (w + 1) + x0];
+            float &v = p.v[size_t(y) * w + x];
+            v -= float(s / double((x1 - x0) * (y1 - y0)));
+            absSum += std::abs(v);
+        }
+    }
+    // Busy areas carry a stronger mark but far more noise: dividing by the
+    // local size of the residual weighs each area by how clearly it holds
+    // the mark. The floor keeps flat areas from amplifying rounding noise.
+    const float floor = float(0.5 * absSum / double(std::max<size_t>(1, p.v.size())));
+    const int R = 2 * r + 1;
+    std::fill(sat.begin(), sat.end(), 0.0);
+    for (int y = 0; y < h; ++y) {
+        double rowSum = 0;
+        for (int x = 0; x < w; ++x) {
+            rowSum += std::abs(p.at(x, y));
+            sat[size_t(y + 1) * (w + 1) + x + 1] = sat[size_t(y) * (w + 1) + x + 1] + rowSum;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::max(0, y - R), y1 = std::min(h, y + R + 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::max(0, x - R), x1 = std::min(w, x + R + 1);
+            const double s = sat[size_t(y1) * (w + 1) + x1] - sat[size_t(y0) * (w + 1) + x1] -
+                             sat[size_t(y1) * (w + 1) + x0] + sat[size_t(y0) * (w + 1) + x0];
+            float &v = p.v[size_t(y) * w + x];
+            v = std::clamp(v / (float(s / double((x1 - x0) * (y1 - y0))) + floor), -3.0f, 3.0f);
+        }
+    }
+}
+
+// Sum of a[i] * b[i]: eight running sums, which the compiler can keep in one
+// vector register (a single sum would have to be added in order).
+float dot(const float *a, const float *b, int n)
+{
+    float s[8] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            s[k] += a[i + k] * b[i + k];
+    float total = 0;
+    for (; i < n; ++i)
+        total += a[i] * b[i];
+    for (float v : s)
+        total += v;
+    return total;
+}
+
+// Mean product of the residual with itself shifted by `lag` along rows and
+// along columns.
+double autocorrelation(const Plane &p, int lag)
+{
+    double sum = 0;
+    size_t n = 0;
+    if (lag < p.width) {
+        for (int y = 0; y < p.height; ++y) {
+            const float *row = p.v.data() + size_t(y) * p.width;
+            sum += dot(row, row + lag, p.width - lag);
+        }
+        n += size_t(p.width - lag) * p.height;
+    }
+    if (lag < p.height) {
+        for (int y = 0; y + lag < p.height; ++y) {
+            const float *a = p.v.data() + size_t(y) * p.width;
+            const float *b = a + size_t(lag) * p.width;
+            sum += dot(a, b, p.width);
+        }
+        n += size_t(p.height - lag) * p.width;
+    }
+    return n ? sum / double(n) : 0.0;
+}
+
+// The vertex of the parabola through three samples around the middle one.
+double parabolicPeak(double left, double middle, double right)
+{
+    const double d = left - 2 * middle + right;
+    return d < 0 ? std::clamp(0.5 * (left - right) / d, -0.5, 0.5) : 0.0;
+}
+
+// Candidate tile periods in reduced pixels, best first.
+std::vector<double> tilePeriods(const Plane &p, double expected)
+{
+    const int shortSide = std::min(p.width, p.height);
+    const int first = std::max(8, int(expected * 0.85));
+    const int last = std::min(int(std::ceil(expected * 1.6)), shortSide - 2);
+    if (last <= first + 2)
+        return {};
+    // Refinements ask for many of the same lags again.
+    std::unordered_map<int, double> known;
+    const auto correlation = [&](int lag) {
+        const auto found = known.find(lag);
+        if (found != known.end())
+            return found->second;
+        return known[lag] = autocorrelation(p, lag);
+    };
+    std::vector<double> r(size_t(last - first + 1));
+    for (int lag = first; lag <= last; ++lag)
+        r[size_t(lag - first)] = correlation(lag);
+    // Natural images correlate less and less with distance; compare each lag
+    // with its surroundings only.
+    const int halfWindow = std::max(3, int(expected / kTileChips * 2));
+    std::vector<double> detrended(r.size());
+    for (size_t i = 0; i < r.size(); ++i) {
+        const size_t a = i >= size_t(halfWindow) ? i - size_t(halfWindow) : 0;
+        const size_t b = std::min(r.size(), i + size_t(halfWindow) + 1);
+        detrended[i] =
+            r[i] - std::accumulate(r.begin() + long(a), r.begin() + long(b), 0.0) / double(b - a);
+    }
+    std::vector<size_t> peaks;
+    for (size_t i = 1; i + 1 < r.size(); ++i)
+        if (detrended[i] > 0 && detrended[i] >= detrended[i - 1] && detrended[i] > detrended[i + 1])
+            peaks.push_back(i);
+    std::sort(peaks.begin(), peaks.end(),
+              [&](size_t a, size_t b) { return detrended[a] > detrended[b]; });
+    // The autocorrelation of a whole photo is noisy at long lags, so each
+    // peak gives several estimates (as found, and refined at its multiples
+    // with a narrow and with a wide search); the synchronisation decides
+    // between them.
+    std::vector<double> periods;
+    const int chipReach = std::max(2, int(std::ceil(expected / kTileChips)));
+    for (size_t k = 0; k < peaks.size() && k < size_t(kPeakCandidates); ++k) {
+        const size_t i = peaks[k];
+        const double coarse = first + double(i) + parabolicPeak(r[i - 1], r[i], r[i + 1]);
+        periods.push_back(coarse);
+        for (int firstReach : {2, 2 * chipReach + 1}) {
+            double period = coarse;
+            int reach = firstReach;
+            for (int multiple = 2; multiple <= 4; ++multiple) {
+                const int centre = int(std::lround(period * multiple));
+                if (centre + reach + 1 > std::max(p.width, p.height) * 2 / 3)
+                    break;
+                std::vector<double> values(size_t(2 * reach + 3));
+                for (int d = -reach - 1; d <= reach + 1; ++d)
+                    values[size_t(d + reach + 1)] = correlation(centre + d);
+                size_t best = 1;
+                for (size_t j = 1; j + 1 < values.size(); ++j)
+                    if (values[j] > values[best])
+                        best = j;
+                const double lag = centre + double(best) - double(reach + 1) +
+                                   parabolicPeak(values[best - 1], values[best], values[best + 1]);
+                period = lag / multiple;
+                reach = std::max(2, reach / 2);
+            }
+            if (std::abs(period - periods.back()) > 0.05)
+                periods.push_back(period);
+        }
+    }
+    return periods;
+}
+
+struct Fold {
+    std::vector<float> chipValue; // kFold x kFold, chip-sized reads at each bin
+};
+
+Fold foldResidual(const Plane &p, double period)
+{
+    std::vector<double> sum(size_t(kFold) * kFold, 0.0);
+    std::vector<int> count(sum.size(), 0);
+    std::vector<int> binX(size_t(p.width)), binY(size_t(p.height));
+    for (int x = 0; x < p.width; ++x) {
+        const double u = (x + 0.5) / period;
+        binX[size_t(x)] = std::min(kFold - 1, int((u - std::floor(u)) * kFold));
+    }
+    for (int y = 0; y < p.height; ++y) {
+        const double v = (y + 0.5) / period;
+        binY[size_t(y)] = std::min(kFold - 1, int((v - std::floor(v)) * kFold));
+    }
+    for (int y = 0; y < p.height; ++y) {
+        const float *row = p.v.data() + size_t(y) * p.width;
+        double *s = sum.data() + size_t(binY[size_t(y)]) * kFold;
+        int *c = count.data() + size_t(binY[size_t(y)]) * kFold;
+        for (int x = 0; x < p.width; ++x) {
+            s[binX[size_t(x)]] += row[x];
+            ++c[binX[size_t(x)]];
+        }
+    }
+    std::vector<float> mean(sum.size());
+    for (size_t i = 0; i < sum.size(); ++i)
+        mean[i] = count[i] ? float(sum[i] / count[i]) : 0.0f;
+    // A chip read at bin b weighs the bins around it by the tent that the
+    // embedder's interpolation gives each chip: a filter matched to one chip.
+    std::vector<float> across(mean.size());
+    const auto tent = [](int d) { return 1.0f - float(std::abs(d)) / float(kBinsPerChip); };
+    for (int y = 0; y < kFold; ++y)
+        for (int x = 0; x < kFold; ++x) {
+            float sumX = 0;
+            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
+                sumX += tent(d) * mean[size_t(y) * kFold + size_t((x + d + kFold) % kFold)];
+            across[size_t(y) * kFold + x] = sumX;
+        }
+    Fold f;
+    f.chipValue.assign(mean.size(), 0.0f);
+    for (int y = 0; y < kFold; ++y)
+        for (int x = 0; x < kFold; ++x) {
+            float sumY = 0;
+            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
+                sumY += tent(d) * across[size_t((y + d + kFold) % kFold) * kFold + x];
+            f.chipValue[size_t(y) * kFold + x] = sumY;
+        }
+    return f;
+}
+
+// The text of the most likely bits that pass the check, trying the hard
+// decisions with every combination of the kDoubtfulBits least reliable bits
+// flipped (Chase decoding): a read with a few weak bits wrong still comes
+// back whole, while each photo gets at most 2^kDoubtfulBits tries.
+std::optional<QString> decodeSoft(const std::array<double, MarkPayload::kBits> &soft)
+{
+    std::array<int, MarkPayload::kBits> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return std::abs(soft[size_t(a)]) < std::abs(soft[size_t(b)]); });
+    MarkPayload::Bits hard{};
+    for (int i = 0; i < MarkPayload::kBits; ++i)
+        hard[size_t(i)] = soft[size_t(i)] > 0 ? 1 : 0;
+    // Patterns by increasing number of flips, so that the likeliest comes
+    // first.
+    std::vector<unsigned> patterns(1u << kDoubtfulBits);
+    std::iota(patterns.begin(), patterns.end(), 0u);
+    std::stable_sort(patterns.begin(), patterns.end(), [](unsigned a, unsigned b) {
+        return __builtin_popcount(a) < __builtin_popcount(b);
+    });
+    for (unsigned pattern : patterns) {
+        MarkPayload::Bits bits = hard;
+        for (int k = 0; k < kDoubtfulBits; ++k)
+            if (pattern & (1u << k))
+                bits[size_t(order[size_t(k)])] ^= 1;
+        if (std::optional<QString> text = MarkPayload::decode(bits))
+            return text;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int markReadingReduction(const QSize &size)
+{
+    const double chip = std::min(size.width(), size.height()) / double(kFineChipsPerShortSide);
+    return std::max(1, int(chip / kWorkingChip));
+}
+
+namespace {
+
+MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross)
+{
+    MarkReading reading;
+    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
+    const int factor = std::max(1, int(imageChip / kWorkingChip));
+    Plane p = reducedBrightness(image, factor);
+    const double chip = std::min(p.width, p.height) / double(chipsAcross);
+    keepResidual(p, std::max(1, int(std::lround(chip))));
+
+    const MarkTile tile(key);
+    std::vector<int> syncChips, dataChips;
+    for (int c = 0; c < kTileChipCount; ++c)
+        (tile.bitOfChip[size_t(c)] < 0 ? syncChips : dataChips).push_back(c);
+
+    struct Alignment {
+        double period = 0;
+        double z = 0;
+        int x = 0, y = 0;
+        Fold fold;
+    };
+    const auto align = [&](double period) {
+        Alignment a;
+        a.period = period;
+        a.fold = foldResidual(p, period);
+        const std::vector<float> &v = a.fold.chipValue;
+        // The fold repeated twice in each direction, so that shifted reads
+        // need no wrapping, and the scores of all shifts summed chip by chip
+        // along contiguous rows.
+        constexpr int wide = 2 * kFold;
+        std::vector<float> doubled(size_t(wide) * wide);
+        for (int y = 0; y < wide; ++y)
+            for (int x = 0; x < wide; ++x)
+                doubled[size_t(y) * wide + x] = v[size_t(y % kFold) * kFold + size_t(x % kFold)];
+        std::vector<float> scores(size_t(kFold) * kFold, 0.0f);
+        for (int c : syncChips) {
+            const float sign = tile.sign[size_t(c)];
+            const int bx = (c % kTileChips) * kBinsPerChip;
+            const int by = (c / kTileChips) * kBinsPerChip;
+            for (int sy = 0; sy < kFold; ++sy) {
+                const float *from = doubled.data() + size_t(by + sy) * wide + bx;
+                float *to = scores.data() + size_t(sy) * kFold;
+                for (int sx = 0; sx < kFold; ++sx)
+                    to[sx] += sign * from[sx];
+            }
+        }
+        const auto best = std::max_element(scores.begin(), scores.end());
+        const double bestScore = *best;
+        a.x = int((best - scores.begin()) % kFold);
+        a.y = int((best - scores.begin()) / kFold);
+        double squares = 0;
+        for (float x : v)
+            squares += double(x) * x;
+        const double deviation = std::sqrt(squares / double(v.size()));
+        a.z = deviation > 0 ? bestScore / (deviation * std::sqrt(double(syncChips.size()))) : 0;
+        return a;
+    };
+    std::vector<Alignment> alignments;
+    // The period of the photo as it was marked, exact when it has not been
+    // cut since, and the periods its autocorrelation suggests.
+    alignments.push_back(align(chip * kTileChips));
+    for (double period : tilePeriods(p, chip * kTileChips))
+        alignments.push_back(align(period));
+    std::sort(alignments.begin(), alignments.end(),
+              [](const Alignment &a, const Alignment &b) { return a.z > b.z; });
+    if (alignments.size() > size_t(kMarkAttempts))
+        alignments.resize(size_t(kMarkAttempts));
+    // The best alignment, nudged: a period a little off blurs the far tiles.
+    // A climb in halving steps, each step kept while it helps.
+    if (!alignments.empty()) {
+        Alignment &best = alignments.front();
+        for (double step : {0.004, 0.002, 0.001, 0.0005, 0.00025}) {
+            for (double sign : {-1.0, 1.0}) {
+                bool moved = false;
+                for (int k = 0; k < 4; ++k) {
+                    Alignment nudged = align(best.period * (1 + sign * step));
+                    if (nudged.z <= best.z)
+                        break;
+                    best = std::move(nudged);
+                    moved = true;
+                }
+                if (moved)
+                    break;
+            }
+        }
+    }
+    for (const Alignment &a : alignments) {
+        if (a.z > reading.syncScore) {
+            reading.syncScore = a.z;
+            reading.tilePeriod = a.period * factor;
+        }
+        if (a.z < kMinimumSyncScore)
+            continue;
+        const std::vector<float> &v = a.fold.chipValue;
+        std::array<double, MarkPayload::kBits> soft{};
+        for (int c : dataChips) {
+            const int x = ((c % kTileChips) * kBinsPerChip + a.x) % kFold;
+            const int y = ((c / kTileChips) * kBinsPerChip + a.y) % kFold;
+            soft[size_t(tile.bitOfChip[size_t(c)])] +=
+                tile.sign[size_t(c)] * v[size_t(y) * kFold + x];
+        }
+        if (std::optional<QString> text = decodeSoft(soft)) {
+            reading.text = text;
+            reading.tilePeriod = a.period * factor;
+            reading.syncScore = a.z;
+            return reading;
+        }
+    }
+    return reading;
+}
+
+} // namespace
+
+MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
+{
+    const int shortSide = image.isNull() ? 0 : std::min(image.width(), image.height());
+    if (shortSide < kChipsPerShortSide)
+        return MarkReading();
+    // The photo may have been reduced or cut since it was marked, so either
+    // grid may be the one it carries.
+    MarkReading reading = readWithGrid(image, key, kChipsPerShortSide);
+    if (reading.text || shortSide < 2 * kFineChipsPerShortSide)
+        return reading;
+    MarkReading fine = readWithGrid(image, key, kFineChipsPerShortSide);
+    return fine.text || fine.syncScore > reading.syncScore ? fine : reading;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Reads the invisible mark of invisiblemark.h back from a photo's pixels,
+// after it may have been recompressed, resized or cropped (not rotated or
+// mirrored).
+//
+// The brightness is reduced until a chip is a few pixels across and its
+// smooth content is subtracted, leaving texture, noise and the mark. Because
+// the mark repeats in tiles, that residual correlates with itself at the tile
+// period: the strongest peak of its autocorrelation, refined at multiples,
+// gives the period, hence the scale. Folding the residual over one period
+// adds up all tiles; correlating the fold with the known synchronisation
+// chips at every shift gives where the tiles start. Each payload bit is then
+// the sum of its chips times their keyed signs. The text is reported only
+// when the CRC of those bits holds, allowing for up to eight doubtful bits
+// (256 tries) at each of at most kMarkAttempts periods for each of the two
+// grids: a photo without a mark is reported with probability below
+// 2 * 3 * 256 * 2^-32, about 3.6e-7.
+
+#include "rendering/marktile.h"
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+constexpr int kMarkAttempts = 3;
+
+struct MarkReading {
+    std::optional<QString> text;
+    double tilePeriod = 0; // in pixels of the photo read
+    double syncScore = 0;  // standard deviations above chance
+};
+
+MarkReading readInvisibleMark(const QImage &image, const QByteArray &key = defaultMarkKey());
+
+// A reduction factor the detector can start from for a photo of this size:
+// reading a photo decoded at 1/factor of its size gives the same result
+// faster. Used to decode large JPEG files at a reduced scale.
+int markReadingReduction(const QSize &size);

@@ -1,0 +1,48 @@
+#pragma once
+// The keyed layout shared by the mark's embedder and its detector.
+//
+// The photo is covered by a square grid of "chips", 128 of them across its
+// shorter side (256 from kFineGridShortSide pixels up), so the grid is tied
+// to the picture rather than to its pixel count and a resized photo keeps the
+// same grid. Large photos take the finer grid because the mark's strength
+// per bit grows with the number of chips, and their chips stay large enough
+// to survive a reduction to half size. The chips
+// repeat in tiles of kTileChips x kTileChips. A quarter of a tile's chips are
+// synchronisation chips with known signs, which let the detector find where
+// the tiles start after a crop; each of the others carries one payload bit,
+// multiplied by a keyed pseudo-random sign (spread spectrum), and each bit
+// sits on kTileChips^2 * 3/4 / kBits chips of every tile.
+
+#include "rendering/markpayload.h"
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+
+constexpr int kTileChips = 32;
+constexpr int kTileChipCount = kTileChips * kTileChips;
+constexpr int kChipsPerShortSide = 128;
+constexpr int kFineChipsPerShortSide = 256;
+constexpr int kFineGridShortSide = 2000;
+inline int chipsPerShortSide(int shortSide)
+{
+    return shortSide >= kFineGridShortSide ? kFineChipsPerShortSide : kChipsPerShortSide;
+}
+// Below this shorter side a chip would be under two pixels across.
+constexpr int kMarkMinimumShortSide = 256;
+
+struct MarkTile {
+    // For each chip in row-major order: -1 for a synchronisation chip, else
+    // the payload bit it carries.
+    std::array<int16_t, kTileChipCount> bitOfChip{};
+    // The keyed sign of each chip (the sync sign for synchronisation chips).
+    std::array<int8_t, kTileChipCount> sign{};
+
+    explicit MarkTile(const QByteArray &key);
+
+    // The chip values, +1 or -1, for a payload.
+    std::array<float, kTileChipCount> values(const MarkPayload::Bits &bits) const;
+};
+
+// The key used by the application's own marks.
+QByteArray defaultMarkKey();

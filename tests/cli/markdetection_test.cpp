@@ -1,0 +1,95 @@
+// orlisk-batch --mark and --detect, run as a user would: what is printed for
+// marked, unmarked and unreadable photos, the exit statuses, and the text
+// limit.
+#include "../batch/batchtestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPhoto = QStringLiteral(ORLISK_FIXTURES_DIR "/photos/nokia_1280.jpg");
+
+class MarkCommand : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString program = orliskBatchProgram();
+
+    ProgramRun run(const QStringList &arguments)
+    {
+        const ProgramRun result = runProgram(program, arguments);
+        EXPECT_TRUE(result.finished);
+        return result;
+    }
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+};
+
+TEST_F(MarkCommand, MarkedOutputsAreReadBackInEveryFormat)
+{
+    for (const char *format : {"jpg", "png", "tif", "bmp"}) {
+        const QString out = path("out-") + QLatin1String(format);
+        const ProgramRun marked =
+            run({QStringLiteral("--mark"), QStringLiteral("Ju-99"), QStringLiteral("-f"),
+                 QLatin1String(format), QStringLiteral("-o"), out, kPhoto});
+        ASSERT_EQ(marked.exitCode, 0) << qPrintable(marked.err);
+        const QString output = out + QStringLiteral("/nokia_1280.") + QLatin1String(format);
+        const ProgramRun detect = run({QStringLiteral("--detect"), out});
+        EXPECT_EQ(detect.exitCode, 0) << format << qPrintable(detect.err);
+        EXPECT_EQ(detect.out, output + QStringLiteral("\tJu-99\n")) << format;
+    }
+}
+
+TEST_F(MarkCommand, ExitStatusTellsUnmarkedAndUnreadablePhotos)
+{
+    const QString out = path("out");
+    ASSERT_EQ(run({QStringLiteral("--mark"), QStringLiteral("A1"), QStringLiteral("-f"),
+                   QStringLiteral("png"), QStringLiteral("-o"), out, kPhoto})
+                  .exitCode,
+              0);
+    const QString marked = out + QStringLiteral("/nokia_1280.png");
+    const QString broken = path("broken.jpg");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a photo");
+    file.close();
+
+    struct {
+        QStringList photos;
+        int status;
+        QString printed;
+    } cases[] = {
+        {{marked}, 0, marked + QStringLiteral("\tA1\n")},
+        {{marked, kPhoto}, 1, marked + QStringLiteral("\tA1\n") + kPhoto + QStringLiteral("\t-\n")},
+        {{kPhoto, broken}, 2, kPhoto + QStringLiteral("\t-\n") + broken + QStringLiteral("\t-\n")},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun detect = run(QStringList{QStringLiteral("--detect")} + c.photos);
+        EXPECT_EQ(detect.exitCode, c.status) << qPrintable(c.photos.join(QLatin1Char(' ')));
+        EXPECT_EQ(detect.out, c.printed);
+    }
+    EXPECT_EQ(run({QStringLiteral("--detect")}).exitCode, 2);
+}
+
+TEST_F(MarkCommand, TooLongTextIsRefusedAndTooSmallPhotoFails)
+{
+    const ProgramRun refused = run({QStringLiteral("--mark"), QString::fromUtf8("Grüße-99"),
+                                    QStringLiteral("-o"), path("out"), kPhoto});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("at most 8"))) << qPrintable(refused.err);
+    EXPECT_FALSE(QDir(path("out")).exists());
+
+    const QString small = path("small.png");
+    QImage(300, 200, QImage::Format_RGB32).save(small);
+    const ProgramRun failed = run({QStringLiteral("--mark"), QStringLiteral("A1"),
+                                   QStringLiteral("-o"), path("out2"), small});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("too small")) ||
+                failed.out.contains(QStringLiteral("too small")))
+        << qPrintable(failed.out + failed.err);
+    EXPECT_FALSE(QFileInfo::exists(path("out2") + QStringLiteral("/small.png")));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The invisible mark read back from real photos after the usual attacks
+// (made by ImageMagick), never read from unmarked photos or with another
+// key, and the limits of what can be marked.
+#include "rendering/invisiblemark.h"
+#include "rendering/markdetector.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kText = QStringLiteral("ID-4711");
+
+QString samplePhoto(const char *name)
+{
+    return QStringLiteral(ORLISK_SOURCE_DIR "/") + QLatin1String(name);
+}
+
+struct Attack {
+    const char *name;
+    QStringList arguments; // ImageMagick operators; empty for none
+    const char *extension;
+};
+
+const QList<Attack> &attacks()
+{
+    static const QList<Attack> list = {
+        {"none", {}, "png"},
+        {"jpeg q50", {QStringLiteral("-quality"), QStringLiteral("50")}, "jpg"},
+        {"resize 50%", {QStringLiteral("-resize"), QStringLiteral("50%")}, "png"},
+        {"10% cut off top and left",
+         {QStringLiteral("-gravity"), QStringLiteral("SouthEast"), QStringLiteral("-crop"),
+          QStringLiteral("90%x90%+0+0"), QStringLiteral("+repage")},
+         "png"},
+        {"resize 50% then jpeg q70",
+         {QStringLiteral("-resize"), QStringLiteral("50%"), QStringLiteral("-quality"),
+          QStringLiteral("70")},
+         "jpg"},
+    };
+    return list;
+}
+
+// `image` after `attack`, through files in `dir`.
+QImage attacked(const QImage &image, const Attack &attack, const QTemporaryDir &dir)
+{
+    const QString in = dir.filePath(QStringLiteral("in.png"));
+    const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(attack.extension));
+    EXPECT_TRUE(image.save(in));
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"),
+                  QStringList{in} + attack.arguments + QStringList{out});
+    EXPECT_TRUE(convert.waitForFinished(60000));
+    EXPECT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().constData();
+    return QImage(out);
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int d[3] = {qRed(p[col]) - qRed(q[col]), qGreen(p[col]) - qGreen(q[col]),
+                              qBlue(p[col]) - qBlue(q[col])};
+            sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Camera photos of a megapixel and more; smaller ones carry the mark but not
+// through every attack. A shorter side given enlarges the photo to it (large
+// photos take a finer grid).
+struct MarkedPhoto {
+    const char *path;
+    int shortSide = 0;
+};
+class MarkOnPhoto : public testing::TestWithParam<MarkedPhoto> {};
+class UnmarkedPhoto : public testing::TestWithParam<const char *> {};
+
+TEST_P(MarkOnPhoto, ComesBackAfterEachAttack)
+{
+    QTemporaryDir dir;
+    QImage photo(samplePhoto(GetParam().path));
+    ASSERT_FALSE(photo.isNull());
+    if (GetParam().shortSide)
+        photo = photo.scaledToHeight(GetParam().shortSide, Qt::SmoothTransformation);
+    QImage marked = photo;
+    ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
+    EXPECT_GE(psnr(photo, marked), 42.0);
+    for (const Attack &attack : attacks()) {
+        const MarkReading reading = readInvisibleMark(attacked(marked, attack, dir));
+        EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), kText)
+            << attack.name << " sync " << reading.syncScore << " period " << reading.tilePeriod;
+    }
+}
+
+TEST_P(UnmarkedPhoto, UnmarkedOrOtherKeyGivesNothing)
+{
+    QTemporaryDir dir;
+    const QImage photo(samplePhoto(GetParam()));
+    QImage marked = photo;
+    ASSERT_EQ(embedInvisibleMark(marked, kText, QByteArrayLiteral("another key")),
+              MarkEmbedding::Marked);
+    for (const Attack &attack : attacks()) {
+        EXPECT_FALSE(readInvisibleMark(attacked(photo, attack, dir)).text) << attack.name;
+        EXPECT_FALSE(readInvisibleMark(attacked(marked, attack, dir)).text) << attack.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealPhotos, MarkOnPhoto,
+                         testing::Values(MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg"},
+                                         MarkedPhoto{"tests/fixtures/photos/nokia_1280.jpg"},
+                                         MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg",
+                                                     kFineGridShortSide}));
+INSTANTIATE_TEST_SUITE_P(RealPhotos, UnmarkedPhoto,
+                         testing::Values("resources/samples/photos/canon_hdr_NO.jpg",
+                                         "tests/fixtures/photos/nokia_1280.jpg",
+                                         "resources/samples/photos/DSCN0010.jpg",
+                                         "resources/samples/photos/landscape_6.jpg"));
+
+TEST(InvisibleMark, TooSmallOrBadTextLeavesThePhotoAlone)
+{
+    QImage small(600, kMarkMinimumShortSide - 1, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    const QImage before = small;
+    EXPECT_EQ(embedInvisibleMark(small, kText), MarkEmbedding::TooSmall);
+    EXPECT_EQ(small, before);
+    QImage photo(samplePhoto("tests/fixtures/photos/nokia_1280.jpg"));
+    const QImage original = photo;
+    EXPECT_EQ(embedInvisibleMark(photo, QStringLiteral("123456789")), MarkEmbedding::BadText);
+    EXPECT_EQ(photo, original);
+}
+
+TEST(InvisibleMark, FlatSkyChangesByAboutOneLevel)
+{
+    // A smooth gradient like a clear sky: the pattern stays within a level or
+    // two there, far below what shows.
+    QImage sky(1200, 800, QImage::Format_RGB32);
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < sky.width(); ++x)
+            sky.setPixel(x, y, qRgb(90 + y / 20, 140 + y / 20, 220));
+    QImage marked = sky;
+    ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
+    int largest = 0;
+    for (int y = 0; y < sky.height(); ++y)
+        for (int x = 0; x < sky.width(); ++x)
+            largest =
+                std::max(largest, std::abs(qBlue(marked.pixel(x, y)) - qBlue(sky.pixel(x, y))));
+    EXPECT_LE(largest, 1);
+    EXPECT_EQ(readInvisibleMark(marked).text.value_or(QString()), kText);
+}
+
+TEST(InvisibleMark, DeepAndGreyImagesKeepTheirFormat)
+{
+    const QImage photo(samplePhoto("tests/fixtures/photos/nokia_1280.jpg"));
+    for (QImage::Format format : {QImage::Format_Grayscale8, QImage::Format_RGBX64,
+                                  QImage::Format_RGB888, QImage::Format_ARGB32}) {
+        QImage image = photo.convertToFormat(format);
+        ASSERT_EQ(embedInvisibleMark(image, kText), MarkEmbedding::Marked);
+        EXPECT_EQ(image.format(), format);
+        EXPECT_EQ(readInvisibleMark(image).text.value_or(QString()), kText) << format;
+    }
+}
+
+} // namespace
