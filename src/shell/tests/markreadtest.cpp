@@ -45,7 +45,9 @@ TEST(MarkReadCommand, TellsWhatTheSelectedPhotoCarries)
                          [&](const QString &, const QString &informative) { shown = informative; });
         AlertAnswerer answerer;
         command.ReadInvisibleMark();
-        ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
+        // Reading runs off the UI thread; in the sanitizer build it takes
+        // far longer than in a user's, so the wait is generous.
+        ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }, 240000));
         EXPECT_TRUE(shown.startsWith(c.expected)) << qPrintable(shown);
         EXPECT_TRUE(answerer.last().startsWith(QStringLiteral("Invisible Mark|")));
     }
