@@ -24,6 +24,8 @@ for target in "$BUILD"/fuzz/fuzz_*; do
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   [ -d "$seeds/${name#fuzz_}" ] && cp -r "$seeds/${name#fuzz_}"/. "$work"/
   echo "== $name for ${SECONDS_PER_TARGET}s"
-  "$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=30 -rss_limit_mb=4096 "$work"
+  # A fixed seed makes a smoke run repeatable; a longer run by hand may use
+  # any.
+  "$target" -seed=1 -max_total_time="$SECONDS_PER_TARGET" -timeout=30 -rss_limit_mb=4096 "$work"
   rm -rf "$work"
 done
