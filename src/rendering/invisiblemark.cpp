@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -36,10 +41,16 @@ struct Channels8 {
     static float luma(QRgb p) { return 0.299f * qRed(p) + 0.587f * qGreen(p) + 0.114f * qBlue(p); }
     static QRgb add(QRgb p, float d, bool premultiplied)
     {
-        if (premultiplied)
-            d *= qAlpha(p) / 255.0f;
-        auto ch = [d](int c) { return std::clamp(int(std::floor(c + d + 0.5f)), 0, 255); };
-        return qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), qAlpha(p));
+        const int alpha = qAlpha(p);
+        if (premultiplied && alpha != 255)
+            d *= alpha / 255.0f;
+        // One rounded step for the three channels: integer levels make the
+        // same sum, and the photo's every pixel goes through here.
+        // The pattern is a few levels at most: truncating from above zero
+        // rounds without a call into the maths library.
+        const int step = int(d + 256.5f) - 256;
+        auto ch = [step](int c) { return std::clamp(c + step, 0, 255); };
+        return qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), alpha);
     }
 };
 
@@ -61,6 +72,54 @@ struct Channels16 {
         return QRgba64::fromRgba64(ch(p.red()), ch(p.green()), ch(p.blue()), p.alpha());
     }
 };
+
+// Channels8::add for the pixels of a row four at a time, as far as they go
+// in fours; gives the index of the first pixel left. The same arithmetic in
+// the same order, so the pixels are those of the one-by-one loop.
+int addFour(QRgb *line, const float *p0, const float *p1, float fy, const float *a0,
+            const float *a1, float gy, bool premultiplied, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128 fy4 = _mm_set1_ps(fy);
+    const __m128 gy4 = _mm_set1_ps(gy);
+    const __m128 bias = _mm_set1_ps(256.5f);
+    const __m128i k256 = _mm_set1_epi32(256);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= width; x += 4) {
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+        // Translucent premultiplied pixels scale the step by their alpha.
+        if (premultiplied &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alpha), alpha)) != 0xFFFF) {
+            for (int k = x; k < x + 4; ++k)
+                line[k] = Channels8::add(
+                    line[k], (p0[k] + fy * (p1[k] - p0[k])) * (a0[k] + gy * (a1[k] - a0[k])),
+                    premultiplied);
+            continue;
+        }
+        const __m128 q0 = _mm_loadu_ps(p0 + x);
+        const __m128 b0 = _mm_loadu_ps(a0 + x);
+        const __m128 pattern =
+            _mm_add_ps(q0, _mm_mul_ps(fy4, _mm_sub_ps(_mm_loadu_ps(p1 + x), q0)));
+        const __m128 amount = _mm_add_ps(b0, _mm_mul_ps(gy4, _mm_sub_ps(_mm_loadu_ps(a1 + x), b0)));
+        const __m128i step =
+            _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(pattern, amount), bias)), k256);
+        // Saturating byte arithmetic is the clamp to 0..255 of each channel.
+        const __m128i up = _mm_and_si128(step, _mm_cmpgt_epi32(step, zero));
+        const __m128i down = _mm_and_si128(_mm_sub_epi32(zero, step), _mm_cmpgt_epi32(zero, step));
+        const auto spread = [](__m128i v) {
+            return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_slli_epi32(v, 16));
+        };
+        px = _mm_subs_epu8(_mm_adds_epu8(px, spread(up)), spread(down));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), px);
+    }
+#else
+    (void)line, (void)p0, (void)p1, (void)fy, (void)a0, (void)a1, (void)gy, (void)premultiplied,
+        (void)width;
+#endif
+    return x;
+}
 
 } // namespace
 
@@ -125,11 +184,19 @@ template <typename Ch> void InvisibleMarkBands::measureRows(const QImage &rows, 
         for (int x = 0; x < m_width; ++x)
             current[x] = Ch::luma(line[x]);
         float *row = m_activity.data() + size_t(y / m_cell) * m_cellsX;
-        for (int x = 0; x + 1 < m_width; ++x) {
-            float g = std::abs(current[x + 1] - current[x]);
-            if (y > 0)
-                g += std::abs(current[x] - m_previousLuma[x]);
-            row[x / m_cell] += g;
+        // Cell by cell, so that the inner loop neither divides nor scatters.
+        for (int cx = 0; cx < m_cellsX; ++cx) {
+            const int stop = std::min((cx + 1) * m_cell, m_width - 1);
+            float sum = row[cx];
+            if (y > 0) {
+                for (int x = cx * m_cell; x < stop; ++x)
+                    sum += std::abs(current[x + 1] - current[x]) +
+                           std::abs(current[x] - m_previousLuma[x]);
+            } else {
+                for (int x = cx * m_cell; x < stop; ++x)
+                    sum += std::abs(current[x + 1] - current[x]);
+            }
+            row[cx] = sum;
         }
         std::swap(m_previousLuma, current);
     }
@@ -228,7 +295,10 @@ template <typename Ch> void InvisibleMarkBands::markRows(QImage &rows, int first
         const float *a0 = strengthRow(r0).data();
         const float *a1 = strengthRow(r1).data();
         Pixel *line = reinterpret_cast<Pixel *>(rows.scanLine(i));
-        for (int x = 0; x < m_width; ++x) {
+        int x = 0;
+        if constexpr (std::is_same_v<Ch, Channels8>)
+            x = addFour(line, p0, p1, fy, a0, a1, gy, premultiplied, m_width);
+        for (; x < m_width; ++x) {
             const float pattern = p0[x] + fy * (p1[x] - p0[x]);
             const float amount = a0[x] + gy * (a1[x] - a0[x]);
             line[x] = Ch::add(line[x], pattern * amount, premultiplied);
