@@ -257,4 +257,35 @@ TEST(InvisibleMarkBands, EachCellRowKeepsThePsnrCap)
     EXPECT_EQ(readInvisibleMark(marked).text.value_or(QString()), kText);
 }
 
+TEST(InvisibleMarkBands, TranslucentPixelsTakeTheirShareOfTheStep)
+{
+    // Premultiplied pixels of every alpha side by side, so that groups of
+    // opaque, translucent and clear pixels mix within a row.
+    QImage picture = texturedPicture(QSize(603, 400), QImage::Format_ARGB32);
+    const int alphas[] = {255, 0, 128, 255, 255, 40, 0, 255, 255};
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = (line[x] & 0xFFFFFFu) | (uint(alphas[(x + y) % 9]) << 24);
+    }
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QImage marked = picture;
+    ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
+    int opaqueChanged = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb before = picture.pixel(x, y), after = marked.pixel(x, y);
+            const int a = qAlpha(before);
+            ASSERT_EQ(qAlpha(after), a);
+            const int change = std::abs(qGray(after) - qGray(before));
+            if (a == 0)
+                ASSERT_EQ(after, before) << x << "," << y;
+            else
+                // No more than the strongest step, scaled by the alpha.
+                ASSERT_LE(change, int(std::ceil(4 * a / 255.0)) + 1) << x << "," << y;
+            opaqueChanged += a == 255 && change > 0;
+        }
+    EXPECT_GT(opaqueChanged, 0);
+}
+
 } // namespace
