@@ -38,7 +38,9 @@ void gridPosition(int i, double size, int *cell, float *weight)
 struct Channels8 {
     using Pixel = QRgb;
     static constexpr float scale = 1.0f;
-    static float luma(QRgb p) { return 0.299f * qRed(p) + 0.587f * qGreen(p) + 0.114f * qBlue(p); }
+    // Brightness in 1/256 levels, in integers, whose sums are exact in any
+    // order.
+    static int luma(QRgb p) { return 77 * qRed(p) + 150 * qGreen(p) + 29 * qBlue(p); }
     static QRgb add(QRgb p, float d, bool premultiplied)
     {
         const int alpha = qAlpha(p);
@@ -57,9 +59,9 @@ struct Channels8 {
 struct Channels16 {
     using Pixel = QRgba64;
     static constexpr float scale = 257.0f;
-    static float luma(QRgba64 p)
+    static int luma(QRgba64 p)
     {
-        return (0.299f * p.red() + 0.587f * p.green() + 0.114f * p.blue()) / 257.0f;
+        return (77 * p.red() + 150 * p.green() + 29 * p.blue() + 128) / 257;
     }
     static QRgba64 add(QRgba64 p, float d, bool premultiplied)
     {
@@ -143,7 +145,8 @@ InvisibleMarkBands::InvisibleMarkBands(const QSize &size, const QString &text,
     m_cellsX = (m_width + m_cell - 1) / m_cell;
     m_cellsY = (m_height + m_cell - 1) / m_cell;
     m_activity.assign(size_t(m_cellsX) * m_cellsY, 0.0f);
-    m_previousLuma.assign(m_width, 0.0f);
+    m_gradientSums.assign(size_t(m_cellsX) * m_cellsY, 0);
+    m_previousLuma.assign(m_width, 0);
     m_strengthRows.resize(m_cellsY);
     // Horizontal interpolation of the tile done once, per chip row.
     m_chipRows.resize(size_t(kTileChips) * m_width);
@@ -177,26 +180,27 @@ int InvisibleMarkBands::markableEnd() const
 template <typename Ch> void InvisibleMarkBands::measureRows(const QImage &rows, int first)
 {
     using Pixel = typename Ch::Pixel;
-    std::vector<float> current(m_width);
+    std::vector<int32_t> current(m_width);
     for (int i = 0; i < rows.height(); ++i) {
         const int y = first + i;
         const Pixel *line = reinterpret_cast<const Pixel *>(rows.constScanLine(i));
         for (int x = 0; x < m_width; ++x)
             current[x] = Ch::luma(line[x]);
-        float *row = m_activity.data() + size_t(y / m_cell) * m_cellsX;
+        int64_t *row = m_gradientSums.data() + size_t(y / m_cell) * m_cellsX;
         // Cell by cell, so that the inner loop neither divides nor scatters.
+        const int32_t *now = current.data();
+        const int32_t *before = m_previousLuma.data();
         for (int cx = 0; cx < m_cellsX; ++cx) {
             const int stop = std::min((cx + 1) * m_cell, m_width - 1);
-            float sum = row[cx];
+            int32_t sum = 0; // one row of a cell: under 2^31 up to 16000 pixels wide
             if (y > 0) {
                 for (int x = cx * m_cell; x < stop; ++x)
-                    sum += std::abs(current[x + 1] - current[x]) +
-                           std::abs(current[x] - m_previousLuma[x]);
+                    sum += std::abs(now[x + 1] - now[x]) + std::abs(now[x] - before[x]);
             } else {
                 for (int x = cx * m_cell; x < stop; ++x)
-                    sum += std::abs(current[x + 1] - current[x]);
+                    sum += std::abs(now[x + 1] - now[x]);
             }
-            row[cx] = sum;
+            row[cx] += sum;
         }
         std::swap(m_previousLuma, current);
     }
@@ -225,7 +229,8 @@ void InvisibleMarkBands::finishActivityRows()
         const int ph = std::min(m_cell, m_height - cy * m_cell);
         for (int cx = 0; cx < m_cellsX; ++cx) {
             const int pw = std::min(m_cell, m_width - cx * m_cell);
-            m_activity[size_t(cy) * m_cellsX + cx] /= float(pw * ph);
+            const size_t i = size_t(cy) * m_cellsX + cx;
+            m_activity[i] = float(double(m_gradientSums[i]) / (256.0 * pw * ph));
         }
     }
 }
