@@ -556,8 +556,13 @@ int64_t streamedResizeBytes(const PhotoJob &job)
     // The ring of decoded rows, the rows filtered across, the band being
     // encoded, and the watermarks at the output's scale, which cover the
     // output at most.
-    return int64_t(stored.width()) * 4 * 3 * 64 + int64_t(target.width()) * 8 * 128 +
-           int64_t(target.width()) * target.height() * 4;
+    int64_t bytes = int64_t(stored.width()) * 4 * 3 * 64 + int64_t(target.width()) * 8 * 128 +
+                    int64_t(target.width()) * target.height() * 4;
+    // A mark holds two more bands while they wait for it, and its pattern's
+    // chip rows and strength rows across the output.
+    if (!options.InvisibleMark.isEmpty())
+        bytes += int64_t(target.width()) * 4 * (2 * 64 + kTileChips + 4);
+    return bytes;
 }
 
 PhotoOutcome processPhoto(const PhotoJob &job)
