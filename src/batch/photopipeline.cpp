@@ -197,6 +197,22 @@ int jpegQuality(const PhotoJob &job)
     return int(std::clamp<int64_t>(job.options.JPEGQuality, 0, 100));
 }
 
+// A failure when the mark is asked and a photo of `size` cannot carry it.
+std::optional<PhotoOutcome> refuseInvisibleMark(const PhotoJob &job, const QSize &size)
+{
+    if (job.options.InvisibleMark.isEmpty())
+        return std::nullopt;
+    switch (InvisibleMarkBands(size, job.options.InvisibleMark).status()) {
+    case MarkEmbedding::Marked:
+        return std::nullopt;
+    case MarkEmbedding::TooSmall:
+        return failure(markTooSmallMessage(size));
+    case MarkEmbedding::BadText:
+        break;
+    }
+    return failure(MarkPayload::refusal(job.options.InvisibleMark));
+}
+
 // The photo decoded, drawn on and encoded at once, when nothing else is asked
 // of it (see streamedjpeg.h). No result: the photo takes the usual path,
 // which also reports whatever stopped this one.
@@ -217,6 +233,9 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
     streamed.context = plan.context;
     streamed.quality = jpegQuality(job);
     streamed.dpi = plan.dpi;
+    streamed.invisibleMark = job.options.InvisibleMark;
+    if (std::optional<PhotoOutcome> refused = refuseInvisibleMark(job, plan.target))
+        return refused;
     PhotoOutcome metadata;
     streamed.beforeCommit = [&](const QString &temporaryPath) {
         transferMetadata(job, plan, temporaryPath, &metadata);
@@ -247,10 +266,8 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
 std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
 {
     QSize stored;
-    // The stream never holds the final picture whole, so it cannot carry an
-    // invisible mark: marked runs take the usual path.
     if (!job.options.ResizeImage || job.effect || !rendersReduced(job) ||
-        !job.options.InvisibleMark.isEmpty() || !canStreamJpeg(job.sourcePath, &stored))
+        !canStreamJpeg(job.sourcePath, &stored))
         return std::nullopt;
     OutputPlan plan;
     if (planOutput(job, stored, &plan) || plan.combinedPage ||
@@ -266,6 +283,9 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
     streamed.target = plan.target;
     streamed.quality = jpegQuality(job);
     streamed.dpi = plan.dpi;
+    streamed.invisibleMark = job.options.InvisibleMark;
+    if (std::optional<PhotoOutcome> refused = refuseInvisibleMark(job, plan.target))
+        return refused;
     PhotoOutcome metadata;
     streamed.beforeCommit = [&](const QString &temporaryPath) {
         transferMetadata(job, plan, temporaryPath, &metadata);
@@ -503,11 +523,7 @@ bool mayStreamPhotos(const PhotoJob &job)
     const QString format = job.options.OutputFormat.toLower();
     const bool jpegOutput = format == QStringLiteral("jpg") || format == QStringLiteral("jpeg") ||
                             !isSupportedOutputFormat(format); // "same as source"
-    // The streamed path draws and encodes band by band and never holds the
-    // final image whole, so it cannot carry an invisible mark: marked runs
-    // take the usual path.
-    return !job.effect && !job.options.ResizeImage && jpegOutput &&
-           job.options.InvisibleMark.isEmpty();
+    return !job.effect && !job.options.ResizeImage && jpegOutput;
 }
 
 // Resized photos are decoded at full size. The DCT's reduced decode keeps
@@ -540,8 +556,13 @@ int64_t streamedResizeBytes(const PhotoJob &job)
     // The ring of decoded rows, the rows filtered across, the band being
     // encoded, and the watermarks at the output's scale, which cover the
     // output at most.
-    return int64_t(stored.width()) * 4 * 3 * 64 + int64_t(target.width()) * 8 * 128 +
-           int64_t(target.width()) * target.height() * 4;
+    int64_t bytes = int64_t(stored.width()) * 4 * 3 * 64 + int64_t(target.width()) * 8 * 128 +
+                    int64_t(target.width()) * target.height() * 4;
+    // A mark holds two more bands while they wait for it, and its pattern's
+    // chip rows and strength rows across the output.
+    if (!options.InvisibleMark.isEmpty())
+        bytes += int64_t(target.width()) * 4 * (2 * 64 + kTileChips + 4);
+    return bytes;
 }
 
 PhotoOutcome processPhoto(const PhotoJob &job)

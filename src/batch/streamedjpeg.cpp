@@ -7,6 +7,7 @@
 #include "batch/rowring.h"
 #include "rendering/compositor.h"
 #include "rendering/corebudget.h"
+#include "rendering/invisiblemark.h"
 #include "rendering/photofilters.h"
 #include "rendering/watermarklayout.h"
 
@@ -27,24 +28,54 @@ bool drawAndEncode(const StreamedJpeg &job, const JpegFrame &frame, RowRing &row
     const PhotoLayout layout = layoutPlainPhoto(QSizeF(frame.size), job.watermarks, job.context);
     int drawn = 0;
     QImage band;
+    // With a mark, rows go to the encoder only once marked, a few cells
+    // behind the drawing; they stay in the ring until then.
+    InvisibleMarkBands marker(frame.size, job.invisibleMark);
+    const bool marking = !job.invisibleMark.isEmpty();
+    int marked = 0;
     JpegRowGate gate;
     gate.rowsReady = [&](int needed) {
-        rows.release(needed - 1);
-        const int end = std::min(height, drawn + RowRing::kBandRows);
-        if (!ready(end))
-            return -1;
-        band = rows.band(drawn);
-        if (job.filterNumber != 0) {
-            // The filter sees opaque pixels as the photo-at-a-time path gives them.
-            band.reinterpretAsFormat(QImage::Format_RGB32);
-            ApplyFilterToRows(job.filterNumber, band, drawn, frame.size);
-            band.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        // Rows waiting for their mark keep their places.
+        rows.release(marking ? std::min(needed - 1, marked) : needed - 1);
+        while ((marking ? marked : drawn) < needed) {
+            const int end = std::min(height, drawn + RowRing::kBandRows);
+            if (!ready(end))
+                return -1;
+            band = rows.band(drawn);
+            if (job.filterNumber != 0) {
+                // The filter sees opaque pixels as the photo-at-a-time path gives them.
+                band.reinterpretAsFormat(QImage::Format_RGB32);
+                ApplyFilterToRows(job.filterNumber, band, drawn, frame.size);
+                band.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+            }
+            addWatermarkToBand(band, drawn, height, job.watermarks, layout.views);
+            if (marking) {
+                marker.measure(band, drawn);
+                // The rows now marked may start in the band before.
+                for (const int stop = marker.markableEnd(); marked < stop;) {
+                    QImage part = rows.band(marked);
+                    const int top = marked - marked % RowRing::kBandRows;
+                    const int count = std::min(stop, top + part.height()) - marked;
+                    QImage slice(part.scanLine(marked - top), part.width(), count,
+                                 part.bytesPerLine(), part.format());
+                    marker.mark(slice, marked);
+                    marked += count;
+                }
+            }
+            drawn = end;
         }
-        addWatermarkToBand(band, drawn, height, job.watermarks, layout.views);
-        drawn = end;
-        return end;
+        return marking ? marked : drawn;
     };
-    gate.row = [&](int row) { return band.constScanLine(row % RowRing::kBandRows); };
+    // The encoder reads the rows in order, so the band image rarely changes.
+    QImage reading;
+    int readingBand = -1;
+    gate.row = [&](int row) {
+        if (row / RowRing::kBandRows != readingBand) {
+            readingBand = row / RowRing::kBandRows;
+            reading = rows.band(row);
+        }
+        return reading.constScanLine(row % RowRing::kBandRows);
+    };
     const bool written = writeFileAtomically(
         job.filePath,
         [&](QIODevice *device, QString *encodeError) {
@@ -63,6 +94,15 @@ bool drawAndEncode(const StreamedJpeg &job, const JpegFrame &frame, RowRing &row
 
 } // namespace
 
+bool canStreamMark(const QSize &size, const QString &text)
+{
+    const InvisibleMarkBands marker(size, text);
+    // The encoder may still read the MCU row before the one it asks for.
+    constexpr int kEncoderRows = 16;
+    return marker.status() == MarkEmbedding::Marked &&
+           marker.lookahead() + kEncoderRows <= RowRing::kBandRows;
+}
+
 bool canStreamJpeg(const QString &sourcePath, QSize *size)
 {
     return decodesAsStoredJpeg(sourcePath, size);
@@ -73,7 +113,8 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
     JpegRowDecoder decoder(job.sourcePath);
     JpegFrame frame;
     frame.size = job.context.pixelSize;
-    if (!(job.dpi > 0) || frame.size.isEmpty())
+    if (!(job.dpi > 0) || frame.size.isEmpty() ||
+        (!job.invisibleMark.isEmpty() && !canStreamMark(frame.size, job.invisibleMark)))
         return StreamOutcome::Declined;
     if (!decoder.start() || decoder.size() != frame.size) {
         if (decoder.damage().isEmpty())

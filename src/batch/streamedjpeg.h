@@ -22,6 +22,10 @@ struct StreamedJpeg {
     MacroContext context;     // its pixelSize must be the photo's
     int quality = 90;
     double dpi = 72;
+    // The invisible mark's text, put on each band after its watermarks;
+    // empty for none. The photo must be able to carry it (see
+    // InvisibleMarkBands::status).
+    QString invisibleMark;
     // Finishes the complete output under its private name, before it is
     // moved to `filePath` (see writeFileAtomically).
     std::function<void(const QString &temporaryPath)> beforeCommit;
@@ -36,6 +40,10 @@ enum class StreamOutcome {
 // Whether decoding `sourcePath` gives its stored JPEG pixels unchanged (see
 // decodesAsStoredJpeg), so that streaming can apply; `size` gets its size.
 bool canStreamJpeg(const QString &sourcePath, QSize *size);
+
+// Whether the rows of a photo of `size` can be marked as they stream: the
+// rows still waiting for the texture below them must fit in a band.
+bool canStreamMark(const QSize &size, const QString &text);
 
 // Writes the output of `job`. Declines, leaving no file behind, when the
 // photo turns out not decodable directly; fails, leaving no file behind, with

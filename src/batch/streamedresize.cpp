@@ -5,6 +5,7 @@
 #include "batch/jpegcodec.h"
 #include "batch/photodecoder.h"
 #include "rendering/corebudget.h"
+#include "rendering/invisiblemark.h"
 #include "rendering/lanczostaps.h"
 #include "rendering/photofilters.h"
 #include "rendering/reducedrendering.h"
@@ -132,9 +133,20 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
     frame.dotsPerMeterX = dotsPerMeterForDpi(job.dpi);
     frame.dotsPerMeterY = frame.dotsPerMeterX;
 
-    QImage band(target.width(), std::min(kBandRows, target.height()), QImage::Format_RGB32);
+    // With a mark, rows reach the encoder only once marked, a few cells
+    // behind the drawing, so the bands take turns in a ring of three.
+    const bool marking = !job.invisibleMark.isEmpty();
+    if (marking && !canStreamMark(target, job.invisibleMark))
+        return StreamOutcome::Declined;
+    InvisibleMarkBands marker(target, job.invisibleMark);
+    const int bandsHeld = marking ? 3 : 1;
+    QImage band(target.width(), std::min(bandsHeld * kBandRows, target.height()),
+                QImage::Format_RGB32);
     if (band.isNull())
         return StreamOutcome::Declined;
+    const auto bandRow = [&band](int row) {
+        return (row % (3 * kBandRows)) % std::max(1, band.height());
+    };
     const PhotoLayout layout = layoutPlainPhoto(QSizeF(source), job.watermarks, job.context);
     const QList<ReducedMark> marks = reducedMarks(target, source, job.watermarks, layout.views);
     RowRing decodedRows;
@@ -150,32 +162,45 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
             decodedRows.bytes() + resampler.bytes() + band.sizeInBytes() + marksBytes(marks);
 
     int produced = 0;
-    int bandTop = 0;
+    int marked = 0;
     bool broken = false;
     JpegRowGate gate;
     gate.rowsReady = [&](int needed) {
-        if (needed <= produced)
-            return produced;
-        bandTop = produced;
-        const int end = std::min(target.height(), bandTop + kBandRows);
-        for (int y = bandTop; y < end; ++y) {
-            if (!resampler.row(y, reinterpret_cast<uint32_t *>(band.scanLine(y - bandTop)))) {
-                broken = true;
-                return -1;
+        while ((marking ? marked : produced) < needed) {
+            const int bandTop = produced;
+            const int end = std::min(target.height(), bandTop + kBandRows);
+            uchar *top = band.scanLine(bandRow(bandTop));
+            for (int y = bandTop; y < end; ++y) {
+                if (!resampler.row(y, reinterpret_cast<uint32_t *>(band.scanLine(bandRow(y))))) {
+                    broken = true;
+                    return -1;
+                }
+            }
+            // The last band is shorter: the filter takes only rows of the photo.
+            QImage rows(top, band.width(), end - bandTop, band.bytesPerLine(),
+                        QImage::Format_RGB32);
+            if (job.filterNumber != 0)
+                ApplyFilterToRows(job.filterNumber, rows, bandTop, target);
+            // Opaque RGB32 pixels are already the premultiplied ones drawing takes.
+            rows.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+            drawReducedMarks(rows, bandTop, marks);
+            produced = end;
+            if (marking) {
+                marker.measure(rows, bandTop);
+                // The rows now marked may start in the band before.
+                for (const int stop = marker.markableEnd(); marked < stop;) {
+                    const int first = bandRow(marked);
+                    const int count = std::min(stop - marked, kBandRows - first % kBandRows);
+                    QImage part(band.scanLine(first), band.width(), count, band.bytesPerLine(),
+                                QImage::Format_ARGB32_Premultiplied);
+                    marker.mark(part, marked);
+                    marked += count;
+                }
             }
         }
-        // The last band is shorter: the filter takes only rows of the photo.
-        QImage rows(band.bits(), band.width(), end - bandTop, band.bytesPerLine(),
-                    QImage::Format_RGB32);
-        if (job.filterNumber != 0)
-            ApplyFilterToRows(job.filterNumber, rows, bandTop, target);
-        // Opaque RGB32 pixels are already the premultiplied ones drawing takes.
-        rows.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-        drawReducedMarks(rows, bandTop, marks);
-        produced = end;
-        return end;
+        return marking ? marked : produced;
     };
-    gate.row = [&](int row) { return band.constScanLine(row - bandTop); };
+    gate.row = [&](int row) { return band.constScanLine(bandRow(row)); };
     // With a core to spare, decoding runs beside the filtering, drawing and
     // encoding, which takes the photo's time from the sum of both to about
     // the larger.

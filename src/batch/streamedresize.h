@@ -22,6 +22,7 @@ struct StreamedResize {
     QSize target;         // the output's size, at most the photo's each way
     int quality = 90;
     double dpi = 72;
+    QString invisibleMark; // as for StreamedJpeg, at the output's size
     std::function<void(const QString &temporaryPath)> beforeCommit;
 };
 

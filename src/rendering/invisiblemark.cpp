@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,22 +38,30 @@ void gridPosition(int i, double size, int *cell, float *weight)
 struct Channels8 {
     using Pixel = QRgb;
     static constexpr float scale = 1.0f;
-    static float luma(QRgb p) { return 0.299f * qRed(p) + 0.587f * qGreen(p) + 0.114f * qBlue(p); }
+    // Brightness in 1/256 levels, in integers, whose sums are exact in any
+    // order.
+    static int luma(QRgb p) { return 77 * qRed(p) + 150 * qGreen(p) + 29 * qBlue(p); }
     static QRgb add(QRgb p, float d, bool premultiplied)
     {
-        if (premultiplied)
-            d *= qAlpha(p) / 255.0f;
-        auto ch = [d](int c) { return std::clamp(int(std::floor(c + d + 0.5f)), 0, 255); };
-        return qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), qAlpha(p));
+        const int alpha = qAlpha(p);
+        if (premultiplied && alpha != 255)
+            d *= alpha / 255.0f;
+        // One rounded step for the three channels: integer levels make the
+        // same sum, and the photo's every pixel goes through here.
+        // The pattern is a few levels at most: truncating from above zero
+        // rounds without a call into the maths library.
+        const int step = int(d + 256.5f) - 256;
+        auto ch = [step](int c) { return std::clamp(c + step, 0, 255); };
+        return qRgba(ch(qRed(p)), ch(qGreen(p)), ch(qBlue(p)), alpha);
     }
 };
 
 struct Channels16 {
     using Pixel = QRgba64;
     static constexpr float scale = 257.0f;
-    static float luma(QRgba64 p)
+    static int luma(QRgba64 p)
     {
-        return (0.299f * p.red() + 0.587f * p.green() + 0.114f * p.blue()) / 257.0f;
+        return (77 * p.red() + 150 * p.green() + 29 * p.blue() + 128) / 257;
     }
     static QRgba64 add(QRgba64 p, float d, bool premultiplied)
     {
@@ -62,96 +75,235 @@ struct Channels16 {
     }
 };
 
-template <typename Ch>
-void embed(QImage &image, const std::array<float, kTileChipCount> &chips, bool premultiplied)
+// Channels8::add for the pixels of a row four at a time, as far as they go
+// in fours; gives the index of the first pixel left. The same arithmetic in
+// the same order, so the pixels are those of the one-by-one loop.
+int addFour(QRgb *line, const float *p0, const float *p1, float fy, const float *a0,
+            const float *a1, float gy, bool premultiplied, int width)
 {
-    using Pixel = typename Ch::Pixel;
-    const int w = image.width();
-    const int h = image.height();
-    const double chip = std::min(w, h) / double(chipsPerShortSide(std::min(w, h)));
-    const int cell = std::max(4, int(std::lround(chip)));
-    const int cellsX = (w + cell - 1) / cell;
-    const int cellsY = (h + cell - 1) / cell;
-
-    // Texture: mean absolute brightness gradient per cell.
-    std::vector<float> activity(size_t(cellsX) * cellsY, 0.0f);
-    {
-        std::vector<float> previous(w), current(w);
-        for (int y = 0; y < h; ++y) {
-            const Pixel *line = reinterpret_cast<const Pixel *>(image.constScanLine(y));
-            for (int x = 0; x < w; ++x)
-                current[x] = Ch::luma(line[x]);
-            float *row = activity.data() + size_t(y / cell) * cellsX;
-            for (int x = 0; x + 1 < w; ++x) {
-                float g = std::abs(current[x + 1] - current[x]);
-                if (y > 0)
-                    g += std::abs(current[x] - previous[x]);
-                row[x / cell] += g;
-            }
-            std::swap(previous, current);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128 fy4 = _mm_set1_ps(fy);
+    const __m128 gy4 = _mm_set1_ps(gy);
+    const __m128 bias = _mm_set1_ps(256.5f);
+    const __m128i k256 = _mm_set1_epi32(256);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= width; x += 4) {
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+        // Translucent premultiplied pixels scale the step by their alpha.
+        if (premultiplied &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alpha), alpha)) != 0xFFFF) {
+            for (int k = x; k < x + 4; ++k)
+                line[k] = Channels8::add(
+                    line[k], (p0[k] + fy * (p1[k] - p0[k])) * (a0[k] + gy * (a1[k] - a0[k])),
+                    premultiplied);
+            continue;
         }
-        for (int cy = 0; cy < cellsY; ++cy)
-            for (int cx = 0; cx < cellsX; ++cx) {
-                const int pw = std::min(cell, w - cx * cell);
-                const int ph = std::min(cell, h - cy * cell);
-                activity[size_t(cy) * cellsX + cx] /= float(pw * ph);
-            }
+        const __m128 q0 = _mm_loadu_ps(p0 + x);
+        const __m128 b0 = _mm_loadu_ps(a0 + x);
+        const __m128 pattern =
+            _mm_add_ps(q0, _mm_mul_ps(fy4, _mm_sub_ps(_mm_loadu_ps(p1 + x), q0)));
+        const __m128 amount = _mm_add_ps(b0, _mm_mul_ps(gy4, _mm_sub_ps(_mm_loadu_ps(a1 + x), b0)));
+        const __m128i step =
+            _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(pattern, amount), bias)), k256);
+        // Saturating byte arithmetic is the clamp to 0..255 of each channel.
+        const __m128i up = _mm_and_si128(step, _mm_cmpgt_epi32(step, zero));
+        const __m128i down = _mm_and_si128(_mm_sub_epi32(zero, step), _mm_cmpgt_epi32(zero, step));
+        const auto spread = [](__m128i v) {
+            return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_slli_epi32(v, 16));
+        };
+        px = _mm_subs_epu8(_mm_adds_epu8(px, spread(up)), spread(down));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line + x), px);
     }
-    // Strength per cell, smoothed over its neighbours so that it changes
-    // gently from cell to cell.
-    std::vector<float> strength(activity.size());
-    double sumSquares = 0;
-    for (int cy = 0; cy < cellsY; ++cy)
-        for (int cx = 0; cx < cellsX; ++cx) {
-            float sum = 0;
-            int n = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int x = cx + dx, y = cy + dy;
-                    if (x < 0 || y < 0 || x >= cellsX || y >= cellsY)
-                        continue;
-                    sum += activity[size_t(y) * cellsX + x];
-                    ++n;
-                }
-            const float s = std::clamp(kFlatStrength + kStrengthPerGradient * sum / float(n),
-                                       kFlatStrength, kStrongest);
-            strength[size_t(cy) * cellsX + cx] = s;
-            sumSquares += double(s) * s;
-        }
-    // The interpolated pattern's mean square is 4/9 of its chips'.
-    const double rms = std::sqrt(sumSquares / double(strength.size()) * 4.0 / 9.0);
-    const float cap = rms > kMaximumRms ? float(kMaximumRms / rms) : 1.0f;
+#else
+    (void)line, (void)p0, (void)p1, (void)fy, (void)a0, (void)a1, (void)gy, (void)premultiplied,
+        (void)width;
+#endif
+    return x;
+}
 
-    // Horizontal interpolation done once: per chip row of the tile, and per
-    // strength row.
-    std::vector<float> chipRows(size_t(kTileChips) * w);
-    std::vector<float> strengthRows(size_t(cellsY) * w);
-    for (int x = 0; x < w; ++x) {
+} // namespace
+
+InvisibleMarkBands::InvisibleMarkBands(const QSize &size, const QString &text,
+                                       const QByteArray &key)
+    : m_width(size.width()), m_height(size.height())
+{
+    const std::optional<MarkPayload::Bits> bits = MarkPayload::encode(text);
+    if (!bits) {
+        m_status = MarkEmbedding::BadText;
+        return;
+    }
+    if (size.isEmpty() || std::min(m_width, m_height) < kMarkMinimumShortSide) {
+        m_status = MarkEmbedding::TooSmall;
+        return;
+    }
+    const auto chips = MarkTile(key).values(*bits);
+    const int shortSide = std::min(m_width, m_height);
+    m_chip = shortSide / double(chipsPerShortSide(shortSide));
+    m_cell = std::max(4, int(std::lround(m_chip)));
+    m_cellsX = (m_width + m_cell - 1) / m_cell;
+    m_cellsY = (m_height + m_cell - 1) / m_cell;
+    m_activity.assign(size_t(m_cellsX) * m_cellsY, 0.0f);
+    m_gradientSums.assign(size_t(m_cellsX) * m_cellsY, 0);
+    m_previousLuma.assign(m_width, 0);
+    m_strengthRows.resize(m_cellsY);
+    // Horizontal interpolation of the tile done once, per chip row.
+    m_chipRows.resize(size_t(kTileChips) * m_width);
+    for (int x = 0; x < m_width; ++x) {
         int c;
         float f;
-        gridPosition(x, chip, &c, &f);
+        gridPosition(x, m_chip, &c, &f);
         const int c0 = wrapChip(c), c1 = wrapChip(c + 1);
         for (int r = 0; r < kTileChips; ++r)
-            chipRows[size_t(r) * w + x] =
+            m_chipRows[size_t(r) * m_width + x] =
                 (1 - f) * chips[r * kTileChips + c0] + f * chips[r * kTileChips + c1];
-        gridPosition(x, cell, &c, &f);
-        const int s0 = std::clamp(c, 0, cellsX - 1), s1 = std::clamp(c + 1, 0, cellsX - 1);
-        for (int r = 0; r < cellsY; ++r)
-            strengthRows[size_t(r) * w + x] = cap * ((1 - f) * strength[size_t(r) * cellsX + s0] +
-                                                     f * strength[size_t(r) * cellsX + s1]);
     }
-    for (int y = 0; y < h; ++y) {
+}
+
+int InvisibleMarkBands::markableEnd() const
+{
+    if (m_status != MarkEmbedding::Marked)
+        return 0;
+    if (m_measured >= m_height)
+        return m_height;
+    // A strength row needs the activity of the cell row below it, and row y
+    // blends the strength rows of the cell centres above and below it: with
+    // s rows of strength known, rows whose centre lies before the centre of
+    // cell row s - 1 are complete.
+    const int strengthRows = std::max(0, m_finishedActivityRows - 1);
+    if (strengthRows == 0)
+        return 0;
+    return std::min(m_height, (2 * strengthRows - 1) * m_cell / 2);
+}
+
+template <typename Ch> void InvisibleMarkBands::measureRows(const QImage &rows, int first)
+{
+    using Pixel = typename Ch::Pixel;
+    std::vector<int32_t> current(m_width);
+    for (int i = 0; i < rows.height(); ++i) {
+        const int y = first + i;
+        const Pixel *line = reinterpret_cast<const Pixel *>(rows.constScanLine(i));
+        for (int x = 0; x < m_width; ++x)
+            current[x] = Ch::luma(line[x]);
+        int64_t *row = m_gradientSums.data() + size_t(y / m_cell) * m_cellsX;
+        // Cell by cell, so that the inner loop neither divides nor scatters.
+        const int32_t *now = current.data();
+        const int32_t *before = m_previousLuma.data();
+        for (int cx = 0; cx < m_cellsX; ++cx) {
+            const int stop = std::min((cx + 1) * m_cell, m_width - 1);
+            int32_t sum = 0; // one row of a cell: under 2^31 up to 16000 pixels wide
+            if (y > 0) {
+                for (int x = cx * m_cell; x < stop; ++x)
+                    sum += std::abs(now[x + 1] - now[x]) + std::abs(now[x] - before[x]);
+            } else {
+                for (int x = cx * m_cell; x < stop; ++x)
+                    sum += std::abs(now[x + 1] - now[x]);
+            }
+            row[cx] += sum;
+        }
+        std::swap(m_previousLuma, current);
+    }
+}
+
+void InvisibleMarkBands::measure(const QImage &rows, int first)
+{
+    if (m_status != MarkEmbedding::Marked || rows.isNull())
+        return;
+    Q_ASSERT(first == m_measured && rows.width() == m_width);
+    const int count = std::min(rows.height(), m_height - first);
+    const QImage used = count == rows.height() ? rows : rows.copy(0, 0, m_width, count);
+    if (used.depth() > 32)
+        measureRows<Channels16>(used, first);
+    else
+        measureRows<Channels8>(used, first);
+    m_measured = first + count;
+    finishActivityRows();
+}
+
+void InvisibleMarkBands::finishActivityRows()
+{
+    const int complete = m_measured >= m_height ? m_cellsY : m_measured / m_cell;
+    for (; m_finishedActivityRows < complete; ++m_finishedActivityRows) {
+        const int cy = m_finishedActivityRows;
+        const int ph = std::min(m_cell, m_height - cy * m_cell);
+        for (int cx = 0; cx < m_cellsX; ++cx) {
+            const int pw = std::min(m_cell, m_width - cx * m_cell);
+            const size_t i = size_t(cy) * m_cellsX + cx;
+            m_activity[i] = float(double(m_gradientSums[i]) / (256.0 * pw * ph));
+        }
+    }
+}
+
+const std::vector<float> &InvisibleMarkBands::strengthRow(int cy)
+{
+    std::vector<float> &cached = m_strengthRows[cy];
+    if (!cached.empty())
+        return cached;
+    // Strength per cell, smoothed over its neighbours so that it changes
+    // gently from cell to cell.
+    std::vector<float> strength(m_cellsX);
+    double sumSquares = 0;
+    for (int cx = 0; cx < m_cellsX; ++cx) {
+        float sum = 0;
+        int n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = cx + dx, y = cy + dy;
+                if (x < 0 || y < 0 || x >= m_cellsX || y >= m_cellsY)
+                    continue;
+                sum += m_activity[size_t(y) * m_cellsX + x];
+                ++n;
+            }
+        const float s = std::clamp(kFlatStrength + kStrengthPerGradient * sum / float(n),
+                                   kFlatStrength, kStrongest);
+        strength[cx] = s;
+        sumSquares += double(s) * s;
+    }
+    // Each cell row keeps under the PSNR cap by itself, so the photo does
+    // too, and no row needs the rest of the photo to know its own. The
+    // interpolated pattern's mean square is 4/9 of its chips'.
+    const double rms = std::sqrt(sumSquares / double(m_cellsX) * 4.0 / 9.0);
+    const float cap = rms > kMaximumRms ? float(kMaximumRms / rms) : 1.0f;
+    for (float &s : strength)
+        s *= cap;
+    cached.resize(m_width);
+    for (int x = 0; x < m_width; ++x) {
+        int c;
+        float f;
+        gridPosition(x, m_cell, &c, &f);
+        const int s0 = std::clamp(c, 0, m_cellsX - 1), s1 = std::clamp(c + 1, 0, m_cellsX - 1);
+        cached[x] = (1 - f) * strength[s0] + f * strength[s1];
+    }
+    return cached;
+}
+
+template <typename Ch> void InvisibleMarkBands::markRows(QImage &rows, int first)
+{
+    using Pixel = typename Ch::Pixel;
+    const QImage::Format format = rows.format();
+    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied ||
+                               format == QImage::Format_RGBA64_Premultiplied;
+    for (int i = 0; i < rows.height(); ++i) {
+        const int y = first + i;
         int c;
         float fy;
-        gridPosition(y, chip, &c, &fy);
-        const float *p0 = chipRows.data() + size_t(wrapChip(c)) * w;
-        const float *p1 = chipRows.data() + size_t(wrapChip(c + 1)) * w;
+        gridPosition(y, m_chip, &c, &fy);
+        const float *p0 = m_chipRows.data() + size_t(wrapChip(c)) * m_width;
+        const float *p1 = m_chipRows.data() + size_t(wrapChip(c + 1)) * m_width;
         float gy;
-        gridPosition(y, cell, &c, &gy);
-        const float *a0 = strengthRows.data() + size_t(std::clamp(c, 0, cellsY - 1)) * w;
-        const float *a1 = strengthRows.data() + size_t(std::clamp(c + 1, 0, cellsY - 1)) * w;
-        Pixel *line = reinterpret_cast<Pixel *>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
+        gridPosition(y, m_cell, &c, &gy);
+        const int r0 = std::clamp(c, 0, m_cellsY - 1), r1 = std::clamp(c + 1, 0, m_cellsY - 1);
+        // Rows above the cell centre before this row are done with.
+        for (int r = 0; r + 1 < r0; ++r)
+            std::vector<float>().swap(m_strengthRows[r]);
+        const float *a0 = strengthRow(r0).data();
+        const float *a1 = strengthRow(r1).data();
+        Pixel *line = reinterpret_cast<Pixel *>(rows.scanLine(i));
+        int x = 0;
+        if constexpr (std::is_same_v<Ch, Channels8>)
+            x = addFour(line, p0, p1, fy, a0, a1, gy, premultiplied, m_width);
+        for (; x < m_width; ++x) {
             const float pattern = p0[x] + fy * (p1[x] - p0[x]);
             const float amount = a0[x] + gy * (a1[x] - a0[x]);
             line[x] = Ch::add(line[x], pattern * amount, premultiplied);
@@ -159,16 +311,22 @@ void embed(QImage &image, const std::array<float, kTileChipCount> &chips, bool p
     }
 }
 
-} // namespace
+void InvisibleMarkBands::mark(QImage &rows, int first)
+{
+    if (m_status != MarkEmbedding::Marked || rows.isNull())
+        return;
+    Q_ASSERT(first >= 0 && first + rows.height() <= markableEnd() && rows.width() == m_width);
+    if (rows.depth() > 32)
+        markRows<Channels16>(rows, first);
+    else
+        markRows<Channels8>(rows, first);
+}
 
 MarkEmbedding embedInvisibleMark(QImage &image, const QString &text, const QByteArray &key)
 {
-    const std::optional<MarkPayload::Bits> bits = MarkPayload::encode(text);
-    if (!bits)
-        return MarkEmbedding::BadText;
-    if (image.isNull() || std::min(image.width(), image.height()) < kMarkMinimumShortSide)
-        return MarkEmbedding::TooSmall;
-    const auto chips = MarkTile(key).values(*bits);
+    InvisibleMarkBands marker(image.size(), text, key);
+    if (marker.status() != MarkEmbedding::Marked)
+        return marker.status();
 
     const QImage::Format original = image.format();
     const bool deep = image.depth() > 32 || original == QImage::Format_Grayscale16;
@@ -184,12 +342,8 @@ MarkEmbedding embedInvisibleMark(QImage &image, const QString &text, const QByte
             image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (working != original)
         image.convertTo(working);
-    const bool premultiplied = working == QImage::Format_ARGB32_Premultiplied ||
-                               working == QImage::Format_RGBA64_Premultiplied;
-    if (deep)
-        embed<Channels16>(image, chips, premultiplied);
-    else
-        embed<Channels8>(image, chips, premultiplied);
+    marker.measure(image, 0);
+    marker.mark(image, 0);
     if (working != original)
         image.convertTo(original);
     return MarkEmbedding::Marked;

@@ -2,6 +2,7 @@
 #include "batch/photodecoder.h"
 #include "batch/photopipeline.h"
 #include "batchtestsupport.h"
+#include "rendering/invisiblemark.h"
 #include "rendering/lanczosresampler.h"
 #include "rendering/renderingtestsupport.h"
 
@@ -72,6 +73,24 @@ TEST_F(PhotoPipelineTest, WritesEveryFormatWithItsSize)
     }
     // Only the outputs remain: no temporary files.
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 8);
+}
+
+TEST_F(PhotoPipelineTest, APhotoTooSmallForTheMarkFailsOnTheStreamedPaths)
+{
+    // At its own size, and reduced to 320 x 240: both JPEG to JPEG, which
+    // stream; neither may be written unmarked.
+    for (const bool resized : {false, true}) {
+        PhotoJob job = jobFor(photoFixture(resized ? "DSCN0010.jpg" : "Nikon_D70.jpg"));
+        job.options.InvisibleMark = QStringLiteral("ID-4711");
+        job.options.ResizeImage = resized;
+        job.options.ResizeType = ResizeLongerSide;
+        job.options.LongestsideSize = 320;
+        const PhotoOutcome result = processPhoto(job);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.errorMessage,
+                  markTooSmallMessage(resized ? QSize(320, 240) : QSize(100, 66)));
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST_F(PhotoPipelineTest, SameAsSourceKeepsLowerCaseExtension)

@@ -9,12 +9,15 @@
 #include "batchtestsupport.h"
 #include "rendering/compositor.h"
 #include "rendering/corebudget.h"
+#include "rendering/invisiblemark.h"
+#include "rendering/markdetector.h"
 #include "rendering/renderingtestsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,12 +76,15 @@ QByteArray fileBytes(const QString &path)
 
 // What the photo-at-a-time path writes for the same photo, filter and list.
 QByteArray wholePhotoBytes(const QString &photo, int32_t filter, const QList<Watermark> &list,
-                           const QString &out)
+                           const QString &out, const QString &mark = QString())
 {
     DecodedPhoto decoded = decodePhoto(photo);
     const MacroContext context = contextFor(photo, decoded.image.size());
     QImage rendered =
         renderWatermarkedPhoto(std::move(decoded.image), filter, std::nullopt, list, context);
+    if (!mark.isEmpty()) {
+        EXPECT_EQ(embedInvisibleMark(rendered, mark), MarkEmbedding::Marked);
+    }
     QString error;
     EXPECT_TRUE(writeImageFile(std::move(rendered), out, QStringLiteral("jpg"), 87, 240, &error))
         << error.toStdString();
@@ -204,6 +210,84 @@ TEST(StreamedJpeg, WritesTheBytesOfTheWholePhotoPath)
             EXPECT_TRUE(fileBytes(streamed) == expected);
         }
     }
+}
+
+// The mark read back from a file, and from it recompressed at quality 50.
+void expectMarkReadBack(const QString &path, const QString &text, const QTemporaryDir &dir)
+{
+    EXPECT_EQ(readInvisibleMark(QImage(path)).text.value_or(QStringLiteral("-")), text);
+    const QString recompressed = dir.filePath(QStringLiteral("q50.jpg"));
+    QProcess convert;
+    convert.start(QStringLiteral("/usr/bin/convert"),
+                  {path, QStringLiteral("-quality"), QStringLiteral("50"), recompressed});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    ASSERT_EQ(convert.exitCode(), 0);
+    EXPECT_EQ(readInvisibleMark(QImage(recompressed)).text.value_or(QStringLiteral("-")), text);
+}
+
+TEST(StreamedJpeg, MarksEachBandAsTheWholePhotoPathMarksThePhoto)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = QStringLiteral("ID-4711");
+    Watermark shadowed = textWatermark(QStringLiteral("© [Y] marked"), 40);
+    shadowed.Shadow = true;
+    shadowed.Position = PositionCenter;
+    shadowed.Rotation = 60;
+    // Last bands ending mid-cell, a photo just on the finer grid, and a camera
+    // photo with and without a filter. Pure grain drowns the mark, so only
+    // the camera photo is read back.
+    const QString camera =
+        QStringLiteral(ORLISK_SOURCE_DIR "/tests/fixtures/photos/nokia_1280.jpg");
+    const struct {
+        QString photo;
+        int32_t filter;
+        bool readBack;
+    } cases[] = {
+        {grainyJpeg(dir, QStringLiteral("tall.jpg"), 301, 517), 0, false},
+        {grainyJpeg(dir, QStringLiteral("wide.jpg"), 1203, 801), 12, false},
+        {grainyJpeg(dir, QStringLiteral("fine.jpg"), 2011, 2000), 0, false},
+        {camera, 11, true},
+        {camera, 0, true},
+    };
+    for (const auto &c : cases) {
+        const QString whole = dir.filePath(QStringLiteral("whole.jpg"));
+        const QByteArray expected = wholePhotoBytes(c.photo, c.filter, {shadowed}, whole, text);
+        ASSERT_FALSE(expected.isEmpty());
+        for (const bool spareCore : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.photo.toStdString() << (spareCore ? ", two" : ", one"));
+            const InBudget inBudget(spareCore ? 2 : 1);
+            const QString streamed = dir.filePath(QStringLiteral("streamed.jpg"));
+            StreamedJpeg job = streamedJob(c.photo, {shadowed}, streamed, c.filter);
+            job.invisibleMark = text;
+            QString error;
+            ASSERT_EQ(writeStreamedJpeg(job, &error), StreamOutcome::Written)
+                << error.toStdString();
+            EXPECT_TRUE(fileBytes(streamed) == expected);
+            if (spareCore && c.readBack)
+                expectMarkReadBack(streamed, text, dir);
+        }
+    }
+}
+
+TEST(StreamedJpeg, DeclinesToMarkWhatItCannotCarry)
+{
+    // Too small for the mark, or with cells too large for the rows a band
+    // can wait: the photo-at-a-time path marks or refuses it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QSize size : {QSize(400, kMarkMinimumShortSide - 1), QSize(5000, 4400)}) {
+        EXPECT_FALSE(canStreamMark(size, QStringLiteral("ID")));
+    }
+    const QString photo = grainyJpeg(dir, QStringLiteral("small.jpg"), 400, 200);
+    const QString out = dir.filePath(QStringLiteral("out.jpg"));
+    StreamedJpeg job = streamedJob(photo, {}, out);
+    job.invisibleMark = QStringLiteral("ID");
+    QString error;
+    EXPECT_EQ(writeStreamedJpeg(job, &error), StreamOutcome::Declined);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(canStreamMark(QSize(6000, 4000), QStringLiteral("ID")));
 }
 
 TEST(StreamedJpeg, FailsADamagedPhotoWithTheDecodersReasonAndLeavesNoFile)

@@ -9,13 +9,16 @@
 #include "batch/streamedresize.h"
 #include "batchtestsupport.h"
 #include "rendering/corebudget.h"
+#include "rendering/invisiblemark.h"
 #include "rendering/lanczosresampler.h"
+#include "rendering/markdetector.h"
 #include "rendering/reducedrendering.h"
 #include "rendering/renderingtestsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -70,11 +73,57 @@ QByteArray wholePhotoBytes(const StreamedResize &job, const QString &out)
     QImage reduced = lanczosResized(decoded.image, job.target);
     QImage rendered = renderReducedWatermarkedPhoto(std::move(reduced), decoded.fullSize,
                                                     job.filterNumber, job.watermarks, job.context);
+    if (!job.invisibleMark.isEmpty()) {
+        EXPECT_EQ(embedInvisibleMark(rendered, job.invisibleMark), MarkEmbedding::Marked);
+    }
     QString error;
     EXPECT_TRUE(writeImageFile(std::move(rendered), out, QStringLiteral("jpg"), job.quality,
                                job.dpi, &error))
         << error.toStdString();
     return fileBytes(out);
+}
+
+TEST(StreamedResize, MarksTheReducedPhotoAsTheWholePhotoPathDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = QStringLiteral("ID-4711");
+    Watermark middle = textWatermark(QStringLiteral("across the bands"), 90);
+    middle.Position = PositionCenter;
+    const QSize full(1280, 960);
+    const QString photo = QStringLiteral(ORLISK_SOURCE_DIR "/tests/fixtures/photos/nokia_1280.jpg");
+    for (const bool spareCore : {true, false}) {
+        CoreBudget budget(spareCore ? 2 : 1);
+        CoreBudget::Worker worker(budget);
+        // Last bands ending mid-cell, and one just tall enough to be marked.
+        for (const QSize target : {QSize(1203, 902), QSize(1000, 750), QSize(342, 256)}) {
+            const QString name = QStringLiteral("%1x%2").arg(target.width()).arg(target.height());
+            SCOPED_TRACE(testing::Message()
+                         << name.toStdString() << (spareCore ? ", two" : ", one"));
+            StreamedResize job = streamedJob(photo, full, target, {middle}, 0,
+                                             dir.filePath(name + QStringLiteral(".jpg")));
+            job.invisibleMark = text;
+            QString error;
+            ASSERT_EQ(writeStreamedResize(job, &error), StreamOutcome::Written)
+                << error.toStdString();
+            const QByteArray whole =
+                wholePhotoBytes(job, dir.filePath(name + QStringLiteral("-w.jpg")));
+            EXPECT_TRUE(fileBytes(job.filePath) == whole);
+            if (!spareCore)
+                continue;
+            EXPECT_EQ(readInvisibleMark(QImage(job.filePath)).text.value_or(QStringLiteral("-")),
+                      text);
+            // The smallest photo carries too few chips to outlast quality 50.
+            if (target.height() < 700)
+                continue;
+            const QString q50 = dir.filePath(name + QStringLiteral("-q50.jpg"));
+            QProcess convert;
+            convert.start(QStringLiteral("/usr/bin/convert"),
+                          {job.filePath, QStringLiteral("-quality"), QStringLiteral("50"), q50});
+            ASSERT_TRUE(convert.waitForFinished(60000));
+            EXPECT_EQ(readInvisibleMark(QImage(q50)).text.value_or(QStringLiteral("-")), text);
+        }
+    }
 }
 
 TEST(StreamedResize, WritesTheBytesOfTheWholePhotoPath)

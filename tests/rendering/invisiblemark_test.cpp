@@ -5,7 +5,9 @@
 #include "rendering/markdetector.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -168,6 +170,122 @@ TEST(InvisibleMark, DeepAndGreyImagesKeepTheirFormat)
         EXPECT_EQ(image.format(), format);
         EXPECT_EQ(readInvisibleMark(image).text.value_or(QString()), kText) << format;
     }
+}
+
+// Grain over half the photo and a flat sky over the rest, with a sharp edge
+// between them, so that the strength changes from cell to cell and from row
+// to row.
+QImage texturedPicture(const QSize &size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(size.width() * 7919 + size.height());
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const bool busy = (x < size.width() / 2) != (y > size.height() * 2 / 3);
+            const int noise = busy ? int(random.bounded(60)) : 0;
+            line[x] = qRgb(80 + noise, 120 + noise / 2, 200 - noise);
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+TEST(InvisibleMarkBands, BandByBandGivesTheWholePhotoPixels)
+{
+    struct Case {
+        QSize size;
+        int bandRows;
+        QImage::Format format;
+    };
+    // Bands of one row, of odd heights that end mid-cell, and of the streams'
+    // 64 rows; both grids; 8- and 16-bit pixels.
+    const Case cases[] = {
+        {{300, 257}, 1, QImage::Format_RGB32},
+        {{641, 480}, 7, QImage::Format_ARGB32_Premultiplied},
+        {{480, 641}, 64, QImage::Format_RGB32},
+        {{1203, 801}, 33, QImage::Format_ARGB32},
+        {{2100, 2003}, 64, QImage::Format_RGB32},
+        {{2003, 2100}, 100, QImage::Format_ARGB32_Premultiplied},
+        {{700, 500}, 64, QImage::Format_RGBX64},
+    };
+    for (const Case &c : cases) {
+        const QImage picture = texturedPicture(c.size, c.format);
+        QImage whole = picture;
+        ASSERT_EQ(embedInvisibleMark(whole, kText), MarkEmbedding::Marked);
+        QImage banded = picture;
+        InvisibleMarkBands marker(c.size, kText);
+        ASSERT_EQ(marker.status(), MarkEmbedding::Marked);
+        int marked = 0;
+        for (int top = 0; top < c.size.height(); top += c.bandRows) {
+            const int rows = std::min(c.bandRows, c.size.height() - top);
+            marker.measure(banded.copy(0, top, c.size.width(), rows), top);
+            const int end = marker.markableEnd();
+            // Rows wait at most the lookahead, all go once measured whole.
+            EXPECT_GE(end, std::min(marker.measured(), c.size.height()) - marker.lookahead());
+            if (marker.measured() == c.size.height()) {
+                EXPECT_EQ(end, c.size.height());
+            }
+            // Marked in a view of the photo's own rows, as the streams do.
+            QImage view(banded.scanLine(marked), c.size.width(), end - marked,
+                        banded.bytesPerLine(), banded.format());
+            marker.mark(view, marked);
+            marked = end;
+        }
+        ASSERT_EQ(marked, c.size.height());
+        EXPECT_TRUE(banded == whole)
+            << c.size.width() << "x" << c.size.height() << " in " << c.bandRows << "-row bands";
+        EXPECT_FALSE(banded == picture);
+        EXPECT_EQ(readInvisibleMark(banded).text.value_or(QString()), kText);
+    }
+}
+
+TEST(InvisibleMarkBands, EachCellRowKeepsThePsnrCap)
+{
+    // Strong grain in the top rows only: those rows are capped by themselves
+    // rather than borrowing headroom from the flat rows below.
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    picture.fill(qRgb(120, 140, 160));
+    QRandomGenerator random(5);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int v = int(random.bounded(256));
+            picture.setPixel(x, y, qRgb(v, v, v));
+        }
+    QImage marked = picture;
+    ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
+    EXPECT_GE(psnr(picture.copy(0, 0, 1200, 100), marked.copy(0, 0, 1200, 100)), 42.5);
+    EXPECT_EQ(readInvisibleMark(marked).text.value_or(QString()), kText);
+}
+
+TEST(InvisibleMarkBands, TranslucentPixelsTakeTheirShareOfTheStep)
+{
+    // Premultiplied pixels of every alpha side by side, so that groups of
+    // opaque, translucent and clear pixels mix within a row.
+    QImage picture = texturedPicture(QSize(603, 400), QImage::Format_ARGB32);
+    const int alphas[] = {255, 0, 128, 255, 255, 40, 0, 255, 255};
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = (line[x] & 0xFFFFFFu) | (uint(alphas[(x + y) % 9]) << 24);
+    }
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QImage marked = picture;
+    ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
+    int opaqueChanged = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb before = picture.pixel(x, y), after = marked.pixel(x, y);
+            const int a = qAlpha(before);
+            ASSERT_EQ(qAlpha(after), a);
+            const int change = std::abs(qGray(after) - qGray(before));
+            if (a == 0)
+                ASSERT_EQ(after, before) << x << "," << y;
+            else
+                // No more than the strongest step, scaled by the alpha.
+                ASSERT_LE(change, int(std::ceil(4 * a / 255.0)) + 1) << x << "," << y;
+            opaqueChanged += a == 255 && change > 0;
+        }
+    EXPECT_GT(opaqueChanged, 0);
 }
 
 } // namespace
