@@ -1,6 +1,7 @@
 #include "batch/jxldecoder.h"
 
 #include "batch/colormanagement.h"
+#include "batch/mappedfile.h"
 
 #include <jxl/decode.h>
 
@@ -14,23 +15,6 @@ struct DecoderDeleter {
     void operator()(JxlDecoder *decoder) const { JxlDecoderDestroy(decoder); }
 };
 using Decoder = std::unique_ptr<JxlDecoder, DecoderDeleter>;
-
-// The whole file, mapped rather than read: libjxl wants all of it at once
-// for a single pass, and the pages are only touched as it decodes them.
-class MappedFile {
-public:
-    explicit MappedFile(const QString &path) : m_file(path)
-    {
-        if (m_file.open(QIODevice::ReadOnly) && m_file.size() > 0)
-            m_data = m_file.map(0, m_file.size());
-    }
-    const uint8_t *data() const { return m_data; }
-    size_t size() const { return m_data ? size_t(m_file.size()) : 0; }
-
-private:
-    QFile m_file;
-    uchar *m_data = nullptr;
-};
 
 QString statusReason(JxlDecoderStatus status)
 {

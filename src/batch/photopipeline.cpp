@@ -213,6 +213,33 @@ std::optional<PhotoOutcome> refuseInvisibleMark(const PhotoJob &job, const QSize
     return failure(MarkPayload::refusal(job.options.InvisibleMark));
 }
 
+// What a streamed write came to: the photo written or failed, with the
+// threads it used; no result when the stream declined it and the photo
+// takes the usual path. `scale` is the output's size over the stored one,
+// for the QR codes' check.
+std::optional<PhotoOutcome> streamedResult(StreamOutcome outcome, const PhotoJob &job,
+                                           const OutputPlan &plan, const PhotoOutcome &metadata,
+                                           const QString &error, double threads,
+                                           const QSize &stored, double scale)
+{
+    switch (outcome) {
+    case StreamOutcome::Written: {
+        PhotoOutcome result = written(plan, metadata);
+        result.threads = threads;
+        result.qrTooSmall = hasUnscannableQrCode(job, stored, plan.context, scale);
+        return result;
+    }
+    case StreamOutcome::Failed: {
+        PhotoOutcome result = failure(error);
+        result.threads = threads;
+        return result;
+    }
+    case StreamOutcome::Declined:
+        break;
+    }
+    return std::nullopt;
+}
+
 // The photo decoded, drawn on and encoded at once, when nothing else is asked
 // of it (see streamedjpeg.h). No result: the photo takes the usual path,
 // which also reports whatever stopped this one.
@@ -241,23 +268,9 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
         transferMetadata(job, plan, temporaryPath, &metadata);
     };
     QString error;
-    switch (writeStreamedJpeg(streamed, &error)) {
-    case StreamOutcome::Written: {
-        PhotoOutcome result = written(plan, metadata);
-        result.threads = kStreamedPhotoThreads;
-        // Streamed photos are written at their own size.
-        result.qrTooSmall = hasUnscannableQrCode(job, stored, plan.context, 1.0);
-        return result;
-    }
-    case StreamOutcome::Failed: {
-        PhotoOutcome result = failure(error);
-        result.threads = kStreamedPhotoThreads;
-        return result;
-    }
-    case StreamOutcome::Declined:
-        break;
-    }
-    return std::nullopt;
+    const StreamOutcome outcome = writeStreamedJpeg(streamed, &error);
+    // Streamed photos are written at their own size.
+    return streamedResult(outcome, job, plan, metadata, error, kStreamedPhotoThreads, stored, 1.0);
 }
 
 // A JPEG reduced to a JPEG, streamed from decoder to encoder when nothing
@@ -292,23 +305,9 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
     };
     QString error;
     double threads = 1;
-    switch (writeStreamedResize(streamed, &error, nullptr, &threads)) {
-    case StreamOutcome::Written: {
-        PhotoOutcome result = written(plan, metadata);
-        result.threads = threads;
-        result.qrTooSmall = hasUnscannableQrCode(job, stored, plan.context,
-                                                 double(plan.target.width()) / stored.width());
-        return result;
-    }
-    case StreamOutcome::Failed: {
-        PhotoOutcome result = failure(error);
-        result.threads = threads;
-        return result;
-    }
-    case StreamOutcome::Declined:
-        break;
-    }
-    return std::nullopt;
+    const StreamOutcome outcome = writeStreamedResize(streamed, &error, nullptr, &threads);
+    return streamedResult(outcome, job, plan, metadata, error, threads, stored,
+                          double(plan.target.width()) / stored.width());
 }
 
 // The photo written with its JPEG data kept outside the watermarks (see

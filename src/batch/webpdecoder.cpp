@@ -1,6 +1,7 @@
 #include "batch/webpdecoder.h"
 
 #include "batch/colormanagement.h"
+#include "batch/mappedfile.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -12,22 +13,6 @@
 #include <memory>
 
 namespace {
-
-// WebP files are read whole by libwebp; mapping spares the copy.
-class MappedFile {
-public:
-    explicit MappedFile(const QString &path) : m_file(path)
-    {
-        if (m_file.open(QIODevice::ReadOnly) && m_file.size() > 0)
-            m_data = m_file.map(0, m_file.size());
-    }
-    const uint8_t *data() const { return m_data; }
-    size_t size() const { return m_data ? size_t(m_file.size()) : 0; }
-
-private:
-    QFile m_file;
-    uchar *m_data = nullptr;
-};
 
 struct DemuxDeleter {
     void operator()(WebPDemuxer *demux) const { WebPDemuxDelete(demux); }
