@@ -226,7 +226,7 @@ TEST(PhotoList, ShowsTheFileNameFirstWithTheFolderInItsTooltip)
             table = candidate;
     }
     ASSERT_NE(table, nullptr);
-    const QModelIndex cell = table->model()->index(0, ImageListModel::ImagePathColumn);
+    const QModelIndex cell = table->model()->index(0, ImageTableModel::PathColumn);
     EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("holiday_by_the_sea_0042.jpg"));
     EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QDir::toNativeSeparators(photo));
     EXPECT_TRUE(
