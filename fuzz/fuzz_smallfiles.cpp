@@ -4,8 +4,8 @@
 #include "document/colortext.h"
 #include "document/copyrightfile.h"
 #include "document/filereference.h"
-#include "document/myglobalinstance.h"
 #include "document/outputsettingsfile.h"
+#include "shell/tips.h"
 
 #include <cstdlib>
 
@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         break;
     }
     case 2: {
-        MyGlobalInstance global;
+        Tips tips;
         uint32_t state = 1;
-        global.ReadTips(bytes, [&state] { return state = state * 1103515245u + 12345u; });
+        tips.read(bytes, [&state] { return state = state * 1103515245u + 12345u; });
         for (int i = 0; i < 3; ++i)
-            (void)global.ShowNextTipinArray();
+            (void)tips.next();
         break;
     }
     case 3: {

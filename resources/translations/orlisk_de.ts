@@ -205,6 +205,17 @@
     </message>
 </context>
 <context>
+    <name>DataFolders</name>
+    <message>
+        <source>No folder for application data was found.</source>
+        <translation>Es wurde kein Ordner für Anwendungsdaten gefunden.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created.</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden.</translation>
+    </message>
+</context>
+<context>
     <name>EffectsEditor</name>
     <message>
         <source>All sides</source>
@@ -731,17 +742,6 @@
     <message>
         <source>&lt;b&gt;Watermarks&lt;/b&gt;</source>
         <translation>&lt;b&gt;Wasserzeichen&lt;/b&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>MyGlobalInstance</name>
-    <message>
-        <source>No folder for application data was found.</source>
-        <translation>Es wurde kein Ordner für Anwendungsdaten gefunden.</translation>
-    </message>
-    <message>
-        <source>The folder &quot;%1&quot; could not be created.</source>
-        <translation>Der Ordner „%1“ konnte nicht angelegt werden.</translation>
     </message>
 </context>
 <context>

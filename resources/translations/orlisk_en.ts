@@ -205,6 +205,17 @@
     </message>
 </context>
 <context>
+    <name>DataFolders</name>
+    <message>
+        <source>No folder for application data was found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EffectsEditor</name>
     <message>
         <source>All sides</source>
@@ -730,17 +741,6 @@
     </message>
     <message>
         <source>&lt;b&gt;Watermarks&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MyGlobalInstance</name>
-    <message>
-        <source>No folder for application data was found.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder &quot;%1&quot; could not be created.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

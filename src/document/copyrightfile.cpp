@@ -1,7 +1,7 @@
 #include "document/copyrightfile.h"
 
 #include "document/atomicfile.h"
-#include "document/myglobalinstance.h"
+#include "document/datafolders.h"
 #include "document/valuetext.h"
 #include "document/xmltree.h"
 
@@ -81,7 +81,7 @@ QByteArray writeCopyright(const CopyRightMetaData &record)
 
 QString copyrightFilePath()
 {
-    const QString folder = MyGlobalInstance::applicationDataDirectory();
+    const QString folder = DataFolders::applicationData();
     return folder.isEmpty() ? QString() : folder + QStringLiteral("Copyright.xml");
 }
 

@@ -2,8 +2,8 @@
 
 #include "document/atomicfile.h"
 #include "document/base64.h"
+#include "document/datafolders.h"
 #include "document/filereference.h"
-#include "document/myglobalinstance.h"
 #include "document/valuetext.h"
 #include "document/xmltree.h"
 
@@ -182,7 +182,7 @@ QByteArray writeOutputSettings(const OutputSettings &s)
 
 QString outputSettingsFilePath()
 {
-    const QString folder = MyGlobalInstance::applicationDataDirectory();
+    const QString folder = DataFolders::applicationData();
     return folder.isEmpty() ? QString() : folder + QStringLiteral("OutputSettings.xml");
 }
 

@@ -19,31 +19,6 @@ void Preferences::removeAutoLoadSetting()
     settings.remove(AutoLoadSettingKey);
 }
 
-bool Preferences::showTips() const
-{
-    return settings.value(ShowTipsKey, false).toBool();
-}
-
-void Preferences::setShowTips(bool show)
-{
-    settings.setValue(ShowTipsKey, show);
-}
-
-bool Preferences::hasFirstRun() const
-{
-    return settings.contains(FirstRunKey);
-}
-
-void Preferences::setFirstRun(bool firstRun)
-{
-    settings.setValue(FirstRunKey, firstRun);
-}
-
-void Preferences::setSettingDirectory(const QString &path)
-{
-    settings.setValue(SettingDirectoryKey, path);
-}
-
 QString Preferences::lastImageDirectory() const
 {
     return settings.value(LastImageDirectoryKey).toString();

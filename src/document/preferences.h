@@ -1,6 +1,7 @@
 #pragma once
 // The per-user preference store (QSettings, organisation and application
 // "Orlisk"), with the keys spelled exactly as every earlier release wrote them.
+// The desktop's start-up keys are added by its own subclass.
 
 #include <QByteArray>
 #include <QSettings>
@@ -11,9 +12,6 @@
 class Preferences {
 public:
     static inline const QString AutoLoadSettingKey = QStringLiteral("AutoLoadSetting");
-    static inline const QString ShowTipsKey = QStringLiteral("ShowTips");
-    static inline const QString FirstRunKey = QStringLiteral("FirstRun");
-    static inline const QString SettingDirectoryKey = QStringLiteral("SettingDirectory");
     static inline const QString LastImageDirectoryKey = QStringLiteral("LastImageDirectory");
     static inline const QString LastOutDirectoryKey = QStringLiteral("LastOutDirectory");
     static inline const QString LastOutDirectoryDataKey = QStringLiteral("LastOutDirectoryData");
@@ -28,14 +26,6 @@ public:
     std::optional<QString> autoLoadSetting() const;
     void setAutoLoadSetting(const QString &name);
     void removeAutoLoadSetting();
-
-    bool showTips() const; // absent: false
-    void setShowTips(bool show);
-
-    bool hasFirstRun() const;
-    void setFirstRun(bool firstRun);
-
-    void setSettingDirectory(const QString &path);
 
     QString lastImageDirectory() const;
     void setLastImageDirectory(const QString &path);
@@ -61,6 +51,6 @@ public:
     // Writes pending changes to disk now.
     void sync();
 
-private:
+protected:
     QSettings settings;
 };

@@ -1,8 +1,8 @@
 #include "document/settingslibrary.h"
 
 #include "document/atomicfile.h"
+#include "document/datafolders.h"
 #include "document/logopaths.h"
-#include "document/myglobalinstance.h"
 #include "document/preferences.h"
 #include "document/watermarksettingsreader.h"
 #include "document/watermarksettingswriter.h"
@@ -58,7 +58,7 @@ SettingsLibrary::SettingsLibrary(const QString &directory)
 
 SettingsLibrary SettingsLibrary::user(QString *error)
 {
-    return SettingsLibrary(MyGlobalInstance::settingsDirectory(error));
+    return SettingsLibrary(DataFolders::settings(error));
 }
 
 QString SettingsLibrary::nameError(const QString &name)

@@ -1,7 +1,7 @@
 #include "globalstate.h"
 
-MyGlobalInstance &GlobalState::instance()
+GlobalState &GlobalState::instance()
 {
-    static MyGlobalInstance state;
+    static GlobalState state;
     return state;
 }

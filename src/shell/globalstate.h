@@ -1,9 +1,14 @@
 #pragma once
-// The one global state object of the process, made by the start-up sequence.
+// The one global state object of the process, made by the start-up sequence:
+// the settings folder found at start-up and the tips, read when first shown.
 
-#include "document/myglobalinstance.h"
+#include "tips.h"
 
-class GlobalState {
-public:
-    static MyGlobalInstance &instance();
+#include <QString>
+
+struct GlobalState {
+    static GlobalState &instance();
+
+    QString settingDirectory;
+    Tips tips;
 };

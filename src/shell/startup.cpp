@@ -1,10 +1,10 @@
 #include "startup.h"
 
-#include "document/myglobalinstance.h"
-#include "document/preferences.h"
+#include "document/datafolders.h"
 #include "globalstate.h"
 #include "mainwindow.h"
 #include "settingscommands.h"
+#include "startuppreferences.h"
 
 #include <QDebug>
 
@@ -12,15 +12,15 @@ namespace Startup {
 
 void run(MainWindow &window)
 {
-    MyGlobalInstance &state = GlobalState::instance();
+    GlobalState &state = GlobalState::instance();
     QString error;
-    state.SettingDirectory = MyGlobalInstance::settingsDirectory(&error);
-    if (error.isEmpty() && !state.SettingDirectory.isEmpty()) {
-        Preferences().setSettingDirectory(state.SettingDirectory);
+    state.settingDirectory = DataFolders::settings(&error);
+    if (error.isEmpty() && !state.settingDirectory.isEmpty()) {
+        StartupPreferences().setSettingDirectory(state.settingDirectory);
     } else {
         qWarning().noquote() << error;
     }
-    MyGlobalInstance::SetFirstRunInfo();
+    StartupPreferences::writeFirstStartDefaults();
     window.EnableDisableWatermarkControls();
 
     window.placeOnScreen();
@@ -28,9 +28,9 @@ void run(MainWindow &window)
     window.raise();
     window.activateWindow();
 
-    if (Preferences().showTips())
+    if (StartupPreferences().showTips())
         window.ShowTips();
-    Preferences().sync();
+    StartupPreferences().sync();
     window.settingsCommands()->loadAutoload();
     // What was there at start-up is not a change to ask about at quit.
     window.settingsCommands()->markSaved();

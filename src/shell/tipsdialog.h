@@ -12,7 +12,9 @@ public:
     explicit TipsDialog(QWidget *parent = nullptr);
 
 private:
-    void ShowNextTipinArray();
+    // The bundled tips of the user's language, else the English ones.
+    static void readTips();
+    void showNextTip();
 
     QLabel *m_tip;
 };

@@ -1,4 +1,3 @@
-#include "document/myglobalinstance.h"
 #include "document/settingslibrary.h"
 #include "globalstate.h"
 #include "mainwindow.h"
@@ -132,16 +131,16 @@ TEST(Translation, TipsAndTheSourceFormatChoiceSpeakGerman)
         EXPECT_EQ(dialog.controls().OutputFormat, QStringLiteral("Same as source image"));
     }
     {
-        MyGlobalInstance &state = GlobalState::instance();
-        state.Tips.clear();
-        TipsDialog tips;
-        ASSERT_FALSE(state.Tips.isEmpty());
+        Tips &tips = GlobalState::instance().tips;
+        tips.clear();
+        TipsDialog dialog;
+        ASSERT_FALSE(tips.isEmpty());
         EXPECT_EQ(
-            state.Tips.value(QStringLiteral("5")),
+            tips.text(QStringLiteral("5")),
             QStringLiteral("Entfernen Sie das Häkchen bei einem Foto in der Liste, um es beim "
                            "nächsten Stapel auszulassen, ohne es zu entfernen."));
-        EXPECT_EQ(state.Tips.size(), 10);
-        state.Tips.clear();
+        EXPECT_EQ(tips.size(), 10);
+        tips.clear();
     }
     QCoreApplication::removeTranslator(&german);
 }
