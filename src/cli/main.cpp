@@ -14,6 +14,7 @@
 #include "cli/reportsummary.h"
 #include "cli/standardstreams.h"
 #include "consolereporter.h"
+#include "document/lastwatermark.h"
 #include "document/settingslibrary.h"
 #include "interruptwatcher.h"
 #include "jsonreport.h"
@@ -219,12 +220,7 @@ int main(int argc, char **argv)
     if (!command.exifTool.isEmpty() && !session.exifToolAvailable())
         return cannotFinish(
             QStringLiteral("%1 is not an ExifTool program that can be run.").arg(command.exifTool));
-    session.setSaveLastWatermark([&setup] {
-        QString reason;
-        if (!SettingsLibrary::user().save(QStringLiteral("Last Watermark"), setup.document,
-                                          &reason))
-            qWarning().noquote() << "\"Last Watermark\" was not saved:" << reason;
-    });
+    session.setSaveLastWatermark([&setup] { saveLastWatermark(setup.document); });
 
     if (!command.skipExisting) {
         const QStringList existing =

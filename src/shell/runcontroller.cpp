@@ -5,7 +5,7 @@
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
 #include "batch/runwarnings.h"
-#include "document/settingslibrary.h"
+#include "document/lastwatermark.h"
 #include "exiftoolchoice.h"
 #include "imagelistcontroller.h"
 #include "imagetablemodel.h"
@@ -16,7 +16,6 @@
 #include "shellicons.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -117,11 +116,7 @@ bool RunController::startRun(const OutputOptions &options)
         m_sessionExifTool = exifTool;
     }
     const WatermarkDocument document = documentFromController(*m_watermarks);
-    m_session->setSaveLastWatermark([document] {
-        QString reason;
-        if (!SettingsLibrary::user().save(SettingsLibrary::lastWatermarkName(), document, &reason))
-            qWarning().noquote() << "\"Last Watermark\" was not saved:" << reason;
-    });
+    m_session->setSaveLastWatermark([document] { saveLastWatermark(document); });
     WatermarkSetup setup;
     setup.watermarks = m_watermarks->WatermarkList();
     setup.effect = m_watermarks->GetEffect();
