@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Resolves the includes of every source under the given src folder to the
-files they name and fails on any that points against the layer order: a
-folder may include itself and the folders before it, never one after it. The
-two front ends both sit on the core and never on each other.
+files they name and fails on any that points against the layers: a folder may
+include itself and the folders it builds on, never any other. The job model
+and the batch engine both build on rendering and never on each other; the
+command line drives the batch alone, the desktop uses the whole core, and the
+two front ends never include each other.
 
 "x/y.h", "../x/y.h", "y.h" and <x/y.h> are all resolved; an include that names
 no file under src (a library's header) is left alone."""
@@ -11,10 +13,17 @@ import re
 import sys
 from pathlib import Path
 
-ORDER = ["document", "macros", "rendering", "job", "batch"]
-ALLOWED = {name: set(ORDER[: i + 1]) for i, name in enumerate(ORDER)}
-ALLOWED["cli"] = set(ORDER) | {"cli"}
-ALLOWED["shell"] = set(ORDER) | {"shell"}
+# Each folder with the folders it builds on.
+BUILDS_ON = {
+    "document": set(),
+    "macros": {"document"},
+    "rendering": {"document", "macros"},
+    "job": {"document", "macros", "rendering"},
+    "batch": {"document", "macros", "rendering"},
+    "cli": {"document", "macros", "rendering", "batch"},
+    "shell": {"document", "macros", "rendering", "job", "batch"},
+}
+ALLOWED = {name: below | {name} for name, below in BUILDS_ON.items()}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]')
 
