@@ -3,6 +3,7 @@
 #include "startuppreferences.h"
 #include "tipsdialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST(Tips, DisplayOrderDrawsEachPositionFromTheTipsNotYetPassed)
     EXPECT_TRUE(empty.next().isEmpty());
 }
 
-TEST(Tips, TheWindowShowsTheBundledTipsAndKeepsThePositionBetweenOpenings)
+TEST(Tips, TheWindowShowsTheBundledTipsInOrderAndItsCheckBoxWritesShowTips)
 {
     Tips &tips = GlobalState::instance().tips;
     tips.clear();
@@ -79,8 +80,20 @@ TEST(Tips, TheWindowShowsTheBundledTipsAndKeepsThePositionBetweenOpenings)
         first = dialog.findChild<QLabel *>()->text();
         EXPECT_EQ(first, tips.text(tips.idAt(1)));
     }
+    StartupPreferences preferences;
+    preferences.setShowTips(true);
+    preferences.sync();
     TipsDialog again;
     EXPECT_EQ(tips.position(), 2);
     EXPECT_EQ(again.findChild<QLabel *>()->text(), tips.text(tips.idAt(2)));
     tips.clear();
+
+    // Clearing the check box keeps the window closed at the next start.
+    auto *atStart = again.findChild<QCheckBox *>();
+    ASSERT_NE(atStart, nullptr);
+    EXPECT_TRUE(atStart->isChecked());
+    atStart->setChecked(false);
+    EXPECT_FALSE(QSettings(QStringLiteral("Orlisk"), QStringLiteral("Orlisk"))
+                     .value(QStringLiteral("ShowTips"))
+                     .toBool());
 }
