@@ -27,7 +27,7 @@ enum class FieldKind {
     Colour,         // QColor: the calibrated colour text, empty for an unset colour
     Text,           // QString, or std::optional<QString> written empty when absent
     Bytes,          // QByteArray: Base64; a text that does not decode reads as no data
-    SizeReference,  // QString naming a side, stored as its code (sizeReferenceCodes)
+    SizeReference,  // QString naming a side, stored as its code (sizeReferenceNames)
     Group,          // an element holding the fields of `children`, read by position
 };
 
