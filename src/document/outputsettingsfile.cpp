@@ -4,6 +4,7 @@
 #include "document/base64.h"
 #include "document/datafolders.h"
 #include "document/filereference.h"
+#include "document/settingsfield.h"
 #include "document/valuetext.h"
 #include "document/xmltree.h"
 
@@ -20,6 +21,49 @@ auto fields(const OutputSettings &s)
                     s.PercentageH, s.AbsoluteW, s.AbsoluteH, s.LongestSide, s.ExifDataToInclude,
                     s.DontEnlarge, s.CombineToSinglePDF, s.MaintainDirectoryStructure,
                     s.KeepOriginalJpegData, s.InvisibleMark);
+}
+
+using OutputField = SettingsField<OutputSettings>;
+
+void readFolderReference(OutputSettings &s, const QString &text, const SettingsReadContext &)
+{
+    // A reference that does not decode keeps the folder chosen before.
+    if (auto data = decodeBase64(text))
+        s.OutputFolderData = *data;
+}
+
+// The elements in file order. Each one read applies its text to one control.
+SettingsFieldList<OutputSettings> outputFields()
+{
+    using namespace settingsfields;
+    using S = OutputSettings;
+    static const OutputField fields[] = {
+        text("SavePath", &S::SavePath),
+        bytes("OutputFolderData", &S::OutputFolderData).readWith(readFolderReference),
+        text("OutputFormat", &S::OutputFormat),
+        text("JpegQuality", &S::JpegQuality),
+        flag("Rename", &S::Rename),
+        text("RenameFormat", &S::RenameFormat),
+        flag("Resize", &S::Resize),
+        flag("PreserveAspect", &S::PreserveAspect),
+        int64("ResizeMode", &S::ResizeMode),
+        text("PercentageW", &S::PercentageW),
+        text("PercentageH", &S::PercentageH),
+        text("AbsoluteW", &S::AbsoluteW),
+        text("AbsoluteH", &S::AbsoluteH),
+        text("LongestSide", &S::LongestSide),
+        int64("ExifDataToInclude", &S::ExifDataToInclude),
+        flag("DontEnlarge", &S::DontEnlarge),
+        flag("CombineToSinglePDF", &S::CombineToSinglePDF),
+        flag("MaintainDirectoryStructure", &S::MaintainDirectoryStructure),
+        // Written only when on, so that a file without the option reads as
+        // before.
+        flag("KeepOriginalJpegData", &S::KeepOriginalJpegData).onlyWhenSet(),
+        // Added after the older elements, and only when set: readers that do
+        // not know it skip it, and files without a mark stay as they were.
+        text("InvisibleMark", &S::InvisibleMark).onlyWhenSet(),
+    };
+    return fields;
 }
 
 } // namespace
@@ -89,54 +133,12 @@ bool readOutputSettings(const QByteArray &bytes, OutputSettings &settings)
     const auto root = parseXmlTree(bytes);
     if (!root)
         return false;
+    const SettingsReadContext context;
     for (const XmlElement &element : root->children) {
-        const QString &name = element.name;
-        const QString &text = element.text;
-        if (text.isEmpty())
+        if (element.text.isEmpty())
             continue;
-        if (name == QLatin1String("SavePath")) {
-            settings.SavePath = text;
-        } else if (name == QLatin1String("OutputFolderData")) {
-            // A reference that does not decode keeps the folder chosen before.
-            if (auto data = decodeBase64(text))
-                settings.OutputFolderData = *data;
-        } else if (name == QLatin1String("OutputFormat")) {
-            settings.OutputFormat = text;
-        } else if (name == QLatin1String("JpegQuality")) {
-            settings.JpegQuality = text;
-        } else if (name == QLatin1String("Rename")) {
-            settings.Rename = readFlag(text);
-        } else if (name == QLatin1String("RenameFormat")) {
-            settings.RenameFormat = text;
-        } else if (name == QLatin1String("Resize")) {
-            settings.Resize = readFlag(text);
-        } else if (name == QLatin1String("PreserveAspect")) {
-            settings.PreserveAspect = readFlag(text);
-        } else if (name == QLatin1String("ResizeMode")) {
-            settings.ResizeMode = readInt64(text);
-        } else if (name == QLatin1String("PercentageW")) {
-            settings.PercentageW = text;
-        } else if (name == QLatin1String("PercentageH")) {
-            settings.PercentageH = text;
-        } else if (name == QLatin1String("AbsoluteW")) {
-            settings.AbsoluteW = text;
-        } else if (name == QLatin1String("AbsoluteH")) {
-            settings.AbsoluteH = text;
-        } else if (name == QLatin1String("LongestSide")) {
-            settings.LongestSide = text;
-        } else if (name == QLatin1String("ExifDataToInclude")) {
-            settings.ExifDataToInclude = readInt64(text);
-        } else if (name == QLatin1String("DontEnlarge")) {
-            settings.DontEnlarge = readFlag(text);
-        } else if (name == QLatin1String("CombineToSinglePDF")) {
-            settings.CombineToSinglePDF = readFlag(text);
-        } else if (name == QLatin1String("MaintainDirectoryStructure")) {
-            settings.MaintainDirectoryStructure = readFlag(text);
-        } else if (name == QLatin1String("KeepOriginalJpegData")) {
-            settings.KeepOriginalJpegData = readFlag(text);
-        } else if (name == QLatin1String("InvisibleMark")) {
-            settings.InvisibleMark = text;
-        }
+        if (const OutputField *field = fieldNamed(outputFields(), element.name))
+            applyStoredText(*field, settings, element.text, context);
     }
     return true;
 }
@@ -145,36 +147,12 @@ QByteArray writeOutputSettings(const OutputSettings &s)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
-    auto element = [&xml](const char *name, const QString &value) {
-        xml.writeTextElement(QLatin1String(name), xmlSafeText(value));
-    };
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("OutputSettings"));
-    element("SavePath", s.SavePath);
-    element("OutputFolderData", encodeBase64(s.OutputFolderData));
-    element("OutputFormat", s.OutputFormat);
-    element("JpegQuality", s.JpegQuality);
-    element("Rename", formatFlag(s.Rename));
-    element("RenameFormat", s.RenameFormat);
-    element("Resize", formatFlag(s.Resize));
-    element("PreserveAspect", formatFlag(s.PreserveAspect));
-    element("ResizeMode", formatInt(s.ResizeMode));
-    element("PercentageW", s.PercentageW);
-    element("PercentageH", s.PercentageH);
-    element("AbsoluteW", s.AbsoluteW);
-    element("AbsoluteH", s.AbsoluteH);
-    element("LongestSide", s.LongestSide);
-    element("ExifDataToInclude", formatInt(s.ExifDataToInclude));
-    element("DontEnlarge", formatFlag(s.DontEnlarge));
-    element("CombineToSinglePDF", formatFlag(s.CombineToSinglePDF));
-    element("MaintainDirectoryStructure", formatFlag(s.MaintainDirectoryStructure));
-    // Written only when on, so that a file without the option reads as before.
-    if (s.KeepOriginalJpegData)
-        element("KeepOriginalJpegData", formatFlag(s.KeepOriginalJpegData));
-    // Added after the older elements, and only when set: readers that do not
-    // know it skip it, and files without a mark stay as they were.
-    if (!s.InvisibleMark.isEmpty())
-        element("InvisibleMark", s.InvisibleMark);
+    for (const OutputField &field : outputFields()) {
+        if (const std::optional<QString> text = storedText(field, s))
+            xml.writeTextElement(QLatin1String(field.element), xmlSafeText(*text));
+    }
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;

@@ -1,237 +1,131 @@
 #include "document/watermarksettingsreader.h"
 
-#include "document/base64.h"
 #include "document/colortext.h"
 #include "document/valuetext.h"
+#include "document/watermarkfields.h"
 #include "document/xmltree.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
-#include <functional>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-struct ReadContext {
-    bool earlierLayout = false;
-};
-
-using FieldReader = std::function<void(Watermark &, const QString &, const ReadContext &)>;
-
-std::optional<QString> sizeReferenceName(const QString &code)
+// Every name a `Watermark` child may have, with the field it sets. The reader
+// does not check that an element belongs to the record's kind; a name that
+// several kinds write reads the same way in all of them.
+const QHash<QString, const WatermarkField *> &watermarkFieldsByName()
 {
-    switch (readInt32(code)) {
-    case 1:
-        return QStringLiteral("Width");
-    case 2:
-        return QStringLiteral("Height");
-    case 3:
-        return QStringLiteral("Longer Side");
-    default:
-        return std::nullopt;
-    }
-}
-
-template <typename Field> FieldReader flag(Field Watermark::*field)
-{
-    return [field](Watermark &w, const QString &v, const ReadContext &) { w.*field = readFlag(v); };
-}
-
-template <typename Field> FieldReader int32Field(Field Watermark::*field)
-{
-    return [field](Watermark &w, const QString &v, const ReadContext &) {
-        w.*field = static_cast<Field>(readInt32(v));
-    };
-}
-
-FieldReader int64Field(int64_t Watermark::*field)
-{
-    return
-        [field](Watermark &w, const QString &v, const ReadContext &) { w.*field = readInt64(v); };
-}
-
-FieldReader floatField(float Watermark::*field)
-{
-    return
-        [field](Watermark &w, const QString &v, const ReadContext &) { w.*field = readFloat(v); };
-}
-
-FieldReader colorField(QColor Watermark::*field)
-{
-    return [field](Watermark &w, const QString &v, const ReadContext &) {
-        w.*field = readColorText(v);
-    };
-}
-
-// Element names of a `Watermark` child and the field each one sets. The reader
-// does not check that an element belongs to the record's kind.
-const QHash<QString, FieldReader> &fieldReaders()
-{
-    static const QHash<QString, FieldReader> readers = [] {
-        QHash<QString, FieldReader> r;
-        r[QStringLiteral("Text")] = [](Watermark &w, const QString &v, const ReadContext &) {
-            w.Text = repairStoredText(v);
+    static const QHash<QString, const WatermarkField *> byName = [] {
+        QHash<QString, const WatermarkField *> names;
+        const WatermarkFields lists[] = {
+            watermarkKindFields(WatermarkTypeText),
+            watermarkKindFields(WatermarkTypeShape),
+            watermarkKindFields(WatermarkTypeQRCode),
+            watermarkKindFields(WatermarkTypeImage),
+            commonWatermarkFields(),
+            earlierWatermarkNames(),
         };
-        r[QStringLiteral("LogoPath")] = [](Watermark &w, const QString &v, const ReadContext &) {
-            w.ImagePath = v;
-        };
-        r[QStringLiteral("ImageData")] = [](Watermark &w, const QString &v, const ReadContext &) {
-            w.ImageData = decodeBase64(v).value_or(QByteArray());
-        };
-        r[QStringLiteral("Transparency")] = [](Watermark &w, const QString &v,
-                                               const ReadContext &c) {
-            // The earlier layout stored a transparency percentage, not an opacity.
-            w.Transparency = c.earlierLayout ? (100.0f - readFloat(v)) / 100.0f : readFloat(v);
-        };
-        r[QStringLiteral("IsGradient")] = [](Watermark &w, const QString &v, const ReadContext &) {
-            w.SolidBackground = !readFlag(v);
-        };
-        r[QStringLiteral("Shadow")] = flag(&Watermark::Shadow);
-        r[QStringLiteral("IsTransparent")] = flag(&Watermark::IsTransparent);
-        r[QStringLiteral("CreateBW")] = flag(&Watermark::CreateBW);
-        r[QStringLiteral("Resize")] = flag(&Watermark::Resize);
-        r[QStringLiteral("ResizeImage")] = flag(&Watermark::Resize);
-        r[QStringLiteral("ResizebyWidth")] = flag(&Watermark::ResizebyWidth);
-        r[QStringLiteral("PreserverAspectRatio")] = flag(&Watermark::PreserverAspectRatio);
-        r[QStringLiteral("IsEnabled")] = flag(&Watermark::IsEnabled);
-        r[QStringLiteral("HTiling")] = flag(&Watermark::HorizontalTiling);
-        r[QStringLiteral("VTiling")] = flag(&Watermark::VerticalTiling);
-        r[QStringLiteral("SolidBackground")] = flag(&Watermark::SolidBackground);
-        r[QStringLiteral("ResizeWidthByPercent")] = flag(&Watermark::ResizeWidthByPercent);
-        r[QStringLiteral("ResizeHeightByPercent")] = flag(&Watermark::ResizeHeightByPercent);
-        r[QStringLiteral("UseTransparentColor")] = flag(&Watermark::UseTransparentColor);
-        r[QStringLiteral("UseTransParentColor")] = flag(&Watermark::UseTransparentColor);
-        r[QStringLiteral("ResizeFormat")] = int64Field(&Watermark::ResizeFormat);
-        r[QStringLiteral("Sides")] = int64Field(&Watermark::Sides);
-        r[QStringLiteral("ResizeHeight")] = floatField(&Watermark::ResizeHeight);
-        r[QStringLiteral("ResizeWidth")] = floatField(&Watermark::ResizeWidth);
-        r[QStringLiteral("Width")] = floatField(&Watermark::Width);
-        r[QStringLiteral("Height")] = floatField(&Watermark::Height);
-        r[QStringLiteral("ShadowColor")] = [](Watermark &w, const QString &v, const ReadContext &) {
-            // A QR code's background was once written as an empty colour for
-            // "Transparent"; read as a colour it would turn the square black.
-            if (w.Type == WatermarkTypeQRCode && v.trimmed().isEmpty())
-                w.ShadowColor = QColor(Qt::transparent);
-            else
-                w.ShadowColor = readColorText(v);
-        };
-        r[QStringLiteral("Color")] = colorField(&Watermark::TextColor);
-        r[QStringLiteral("SolidColor")] = colorField(&Watermark::SolidColor);
-        r[QStringLiteral("FirstColor")] = colorField(&Watermark::FirstColor);
-        r[QStringLiteral("SecondColor")] = colorField(&Watermark::SecondColor);
-        r[QStringLiteral("TransparentColor")] = colorField(&Watermark::TransparentColor);
-        r[QStringLiteral("Rotation")] = int32Field(&Watermark::Rotation);
-        r[QStringLiteral("Position")] = int32Field(&Watermark::Position);
-        r[QStringLiteral("Alignment")] = int32Field(&Watermark::Alignment);
-        r[QStringLiteral("TextAlign")] = int32Field(&Watermark::Alignment);
-        r[QStringLiteral("PaddingTop")] = int32Field(&Watermark::PaddingTop);
-        r[QStringLiteral("PaddingBottom")] = int32Field(&Watermark::PaddingBottom);
-        r[QStringLiteral("PaddingLeft")] = int32Field(&Watermark::PaddingLeft);
-        r[QStringLiteral("PaddingRight")] = int32Field(&Watermark::PaddingRight);
-        r[QStringLiteral("CustomPositionLeft")] = int32Field(&Watermark::CustomPositionLeft);
-        r[QStringLiteral("CustomPositionTop")] = int32Field(&Watermark::CustomPositionTop);
-        r[QStringLiteral("HorizontalSpacing")] = int32Field(&Watermark::HorizontalSpacing);
-        r[QStringLiteral("VerticalSpacing")] = int32Field(&Watermark::VerticalSpacing);
-        r[QStringLiteral("ShapeType")] = int32Field(&Watermark::ShapeType);
-        r[QStringLiteral("GradeintType")] = int32Field(&Watermark::GradeintType);
-        r[QStringLiteral("GradientType")] = int32Field(&Watermark::GradeintType);
-        r[QStringLiteral("TextEffect")] = int32Field(&Watermark::TextEffect);
-        return r;
+        for (const WatermarkFields &list : lists) {
+            for (const WatermarkField &field : list) {
+                const QString name = QString::fromLatin1(field.element);
+                if (!names.contains(name))
+                    names.insert(name, &field);
+            }
+        }
+        return names;
     }();
-    return readers;
+    return byName;
 }
 
-void readFont(Watermark &w, const XmlElement &font)
+void readGroupByPosition(Watermark &w, const WatermarkField &group, const XmlElement &element,
+                         const SettingsReadContext &context)
 {
-    // Positional: name, bold, italic, underline, strike, size, relative. A
-    // shorter group sets what it has.
-    const auto &c = font.children;
-    const size_t n = c.size();
-    if (n > 0)
-        w.FontFamily = c[0].text;
-    if (n > 1)
-        w.FontBold = readFlag(c[1].text);
-    if (n > 2)
-        w.FontItalic = readFlag(c[2].text);
-    if (n > 3)
-        w.FontUnderline = readFlag(c[3].text);
-    if (n > 4)
-        w.FontStrikethrough = readFlag(c[4].text);
-    if (n > 5)
-        w.FontSize = readInt32(c[5].text);
-    if (n > 6)
-        w.IsRelative = readFlag(c[6].text);
+    // A shorter group sets what it has.
+    const size_t n = std::min(element.children.size(), group.children.size());
+    for (size_t i = 0; i < n; ++i)
+        applyStoredText(group.children[i], w, element.children[i].text, context);
 }
 
-Watermark readWatermark(const XmlElement &element, const ReadContext &context)
+// Size references share one element name. A record's blocks hold one (the
+// logo's, among the common elements) or, for text, two (the font's first):
+// the first element read restores the first and the last element the last.
+void readSizeReferences(Watermark &w, const std::vector<const XmlElement *> &elements,
+                        const SettingsReadContext &context)
+{
+    std::vector<const WatermarkField *> fields;
+    for (const WatermarkFields &list : {watermarkKindFields(w.Type), commonWatermarkFields()}) {
+        for (const WatermarkField &field : list) {
+            if (field.kind == FieldKind::SizeReference)
+                fields.push_back(&field);
+        }
+    }
+    if (elements.empty() || fields.empty())
+        return;
+    if (fields.size() > 1)
+        applyStoredText(*fields.front(), w, elements.front()->text, context);
+    applyStoredText(*fields.back(), w, elements.back()->text, context);
+}
+
+Watermark readWatermark(const XmlElement &element, const SettingsReadContext &context)
 {
     const QString typeText =
         element.attribute(QStringLiteral("Type"))
             .value_or(element.attribute(QStringLiteral("type")).value_or(QStringLiteral("0")));
     Watermark w(readInt32(typeText));
 
-    // A text watermark carries two size references: the first is the font's
-    // (`FontRelativeSize`), the last the logo's (`ImageProportionalResize`).
-    // Every other kind writes only the logo's.
     std::vector<const XmlElement *> sizeReferences;
-    const auto &readers = fieldReaders();
+    const auto &byName = watermarkFieldsByName();
     for (const XmlElement &child : element.children) {
-        if (child.name == QLatin1String("Font")) {
-            readFont(w, child);
-        } else if (child.name == QLatin1String("ProportionalResize")) {
+        const auto it = byName.find(child.name);
+        if (it == byName.end())
+            continue;
+        const WatermarkField &field = *it.value();
+        if (field.kind == FieldKind::Group)
+            readGroupByPosition(w, field, child, context);
+        else if (field.kind == FieldKind::SizeReference)
             sizeReferences.push_back(&child);
-        } else if (auto it = readers.find(child.name); it != readers.end()) {
-            it.value()(w, child.text, context);
-        }
+        else
+            applyStoredText(field, w, child.text, context);
     }
-    if (!sizeReferences.empty()) {
-        if (w.Type == WatermarkTypeText) {
-            if (auto name = sizeReferenceName(sizeReferences.front()->text))
-                w.FontRelativeSize = *name;
-        }
-        if (auto name = sizeReferenceName(sizeReferences.back()->text))
-            w.ImageProportionalResize = *name;
-    }
+    readSizeReferences(w, sizeReferences, context);
     return w;
+}
+
+// Files whose shadow colour is hexadecimal come from the earlier layout,
+// which stored distance and blur radius under each other's names.
+QString currentShadowName(const QString &name, bool earlierLayout)
+{
+    if (earlierLayout && name == QLatin1String("ShadowSpread"))
+        return QStringLiteral("ShadowSize");
+    if (earlierLayout && name == QLatin1String("ShadowSize"))
+        return QStringLiteral("ShadowSpread");
+    return name;
 }
 
 PhotoEffects readEffects(const XmlElement &element)
 {
+    // The groups are taken by position, whatever their names; their children
+    // by name.
     PhotoEffects e;
+    const SettingsReadContext context;
     const auto &groups = element.children;
     if (!groups.empty()) {
         for (const XmlElement &c : groups[0].children) {
-            if (c.name == QLatin1String("BorderColor"))
-                e.BorderColor = readColorText(c.text);
-            else if (c.name == QLatin1String("TopBorderThickness"))
-                e.TopThickness = readInt64(c.text);
-            else if (c.name == QLatin1String("LeftBorderThickness"))
-                e.LeftThickness = readInt64(c.text);
-            else if (c.name == QLatin1String("BottomBorderThickness"))
-                e.BottomThickness = readInt64(c.text);
-            else if (c.name == QLatin1String("RightBorderThickness"))
-                e.RightThickness = readInt64(c.text);
-            else if (c.name == QLatin1String("ApplyWatermarkOnBorder"))
-                e.ApplyWatermarkOnBorder = readFlag(c.text);
+            if (const EffectsField *field = fieldNamed(borderFields(), c.name))
+                applyStoredText(*field, e, c.text, context);
         }
     }
     if (groups.size() > 1) {
-        // Files whose shadow colour is hexadecimal come from the earlier layout,
-        // which stored distance and blur radius the other way round.
         bool legacyShadow = false;
         for (const XmlElement &c : groups[1].children) {
             if (c.name == QLatin1String("ShadowColor")) {
-                bool fromHex = false;
-                e.ShadowColor = readColorText(c.text, &fromHex);
-                legacyShadow = fromHex;
-            } else if (c.name == QLatin1String("ShadowDirection")) {
-                e.Direction = readInt64(c.text);
-            } else if (c.name == QLatin1String("ShadowSpread")) {
-                (legacyShadow ? e.Distance : e.BlurRadius) = readInt64(c.text);
-            } else if (c.name == QLatin1String("ShadowSize")) {
-                (legacyShadow ? e.BlurRadius : e.Distance) = readInt64(c.text);
-            } else if (c.name == QLatin1String("EnableShadow")) {
-                e.EnableShadow = readFlag(c.text);
+                e.ShadowColor = readColorText(c.text, &legacyShadow);
+            } else if (const EffectsField *field =
+                           fieldNamed(shadowFields(), currentShadowName(c.name, legacyShadow))) {
+                applyStoredText(*field, e, c.text, context);
             }
         }
     }
@@ -269,7 +163,7 @@ std::optional<WatermarkDocument> readWatermarkSettings(const QByteArray &bytes, 
         return std::nullopt;
 
     WatermarkDocument document;
-    ReadContext context;
+    SettingsReadContext context;
     context.earlierLayout = root->name == QLatin1String("Watermarklist");
     document.earlierLayout = context.earlierLayout;
     for (const XmlElement &child : root->children) {

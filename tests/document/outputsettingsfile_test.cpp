@@ -1,6 +1,7 @@
 #include "document/outputsettingsfile.h"
 
 #include "document/filereference.h"
+#include "goldenfile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -49,6 +50,16 @@ TEST(OutputSettingsFile, RoundTripRestoresEveryControl)
                                "</DontEnlarge><CombineToSinglePDF>0</CombineToSinglePDF>"
                                "<MaintainDirectoryStructure>0</MaintainDirectoryStructure>"
                                "</OutputSettings>"));
+}
+
+TEST(OutputSettingsFile, WrittenFilesKeepTheirBytes)
+{
+    // A fixed reference: one made here would name this machine's folder.
+    OutputSettings every = full();
+    every.OutputFolderData = QByteArray("folder\x00\xfe reference", 18);
+    every.RenameFormat = QStringLiteral("[O]\t<&>\"'-[###]");
+    expectGoldenFile(writeOutputSettings(every), "output-settings-every-field.xml");
+    expectGoldenFile(writeOutputSettings(OutputSettings()), "output-settings-defaults.xml");
 }
 
 TEST(OutputSettingsFile, InvisibleMarkIsALastElementOnlyWhenSet)

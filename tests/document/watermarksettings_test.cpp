@@ -1,12 +1,13 @@
 #include "document/watermarksettingsreader.h"
 #include "document/watermarksettingswriter.h"
+#include "goldenfile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every field a kind stores, set away from its default.
+// Every field a kind stores, set away from the default the reader starts from.
 Watermark withCommonFields(Watermark w)
 {
     w.IsEnabled = false;
@@ -30,15 +31,15 @@ Watermark withCommonFields(Watermark w)
 Watermark fullText()
 {
     Watermark w = Watermark::newTextWatermark();
-    w.Text = QStringLiteral("#1 <b> & \"q\" 'a' >>\nline two é");
+    w.Text = QStringLiteral("#1 <b> & \"q\" 'a' >>\nline two é\r\nthree");
     w.FontFamily = QStringLiteral("Liberation Serif");
-    w.FontBold = false;
+    w.FontBold = true;
     w.FontItalic = true;
     w.FontUnderline = true;
     w.FontStrikethrough = true;
     w.FontSize = 48;
-    w.IsRelative = false;
-    w.Shadow = false;
+    w.IsRelative = true;
+    w.Shadow = true;
     w.ShadowColor = QColor::fromRgbF(0.25f, 0.5f, 0.75f, 0.5f);
     w.TextColor = QColor::fromRgbF(1, 0.2f, 0, 1);
     w.Alignment = AlignmentCenter;
@@ -109,9 +110,7 @@ QByteArray wrap(const char *body)
            "</WatermarkList>";
 }
 
-} // namespace
-
-TEST(WatermarkSettings, EveryFieldOfEveryKindRoundTrips)
+WatermarkDocument fullDocument()
 {
     WatermarkDocument document;
     document.watermarks = {fullText(), fullShape(), fullQRCode(), fullImage()};
@@ -130,6 +129,32 @@ TEST(WatermarkSettings, EveryFieldOfEveryKindRoundTrips)
     document.effect = effect;
     document.selectedFilter = 13;
     document.metadata = true;
+    return document;
+}
+
+// Records as the kinds make them, with every colour a kind may leave unset
+// unset, and a kind outside the four: the elements written only when set, and
+// the substitutes for unset values, all show in the file.
+WatermarkDocument unsetDocument()
+{
+    Watermark shape(WatermarkTypeShape);
+    shape.SolidColor = shape.FirstColor = shape.SecondColor = QColor();
+    Watermark qr(WatermarkTypeQRCode);
+    qr.ShadowColor = QColor();
+    Watermark logo(WatermarkTypeImage);
+    logo.ImagePath.reset();
+    logo.TransparentColor = QColor();
+    WatermarkDocument document;
+    document.watermarks = {Watermark(WatermarkTypeText), shape, qr, logo, Watermark(9)};
+    return document;
+}
+
+} // namespace
+
+TEST(WatermarkSettings, EveryFieldOfEveryKindRoundTrips)
+{
+    const WatermarkDocument document = fullDocument();
+    const PhotoEffects effect = *document.effect;
 
     const WatermarkDocument read = readBack(document);
     ASSERT_EQ(read.watermarks.size(), 4);
@@ -142,6 +167,25 @@ TEST(WatermarkSettings, EveryFieldOfEveryKindRoundTrips)
     EXPECT_FALSE(read.earlierLayout);
     // Writing what was read gives the same bytes.
     EXPECT_EQ(writeWatermarkSettings(read), writeWatermarkSettings(document));
+}
+
+TEST(WatermarkSettings, WrittenFilesKeepTheirBytes)
+{
+    expectGoldenFile(writeWatermarkSettings(fullDocument()), "every-field.ors");
+    expectGoldenFile(writeWatermarkSettings(unsetDocument()), "unset-fields.ors");
+
+    // The stored bytes themselves read back as the records they came from.
+    QFile file(QStringLiteral(ORLISK_FIXTURES_DIR "/settings/every-field.ors"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto read = readWatermarkSettings(file.readAll());
+    ASSERT_TRUE(read.has_value());
+    const WatermarkDocument document = fullDocument();
+    ASSERT_EQ(read->watermarks.size(), document.watermarks.size());
+    for (qsizetype i = 0; i < read->watermarks.size(); ++i)
+        EXPECT_EQ(read->watermarks[i], document.watermarks[i]) << "watermark " << i;
+    EXPECT_EQ(read->effect, document.effect);
+    EXPECT_EQ(read->selectedFilter, document.selectedFilter);
+    EXPECT_EQ(read->metadata, document.metadata);
 }
 
 TEST(WatermarkSettings, WriterOutputIsExact)
