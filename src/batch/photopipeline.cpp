@@ -92,44 +92,63 @@ struct OutputPlan {
     int keptOrientation = 0;
 };
 
+// The plan of a photo's output, or why the photo cannot be written.
+struct PlanOrFailure {
+    OutputPlan plan;
+    QString failure; // empty when planned
+
+    bool planned() const { return failure.isEmpty(); }
+    // No plan: the photo fails, for `why`.
+    static PlanOrFailure refused(const QString &why)
+    {
+        PlanOrFailure result;
+        result.failure = why.isEmpty() ? unexpectedFailureText() : why;
+        return result;
+    }
+};
+
 // The plan for `job`'s photo at `source` pixels, or the failure that stops it.
-std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source, OutputPlan *plan)
+PlanOrFailure planOutput(const PhotoJob &job, const QSize &source)
 {
     const OutputOptions &options = job.options;
-    plan->dpi = sourceResolution(job.sourcePath);
-    plan->ext = outputExtension(options, job.sourcePath);
-    plan->format = plan->ext.mid(1).toLower();
-    plan->combinedPage = options.combinesIntoOnePdf();
-    if (!plan->combinedPage && !isSupportedOutputFormat(plan->format))
-        return failure(unsupportedOutputFormatText(plan->format));
+    PlanOrFailure result;
+    OutputPlan &plan = result.plan;
+    plan.dpi = sourceResolution(job.sourcePath);
+    plan.ext = outputExtension(options, job.sourcePath);
+    plan.format = plan.ext.mid(1).toLower();
+    plan.combinedPage = options.combinesIntoOnePdf();
+    if (!plan.combinedPage && !isSupportedOutputFormat(plan.format))
+        return PlanOrFailure::refused(unsupportedOutputFormatText(plan.format));
     // The resize options measure the finished picture, border and shadow
     // included: a longer side of 500 is 500 pixels of the written file.
     const QSize finished = effectsGeometry(source, job.effect, true).canvas;
-    plan->target = outputTargetSize(options, finished.isEmpty() ? source : finished);
-    const QSize &target = plan->target;
+    plan.target = outputTargetSize(options, finished.isEmpty() ? source : finished);
+    const QSize &target = plan.target;
     if (target.width() <= 0 || target.height() <= 0)
-        return failure(emptyOutputText(target));
+        return PlanOrFailure::refused(emptyOutputText(target));
     if (int64_t(target.width()) * target.height() > kMaxPhotoPixels) {
-        return failure(QCoreApplication::translate("PhotoPipeline",
-                                                   "The output size %1 x %2 pixels is too large "
-                                                   "(at most %3 megapixels are supported).")
-                           .arg(target.width())
-                           .arg(target.height())
-                           .arg(kMaxPhotoPixels / 1000000));
+        return PlanOrFailure::refused(
+            QCoreApplication::translate("PhotoPipeline",
+                                        "The output size %1 x %2 pixels is too large "
+                                        "(at most %3 megapixels are supported).")
+                .arg(target.width())
+                .arg(target.height())
+                .arg(kMaxPhotoPixels / 1000000));
     }
 
     const QString name = outputBaseName(options, job.sourcePath, job.listIndex, job.today);
-    plan->location = outputLocation(options, job.mappedFolder, name, plan->ext);
-    if (!plan->location.error.isEmpty())
-        return failure(plan->location.error);
-    if (!plan->combinedPage && replacesListPhoto(job, plan->location.filePath)) {
-        return failure(QCoreApplication::translate(
-                           "PhotoPipeline", "The output %1 would replace a photo of the list; "
-                                            "choose another output folder or rename pattern.")
-                           .arg(plan->location.filePath));
+    plan.location = outputLocation(options, job.mappedFolder, name, plan.ext);
+    if (!plan.location.error.isEmpty())
+        return PlanOrFailure::refused(plan.location.error);
+    if (!plan.combinedPage && replacesListPhoto(job, plan.location.filePath)) {
+        return PlanOrFailure::refused(
+            QCoreApplication::translate("PhotoPipeline",
+                                        "The output %1 would replace a photo of the list; "
+                                        "choose another output folder or rename pattern.")
+                .arg(plan.location.filePath));
     }
 
-    MacroContext &context = plan->context;
+    MacroContext &context = plan.context;
     context.photoPath = job.sourcePath;
     context.pixelSize = source;
     // No size in points: the DPI macros read each axis's resolution from the
@@ -137,7 +156,7 @@ std::optional<PhotoOutcome> planOutput(const PhotoJob &job, const QSize &source,
     context.listIndex = job.listIndex;
     context.listCount = job.listCount;
     context.batchRunning = true;
-    return std::nullopt;
+    return result;
 }
 
 // A photo whose output file is written, with what became of its metadata.
@@ -248,8 +267,9 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
     QSize stored;
     if (!mayStreamPhotos(job) || !canStreamJpeg(job.sourcePath, &stored))
         return std::nullopt;
-    OutputPlan plan;
-    if (planOutput(job, stored, &plan) || plan.combinedPage || plan.target != stored ||
+    const PlanOrFailure planned = planOutput(job, stored);
+    const OutputPlan &plan = planned.plan;
+    if (!planned.planned() || plan.combinedPage || plan.target != stored ||
         (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg")))
         return std::nullopt;
     StreamedJpeg streamed;
@@ -282,8 +302,9 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
     if (!job.options.ResizeImage || job.effect || !rendersReduced(job) ||
         !canStreamJpeg(job.sourcePath, &stored))
         return std::nullopt;
-    OutputPlan plan;
-    if (planOutput(job, stored, &plan) || plan.combinedPage ||
+    const PlanOrFailure planned = planOutput(job, stored);
+    const OutputPlan &plan = planned.plan;
+    if (!planned.planned() || plan.combinedPage ||
         !reducesBeforeDrawing(job, stored, plan.target) ||
         (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg")))
         return std::nullopt;
@@ -319,7 +340,6 @@ std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString 
         return QCoreApplication::translate("PhotoPipeline", text);
     };
     const QSize shown = photoPixelSize(job.sourcePath);
-    OutputPlan plan;
     if (job.options.ResizeImage)
         *reason = tr("the photos are resized");
     else if (!job.options.InvisibleMark.isEmpty())
@@ -328,11 +348,18 @@ std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString 
         *reason = tr("a filter is applied");
     else if (job.effect)
         *reason = tr("a border or shadow is added");
-    else if (shown.isEmpty() || planOutput(job, shown, &plan) ||
-             (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg")))
+    else if (shown.isEmpty())
         *reason = tr("the output is not JPEG");
     if (!reason->isEmpty())
         return std::nullopt;
+    PlanOrFailure planned = planOutput(job, shown);
+    OutputPlan &plan = planned.plan;
+    // A photo that cannot be planned fails on the usual path, which names why.
+    if (!planned.planned() ||
+        (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg"))) {
+        *reason = tr("the output is not JPEG");
+        return std::nullopt;
+    }
     plan.keptOrientation = storedJpegOrientation(job.sourcePath);
     if (plan.keptOrientation >= 5) // the metadata describes the stored frame, turned
         plan.target.transpose();
@@ -438,9 +465,10 @@ PhotoOutcome processUsually(const PhotoJob &job)
     if (decoded.image.isNull())
         return failure(decoded.error);
     const QString decodeWarning = decoded.warning;
-    OutputPlan plan;
-    if (std::optional<PhotoOutcome> failed = planOutput(job, decoded.fullSize, &plan))
-        return *failed;
+    PlanOrFailure planned = planOutput(job, decoded.fullSize);
+    if (!planned.planned())
+        return failure(planned.failure);
+    OutputPlan &plan = planned.plan;
 
     // Each stage's input is handed on or dropped as soon as the next exists,
     // so a photo in flight holds at most two full-size images, and a stage

@@ -23,7 +23,7 @@ struct PhotoRequest {
 
 struct PhotoOutcome {
     bool success = false;
-    QString errorMessage; // empty: "Watermarking failed." is shown for a failure
+    QString errorMessage; // empty: a failure is shown as an unexpected internal error
     QString outputPath;   // the file written, or the file a combined PDF page stands for
     // A page of the run's combined PDF; the driver adds the pages in list order.
     QImage pdfPage;
