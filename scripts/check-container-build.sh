@@ -150,6 +150,11 @@ for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     echo "$library: $package"
 done
 
+echo "== hardening"
+# Built as the Debian package is (see the Makefile's HARDENING_FLAGS).
+"$ROOT/scripts/check-hardening.sh" "$program" ||
+    fail "the build stage does not harden $prefix/bin/orlisk-batch"
+
 echo "== running it"
 "$program" --version
 # As the final stage runs it: offscreen, a home of its own.

@@ -27,17 +27,7 @@ echo "== hardening"
 # a stack protector and fortified libc calls in every program.
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
-for program in "$unpacked"/usr/bin/*; do
-    name=$(basename "$program")
-    readelf -lW "$program" | grep -q GNU_RELRO || { echo "$name: no RELRO" >&2; exit 1; }
-    readelf -dW "$program" | grep -qE 'FLAGS.*(BIND_NOW|NOW)' ||
-        { echo "$name: partial RELRO (no BIND_NOW)" >&2; exit 1; }
-    symbols=$(readelf --dyn-syms -W "$program")
-    echo "$symbols" | grep -q '__stack_chk_fail' ||
-        { echo "$name: no stack protector" >&2; exit 1; }
-    echo "$symbols" | grep -q '_chk@' || { echo "$name: no _FORTIFY_SOURCE" >&2; exit 1; }
-    echo "$name: full RELRO, stack protector, fortified"
-done
+"$ROOT/scripts/check-hardening.sh" "$unpacked"/usr/bin/*
 rm -rf "$unpacked"
 
 echo "== installing it"

@@ -143,37 +143,42 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
 }
 
 bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
-                    double dpi, QString *error, const BeforeCommit &beforeCommit)
+                    double dpi, QString *error, const BeforeCommit &beforeCommit,
+                    bool *storageFailed)
 {
     return writeFileAtomically(
         filePath,
         [&](QIODevice *device, QString *encodeError) {
             return encodeImage(std::move(image), extension, quality, dpi, device, encodeError);
         },
-        error, beforeCommit);
+        error, beforeCommit, storageFailed);
 }
 
 bool writeFileAtomically(const QString &filePath,
                          const std::function<bool(QIODevice *, QString *)> &encode, QString *error,
-                         const BeforeCommit &beforeCommit)
+                         const BeforeCommit &beforeCommit, bool *storageFailed)
 {
     OutputFile file(filePath);
-    if (!file.open(error))
+    const auto fail = [&](const QString &text) {
+        *error = text;
+        if (storageFailed)
+            *storageFailed = file.storageFailed();
         return false;
+    };
+    QString reason;
+    if (!file.open(&reason))
+        return fail(reason);
     QString encodeError;
     const bool encoded = encode(file.device(), &encodeError);
     // A write the disk refused explains a failed encoding better than the
     // encoder does, and fails an encoding that did not notice it.
-    QString writeError;
-    if (!file.finishWriting(&writeError)) {
-        *error = writeError;
-        return false;
-    }
-    if (!encoded) {
-        *error = encodeError;
-        return false;
-    }
+    if (!file.finishWriting(&reason))
+        return fail(reason);
+    if (!encoded)
+        return fail(encodeError);
     if (beforeCommit)
         beforeCommit(file.temporaryPath());
-    return file.commit(error);
+    if (!file.commit(&reason))
+        return fail(reason);
+    return true;
 }

@@ -28,16 +28,20 @@ bool encodeImage(QImage image, const QString &extension, int quality, double dpi
 using BeforeCommit = std::function<void(const QString &temporaryPath)>;
 
 // Encodes into a temporary file next to `filePath` and renames it into place.
+// `storageFailed` as writeFileAtomically sets it.
 bool writeImageFile(QImage image, const QString &filePath, const QString &extension, int quality,
-                    double dpi, QString *error, const BeforeCommit &beforeCommit = {});
+                    double dpi, QString *error, const BeforeCommit &beforeCommit = {},
+                    bool *storageFailed = nullptr);
 
 // Runs `encode` on a temporary file next to `filePath`, then `beforeCommit`,
 // and renames the file into place when all went well; otherwise removes it.
 // Errors opening, writing or committing the file are reported in `error`
-// with the system's reason, those of `encode` as it sets them.
+// with the system's reason, those of `encode` as it sets them. A failure
+// sets `storageFailed`, when given, to whether the storage caused it (see
+// isStorageError).
 bool writeFileAtomically(const QString &filePath,
                          const std::function<bool(QIODevice *, QString *)> &encode, QString *error,
-                         const BeforeCommit &beforeCommit = {});
+                         const BeforeCommit &beforeCommit = {}, bool *storageFailed = nullptr);
 
 // The dots per metre an image records for `dpi` (more than 0).
 int dotsPerMeterForDpi(double dpi);

@@ -532,7 +532,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         [&](QIODevice *device, QString *encodeError) {
             return writeCoefficients(source, coefs, orientationValue, job.dpi, device, encodeError);
         },
-        &error, job.beforeCommit);
+        &error, job.beforeCommit, &result.storageFailed);
     jpeg_abort_decompress(source);
     result.outcome = written ? LosslessJpegResult::Written : LosslessJpegResult::Failed;
     result.message = written ? QString() : error;

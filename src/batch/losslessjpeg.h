@@ -34,7 +34,8 @@ struct LosslessJpegResult {
     };
     Outcome outcome = Declined;
     QString message;
-    int recodedBlocks = 0; // blocks of all components coded anew
+    bool storageFailed = false; // Failed because the storage did (see isStorageError)
+    int recodedBlocks = 0;      // blocks of all components coded anew
     int totalBlocks = 0;
 };
 

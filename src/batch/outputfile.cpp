@@ -58,33 +58,40 @@ QString systemReason(int error)
 // turns that into the system's reason ("No space left on device"). After a
 // failure the rest is dropped while the encoder is told all went well: the
 // PNG and TIFF libraries leave their error paths by long jumps that leak, and
-// finishWriting() reports the failure all the same.
+// finishWriting() reports the failure all the same. Writes go to the
+// descriptor itself, so that the system's error number is the one the write
+// got: the file engine keeps only its text.
 class OutputFile::Device : public QFile {
 public:
     explicit Device(const QString &path) : QFile(path) {}
 
-    bool failedWrite() const { return m_failed; }
-    QString reason() const { return m_reason; }
+    bool failedWrite() const { return m_error != 0; }
+    int systemError() const { return m_error; }
 
 protected:
     qint64 writeData(const char *data, qint64 len) override
     {
         qint64 done = 0;
-        while (!m_failed && done < len) {
-            const qint64 n = QFile::writeData(data + done, len - done);
-            if (n <= 0) {
-                m_failed = true;
-                m_reason = n < 0 ? errorString() : systemReason(ENOSPC);
-            }
+        while (m_error == 0 && done < len) {
+            const ssize_t n = ::write(handle(), data + done, size_t(len - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_error = n < 0 ? errno : ENOSPC;
             done += std::max<qint64>(n, 0);
         }
         return len;
     }
 
 private:
-    bool m_failed = false;
-    QString m_reason;
+    int m_error = 0;
 };
+
+bool isStorageError(int systemError)
+{
+    return systemError == ENOSPC || systemError == EDQUOT || systemError == EROFS ||
+           systemError == EIO;
+}
 
 OutputFile::OutputFile(const QString &finalPath) : m_finalPath(finalPath) {}
 
@@ -93,8 +100,10 @@ OutputFile::~OutputFile()
     discard();
 }
 
-QString OutputFile::failed(const QString &what, const QString &reason) const
+QString OutputFile::failed(const QString &what, int systemError) const
 {
+    m_systemError = systemError;
+    const QString reason = systemReason(systemError);
     m_reason = reason;
     // Whole sentences, so that a translation can word each one its own way.
     const QString sentence =
@@ -107,23 +116,35 @@ QString OutputFile::failed(const QString &what, const QString &reason) const
 bool OutputFile::open(QString *error)
 {
     discard();
+    m_systemError = 0;
+    m_reason.clear();
     const QFileInfo target(m_finalPath);
     const QDir folder = target.absoluteDir();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = folder.filePath(privateName(target.fileName()));
-        auto device = std::make_unique<Device>(path);
-        // NewOnly: a name another process happens to hold is never shared.
-        if (device->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            m_temporaryPath = path;
-            m_device = std::move(device);
-            return true;
-        }
-        if (!QFileInfo::exists(path)) {
-            *error = failed(QStringLiteral("created"), device->errorString());
+        // O_EXCL: a name another process happens to hold is never shared.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            *error = failed(QStringLiteral("created"), errno);
             return false;
         }
+        auto device = std::make_unique<Device>(path);
+        // The descriptor stays ours, so that closing it tells its own error.
+        if (!device->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                          QFileDevice::DontCloseHandle)) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(path).constData());
+            *error = failed(QStringLiteral("created"), EBADF);
+            return false;
+        }
+        m_temporaryPath = path;
+        m_device = std::move(device);
+        return true;
     }
-    *error = failed(QStringLiteral("created"), systemReason(EEXIST));
+    *error = failed(QStringLiteral("created"), EEXIST);
     return false;
 }
 
@@ -134,27 +155,29 @@ QIODevice *OutputFile::device()
 
 QString OutputFile::writeError() const
 {
-    return m_device && m_device->failedWrite() ? m_device->reason() : QString();
+    return m_device && m_device->failedWrite() ? systemReason(m_device->systemError()) : QString();
 }
 
 bool OutputFile::finishWriting(QString *error)
 {
-    if (!m_device) {
-        *error = failed(QStringLiteral("written"), systemReason(EBADF));
+    if (!m_device || !m_device->isOpen()) {
+        *error = failed(QStringLiteral("written"), EBADF);
         return false;
     }
     if (m_device->failedWrite()) {
-        *error = failed(QStringLiteral("written"), m_device->reason());
+        *error = failed(QStringLiteral("written"), m_device->systemError());
         return false;
     }
+    const int fd = m_device->handle();
     // A file renamed into place must survive a crash of the system as well.
-    if (::fdatasync(m_device->handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        *error = failed(QStringLiteral("written"), systemReason(errno));
+    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        *error = failed(QStringLiteral("written"), errno);
         return false;
     }
     m_device->close();
-    if (m_device->error() != QFileDevice::NoError) {
-        *error = failed(QStringLiteral("written"), m_device->errorString());
+    // A file system that writes late (NFS) may tell its failure only here.
+    if (::close(fd) != 0 && errno != EINTR) {
+        *error = failed(QStringLiteral("written"), errno);
         return false;
     }
     return true;
@@ -166,8 +189,7 @@ bool OutputFile::commit(QString *error)
         return false;
     if (m_temporaryPath.isEmpty() || std::rename(QFile::encodeName(m_temporaryPath).constData(),
                                                  QFile::encodeName(m_finalPath).constData()) != 0) {
-        *error = failed(QStringLiteral("written"),
-                        systemReason(m_temporaryPath.isEmpty() ? ENOENT : errno));
+        *error = failed(QStringLiteral("written"), m_temporaryPath.isEmpty() ? ENOENT : errno);
         return false;
     }
     m_committed = true;
@@ -195,7 +217,7 @@ bool OutputFile::commitWithoutReplacing(const QString &path, bool *taken, QStrin
             *taken = true;
             return false;
         }
-        *error = failed(QStringLiteral("written"), systemReason(errno));
+        *error = failed(QStringLiteral("written"), errno);
         return false;
     }
     m_finalPath = path;
@@ -206,8 +228,11 @@ bool OutputFile::commitWithoutReplacing(const QString &path, bool *taken, QStrin
 
 void OutputFile::discard()
 {
-    if (m_device)
+    if (m_device && m_device->isOpen()) {
+        const int fd = m_device->handle();
         m_device->close();
+        ::close(fd);
+    }
     m_device.reset();
     if (!m_committed && !m_temporaryPath.isEmpty()) {
         QFile::remove(m_temporaryPath);
@@ -216,6 +241,20 @@ void OutputFile::discard()
     }
     m_temporaryPath.clear();
     m_committed = false;
+}
+
+bool storageRefuses(const QString &folder, qint64 bytes)
+{
+    const QString path = QDir(folder).filePath(privateName(QStringLiteral("room")));
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return isStorageError(errno);
+    // Where the file system cannot reserve blocks, the C library writes them.
+    const int error = ::posix_fallocate(fd, 0, std::max<qint64>(bytes, 1));
+    ::unlink(name.constData());
+    ::close(fd);
+    return isStorageError(error);
 }
 
 QString machineTag()

@@ -13,6 +13,11 @@
 
 class QIODevice;
 
+// Whether the system error `systemError` means the storage failed rather than
+// the file: full, over quota, read-only or broken. Such a failure says
+// nothing about the photo; the same work may succeed on a retry.
+bool isStorageError(int systemError);
+
 class OutputFile {
 public:
     explicit OutputFile(const QString &finalPath);
@@ -39,18 +44,28 @@ public:
     void discard();
     // The system's reason for the last failure ("No space left on device").
     QString reason() const { return m_reason; }
+    // The system's error number of the last failure; 0 while all went well.
+    int systemError() const { return m_systemError; }
+    // Whether the last failure was the storage's (see isStorageError).
+    bool storageFailed() const { return isStorageError(m_systemError); }
 
 private:
     class Device;
 
-    QString failed(const QString &what, const QString &reason) const;
+    QString failed(const QString &what, int systemError) const;
 
     QString m_finalPath;
     QString m_temporaryPath;
     std::unique_ptr<Device> m_device;
     bool m_committed = false;
     mutable QString m_reason;
+    mutable int m_systemError = 0;
 };
+
+// Whether the storage of `folder` refuses a private file of `bytes` more: it
+// is full, over quota, read-only or broken. For failures of other programs
+// writing there, whose error numbers are not ours to read.
+bool storageRefuses(const QString &folder, qint64 bytes);
 
 // Removes the private files (see OutputFile) that processes of this machine
 // no longer running left in `folder`; files of running processes, and of

@@ -5,6 +5,7 @@
 #include "batch/failurereasons.h"
 #include "batch/imageencoder.h"
 #include "batch/losslessjpeg.h"
+#include "batch/outputfile.h"
 #include "batch/outputnaming.h"
 #include "batch/outputresize.h"
 #include "batch/photodecoder.h"
@@ -75,6 +76,14 @@ PhotoOutcome failure(const QString &text)
 {
     PhotoOutcome result;
     result.errorMessage = text.isEmpty() ? unexpectedFailureText() : text;
+    return result;
+}
+
+// An output that could not be written; `storage`: because the storage failed.
+PhotoOutcome writeFailure(const QString &text, bool storage)
+{
+    PhotoOutcome result = failure(text);
+    result.storageFailed = storage;
     return result;
 }
 
@@ -205,6 +214,12 @@ void transferMetadata(const PhotoJob &job, const OutputPlan &plan, const QString
         result->metadataWritten = true;
         return;
     }
+    // ExifTool's words are its own; whether the storage refused it is asked
+    // of the storage, for room for what ExifTool writes: a copy of the
+    // output with the metadata, which is no larger than the source.
+    result->storageFailed =
+        storageRefuses(QFileInfo(destination).absolutePath(),
+                       QFileInfo(destination).size() + QFileInfo(job.sourcePath).size());
     // ExifTool names the file it was given; the user knows the final one.
     result->metadataError = error.replace(destination, plan.location.filePath)
                                 .replace(QFileInfo(temporaryPath).fileName(),
@@ -238,7 +253,7 @@ std::optional<PhotoOutcome> refuseInvisibleMark(const PhotoJob &job, const QSize
 // for the QR codes' check.
 std::optional<PhotoOutcome> streamedResult(StreamOutcome outcome, const PhotoJob &job,
                                            const OutputPlan &plan, const PhotoOutcome &metadata,
-                                           const QString &error, double threads,
+                                           const QString &error, bool storageFailed, double threads,
                                            const QSize &stored, double scale)
 {
     switch (outcome) {
@@ -249,7 +264,7 @@ std::optional<PhotoOutcome> streamedResult(StreamOutcome outcome, const PhotoJob
         return result;
     }
     case StreamOutcome::Failed: {
-        PhotoOutcome result = failure(error);
+        PhotoOutcome result = writeFailure(error, storageFailed);
         result.threads = threads;
         return result;
     }
@@ -288,9 +303,11 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
         transferMetadata(job, plan, temporaryPath, &metadata);
     };
     QString error;
-    const StreamOutcome outcome = writeStreamedJpeg(streamed, &error);
+    bool storageFailed = false;
+    const StreamOutcome outcome = writeStreamedJpeg(streamed, &error, &storageFailed);
     // Streamed photos are written at their own size.
-    return streamedResult(outcome, job, plan, metadata, error, kStreamedPhotoThreads, stored, 1.0);
+    return streamedResult(outcome, job, plan, metadata, error, storageFailed, kStreamedPhotoThreads,
+                          stored, 1.0);
 }
 
 // A JPEG reduced to a JPEG, streamed from decoder to encoder when nothing
@@ -326,8 +343,10 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
     };
     QString error;
     double threads = 1;
-    const StreamOutcome outcome = writeStreamedResize(streamed, &error, nullptr, &threads);
-    return streamedResult(outcome, job, plan, metadata, error, threads, stored,
+    bool storageFailed = false;
+    const StreamOutcome outcome =
+        writeStreamedResize(streamed, &error, nullptr, &threads, &storageFailed);
+    return streamedResult(outcome, job, plan, metadata, error, storageFailed, threads, stored,
                           double(plan.target.width()) / stored.width());
 }
 
@@ -379,7 +398,7 @@ std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString 
         return std::nullopt;
     }
     if (result.outcome == LosslessJpegResult::Failed)
-        return failure(result.message);
+        return writeFailure(result.message, result.storageFailed);
     PhotoOutcome outcome = written(plan, metadata);
     outcome.keptJpegData = true;
     outcome.qrTooSmall = hasUnscannableQrCode(job, shown, plan.context, 1.0);
@@ -519,12 +538,16 @@ PhotoOutcome processUsually(const PhotoJob &job)
         return result;
     }
     QString error;
+    bool storageFailed = false;
     PhotoOutcome metadata;
-    if (!writeImageFile(std::move(scaled), plan.location.filePath, plan.format, jpegQuality(job),
-                        plan.dpi, &error, [&](const QString &temporaryPath) {
-                            transferMetadata(job, plan, temporaryPath, &metadata);
-                        }))
-        return failure(error);
+    if (!writeImageFile(
+            std::move(scaled), plan.location.filePath, plan.format, jpegQuality(job), plan.dpi,
+            &error,
+            [&](const QString &temporaryPath) {
+                transferMetadata(job, plan, temporaryPath, &metadata);
+            },
+            &storageFailed))
+        return writeFailure(error, storageFailed);
     PhotoOutcome result = written(plan, metadata);
     result.qrTooSmall = qrTooSmall;
     result.warning = decodeWarning;

@@ -49,6 +49,10 @@ struct PhotoOutcome {
     QString jpegDataNotKept;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
+    // The output, or the metadata written into it, failed because its storage
+    // did (full, over quota, read-only, broken): the run could not finish,
+    // and the photo is not at fault. Told by errorMessage or metadataError.
+    bool storageFailed = false;
 };
 
 using PhotoWork = std::function<PhotoOutcome(const PhotoRequest &)>;

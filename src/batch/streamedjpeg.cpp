@@ -22,7 +22,8 @@ namespace {
 // Lays out the watermarks, then draws on each band once `ready` says its
 // rows are decoded, and encodes it.
 bool drawAndEncode(const StreamedJpeg &job, const JpegFrame &frame, RowRing &rows,
-                   const std::function<bool(int rows)> &ready, QString *error, bool *declined)
+                   const std::function<bool(int rows)> &ready, QString *error, bool *declined,
+                   bool *storageFailed)
 {
     const int height = frame.size.height();
     const PhotoLayout layout = layoutPlainPhoto(QSizeF(frame.size), job.watermarks, job.context);
@@ -87,7 +88,7 @@ bool drawAndEncode(const StreamedJpeg &job, const JpegFrame &frame, RowRing &row
             *declined = !rows.awaitFinish();
             return !*declined;
         },
-        error, job.beforeCommit);
+        error, job.beforeCommit, storageFailed);
     rows.abandon(); // lets a decoding thread go when the encoder stopped early
     return written;
 }
@@ -108,7 +109,7 @@ bool canStreamJpeg(const QString &sourcePath, QSize *size)
     return decodesAsStoredJpeg(sourcePath, size);
 }
 
-StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
+StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error, bool *storageFailed)
 {
     JpegRowDecoder decoder(job.sourcePath);
     JpegFrame frame;
@@ -150,8 +151,9 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
     bool written = false;
     bool declined = false;
     QString writeError;
+    bool storage = false;
     try {
-        written = drawAndEncode(job, frame, rows, ready, &writeError, &declined);
+        written = drawAndEncode(job, frame, rows, ready, &writeError, &declined, &storage);
     } catch (...) {
         // The photo-at-a-time path meets the same trouble and reports it.
         written = false;
@@ -174,5 +176,7 @@ StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error)
     if (declined || writeError.isEmpty())
         return StreamOutcome::Declined;
     *error = writeError;
+    if (storageFailed)
+        *storageFailed = storage;
     return StreamOutcome::Failed;
 }

@@ -47,5 +47,7 @@ bool canStreamMark(const QSize &size, const QString &text);
 
 // Writes the output of `job`. Declines, leaving no file behind, when the
 // photo turns out not decodable directly; fails, leaving no file behind, with
-// the decoder's reason when its data is damaged.
-StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error);
+// the decoder's reason when its data is damaged. A failure sets
+// `storageFailed`, when given, to whether the storage caused it.
+StreamOutcome writeStreamedJpeg(const StreamedJpeg &job, QString *error,
+                                bool *storageFailed = nullptr);

@@ -113,7 +113,7 @@ int64_t marksBytes(const QList<ReducedMark> &marks)
 } // namespace
 
 StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int64_t *heldBytes,
-                                  double *threads)
+                                  double *threads, bool *storageFailed)
 {
     const QSize source = job.context.pixelSize;
     const QSize &target = job.target;
@@ -226,6 +226,7 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
     };
     bool declined = false;
     QString writeError;
+    bool storage = false;
     bool written = false;
     try {
         written = writeFileAtomically(
@@ -239,7 +240,7 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
                 declined = !resampler.readRest() || !decodedRows.awaitFinish();
                 return !declined;
             },
-            &writeError, job.beforeCommit);
+            &writeError, job.beforeCommit, &storage);
     } catch (...) {
         // The photo-at-a-time path meets the same trouble and reports it.
         stopDecoding();
@@ -256,5 +257,7 @@ StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error, int
     if (broken || declined || writeError.isEmpty())
         return StreamOutcome::Declined;
     *error = writeError;
+    if (storageFailed)
+        *storageFailed = storage;
     return StreamOutcome::Failed;
 }

@@ -29,6 +29,8 @@ struct StreamedResize {
 // Writes the output of `job`, as writeStreamedJpeg does (the same outcomes,
 // no file left behind unless written). `heldBytes`, when given, gets the
 // most the photo's rows, bands and marks held at once; `threads` the threads
-// it kept busy (2 when it decoded on a spare core beside the rest).
+// it kept busy (2 when it decoded on a spare core beside the rest);
+// `storageFailed` whether the storage caused a failure.
 StreamOutcome writeStreamedResize(const StreamedResize &job, QString *error,
-                                  int64_t *heldBytes = nullptr, double *threads = nullptr);
+                                  int64_t *heldBytes = nullptr, double *threads = nullptr,
+                                  bool *storageFailed = nullptr);

@@ -1,17 +1,5 @@
 #include "cli/exitstatus.h"
 
-#include <cerrno>
-#include <cstring>
-
-bool isStorageFailure(const QString &errorMessage)
-{
-    for (const int error : {ENOSPC, EDQUOT, EROFS, EIO}) {
-        if (errorMessage.contains(QString::fromLocal8Bit(std::strerror(error))))
-            return true;
-    }
-    return false;
-}
-
 int exitStatusOf(const RunEnd &end)
 {
     const RunReport &report = end.report;

@@ -19,13 +19,10 @@ struct RunEnd {
     RunReport report;
     bool reportWriteFailed = false; // the --report file could not be written whole
     int maxFailures = 0;            // photos that may fail in a run that counts as done
-    // Photos that failed because the storage did (full, read-only, I/O
-    // error): the run broke, the photos are not bad.
+    // Photos whose output or metadata failed because the storage did (full,
+    // read-only, I/O error): the run broke, the photos are not bad.
     int storageFailures = 0;
 };
-
-// Whether a photo's error text is the system's word for storage that failed.
-bool isStorageFailure(const QString &errorMessage);
 
 // The exit status of a run that was started.
 int exitStatusOf(const RunEnd &end);

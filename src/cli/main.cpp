@@ -257,7 +257,7 @@ int main(int argc, char **argv)
                 pipedOutput = told.outputPath;
                 told.outputPath = QStringLiteral("-");
             }
-            if (!told.success && isStorageFailure(told.errorMessage))
+            if (told.storageFailed)
                 ++storageFailures;
             jsonReport.photoFinished(path, row + 1, told);
         });

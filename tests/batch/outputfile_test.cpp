@@ -2,6 +2,7 @@
 #include "batch/imageencoder.h"
 #include "batch/outputfile.h"
 #include "batchtestsupport.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,11 +80,15 @@ TEST(OutputFile, AWriteTheSystemRefusesFailsWithItsReasonAndLeavesNothing)
         const QString path = dir.filePath(QStringLiteral("photo.") + QLatin1String(format));
         QString error;
         bool written = true;
+        bool storage = true;
         {
             const FileSizeLimit limit(20000);
-            written = writeImageFile(image, path, QLatin1String(format), 90, 72, &error);
+            written =
+                writeImageFile(image, path, QLatin1String(format), 90, 72, &error, {}, &storage);
         }
         EXPECT_FALSE(written) << format;
+        // A limit on this process's files, not a failure of the disk.
+        EXPECT_FALSE(storage) << format;
         EXPECT_TRUE(error.contains(QStringLiteral("File too large")))
             << format << ": " << error.toStdString();
         EXPECT_EQ(everything(dir.path()), QStringList()) << format;
@@ -105,6 +110,85 @@ TEST(OutputFile, ACombinedPdfTheSystemRefusesFailsWithItsReasonAndLeavesNothing)
     }
     EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
     EXPECT_EQ(everything(dir.path()), QStringList());
+}
+
+TEST(OutputFile, AStorageThatFailsIsToldFromAFileThatDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    enum class Fault { Full, ReadOnly, ReadOnlyBeforeCommit };
+    struct Case {
+        const char *what;
+        Fault fault;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"full", Fault::Full, "No space left on device"},
+        {"read-only", Fault::ReadOnly, "Read-only file system"},
+        {"read-only once written", Fault::ReadOnlyBeforeCommit, "Read-only file system"},
+    };
+    for (const Case &c : cases) {
+        const SmallDisk disk(dir.filePath(QLatin1String(c.what)), QStringLiteral("256k"));
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "a small file system cannot be mounted here";
+        }
+        if (c.fault == Fault::Full)
+            disk.fill();
+        if (c.fault == Fault::ReadOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+        }
+        const QString path = disk.path() + QStringLiteral("/photo.png");
+        QString error;
+        bool storage = false;
+        const bool written = writeImageFile(
+            noise(64, 48), path, QStringLiteral("png"), 90, 72, &error,
+            [&](const QString &) {
+                if (c.fault == Fault::ReadOnlyBeforeCommit) {
+                    EXPECT_TRUE(disk.makeReadOnly());
+                }
+            },
+            &storage);
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_TRUE(storage) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason)))
+            << c.what << ": " << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.what;
+    }
+}
+
+TEST(OutputFile, TheStorageIsAskedForRoomOnlyWhenItHasNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *what;
+        bool fill;
+        bool readOnly;
+        bool refuses;
+    };
+    const Case cases[] = {
+        {"room", false, false, false},
+        {"full", true, false, true},
+        {"read-only", false, true, true},
+    };
+    for (const Case &c : cases) {
+        const SmallDisk disk(dir.filePath(QLatin1String(c.what)), QStringLiteral("256k"));
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "a small file system cannot be mounted here";
+        }
+        if (c.fill)
+            disk.fill();
+        if (c.readOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+        }
+        EXPECT_EQ(storageRefuses(disk.path(), 100000), c.refuses) << c.what;
+        // The probe leaves nothing behind.
+        EXPECT_EQ(everything(disk.path()).filter(QStringLiteral(".orlisk-")), QStringList())
+            << c.what;
+    }
+    // What the disk cannot hold at all is refused too.
+    const SmallDisk disk(dir.filePath(QStringLiteral("small")), QStringLiteral("256k"));
+    EXPECT_TRUE(storageRefuses(disk.path(), 1 << 20));
 }
 
 TEST(OutputFile, TheFinalNameOnlyEverHoldsAFinishedFile)

@@ -5,6 +5,7 @@
 #include "rendering/invisiblemark.h"
 #include "rendering/lanczosresampler.h"
 #include "rendering/renderingtestsupport.h"
+#include "smalldisk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -73,6 +74,44 @@ TEST_F(PhotoPipelineTest, WritesEveryFormatWithItsSize)
     }
     // Only the outputs remain: no temporary files.
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 8);
+}
+
+TEST_F(PhotoPipelineTest, EveryWayOfWritingTellsAFullDiskAsTheStoragesFailure)
+{
+    struct Case {
+        const char *what;
+        const char *format;
+        bool resize;
+        bool keepJpegData;
+    };
+    const Case cases[] = {
+        {"decoded whole", "png", false, false},
+        {"streamed", "jpg", false, false},
+        {"streamed and reduced", "jpg", true, false},
+        {"keeping the JPEG data", "jpg", false, true},
+    };
+    const SmallDisk disk(dir.filePath(QStringLiteral("disk")), QStringLiteral("64k"));
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    }
+    disk.fill();
+    for (const Case &c : cases) {
+        PhotoJob job = jobFor(photoFixture("DSCN0010.jpg"), QLatin1String(c.format));
+        job.options.ResizeImage = c.resize;
+        job.options.ResizeType = ResizeLongerSide;
+        job.options.LongestsideSize = 320;
+        job.options.KeepJpegData = c.keepJpegData;
+        const PhotoOutcome room = processPhoto(job);
+        ASSERT_TRUE(room.success) << c.what << ": " << room.errorMessage.toStdString();
+        EXPECT_EQ(room.keptJpegData, c.keepJpegData) << c.what;
+        EXPECT_FALSE(room.storageFailed) << c.what;
+        job.options.OutputPath = disk.path();
+        const PhotoOutcome full = processPhoto(job);
+        EXPECT_FALSE(full.success) << c.what;
+        EXPECT_TRUE(full.storageFailed) << c.what;
+        EXPECT_TRUE(full.errorMessage.contains(QStringLiteral("No space left on device")))
+            << c.what << ": " << full.errorMessage.toStdString();
+    }
 }
 
 TEST_F(PhotoPipelineTest, APhotoTooSmallForTheMarkFailsOnTheStreamedPaths)

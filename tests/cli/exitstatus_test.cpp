@@ -35,8 +35,6 @@ TEST(ExitStatus, TellsBadPhotosFromARunThatCouldNotFinish)
     full.maxFailures = 5;
     full.storageFailures = 1;
     EXPECT_EQ(exitStatusOf(full), ExitStatus::kIncomplete) << "a full disk";
-    EXPECT_TRUE(isStorageFailure(QStringLiteral("Cannot write x.jpg: No space left on device")));
-    EXPECT_FALSE(isStorageFailure(QStringLiteral("Premature end of JPEG file")));
     for (const Case &c : cases) {
         RunEnd end;
         end.report.outcome = c.outcome;

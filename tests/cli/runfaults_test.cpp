@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "../batch/batchtestsupport.h"
+#include "../batch/smalldisk.h"
 
 namespace {
 
@@ -225,6 +226,53 @@ TEST_F(RunFaults, AReportOnAFullDiskHoldsOnlyWholeLines)
         QJsonDocument::fromJson(line, &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << line.right(200).toStdString();
     }
+}
+
+TEST_F(RunFaults, ExifToolMeetingAFullDiskIsARunThatCouldNotFinish)
+{
+    const SmallDisk disk(dir.filePath(QStringLiteral("disk")), QStringLiteral("2m"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const QString exifTool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    if (exifTool.isEmpty())
+        GTEST_SKIP() << "exiftool is not installed";
+    // The real ExifTool, whose disk fills up once it is told to write there:
+    // its own words say so, in no form this program knows.
+    const QByteArray folder = QFile::encodeName(disk.path());
+    const QString wrapper =
+        writeFile(QStringLiteral("exiftool-on-full-disk"),
+                  "#!/bin/sh\nwhile IFS= read -r line; do\n  case $line in *'" + folder +
+                      "'/*) cat /dev/zero > '" + folder +
+                      "/filler' 2>/dev/null ;; esac\n  printf '%s\\n' \"$line\"\ndone | exec '" +
+                      QFile::encodeName(exifTool) + "' \"$@\"\n");
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ProgramRun result =
+        runProgram(program, {QStringLiteral("--exiftool"), wrapper, QStringLiteral("--resize"),
+                             QStringLiteral("longest:200"), QStringLiteral("-o"), disk.path(),
+                             photoFixture("Nikon_D70.jpg")});
+    EXPECT_EQ(result.exitCode, 3) << result.out.toStdString() << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("1 written without their metadata")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("Error"))) << result.err.toStdString();
+}
+
+TEST_F(RunFaults, AMessageQuotingTheWordsOfAFullDiskIsNoFullDisk)
+{
+    // A photo the output would replace fails with a message naming the
+    // folder, whose name is the system's words for a full disk.
+    const QString folder = dir.filePath(QStringLiteral("No space left on device"));
+    const QString photo = folder + QStringLiteral("/photo.jpg");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(photoFixture("landscape_1.jpg"), photo));
+    const QString report = dir.filePath(QStringLiteral("report.jsonl"));
+    const ProgramRun result =
+        runProgram(program, {QStringLiteral("-f"), QStringLiteral("jpg"), QStringLiteral("-o"),
+                             folder, QStringLiteral("--report"), report, photo});
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray entry = file.readAll();
+    ASSERT_TRUE(entry.contains("No space left on device")) << entry.toStdString();
+    EXPECT_EQ(result.exitCode, 1) << result.out.toStdString() << result.err.toStdString();
 }
 
 TEST_F(RunFaults, EmptiedRecordsAreDroppedAsTheDesktopDropsThem)
