@@ -2,6 +2,7 @@
 
 #include "batch/bytepath.h"
 #include "batch/startchecks.h"
+#include "batch/undecodablephotos.h"
 #include "batch/visiblepath.h"
 #include "cli/bytename.h"
 #include "cli/folderproblem.h"

@@ -55,9 +55,11 @@ def check_written(work, name, result, out, report):
           f"{name}: outputs {sorted(os.listdir(out))}")
     output = os.path.join(out, LATIN1)
     if os.path.isfile(output):
-        tags = subprocess.run([b"exiftool", b"-s3", b"-Copyright", b"-Artist", output],
+        tags = subprocess.run([b"exiftool", b"-s3", b"-Copyright", b"-Make", output],
                               capture_output=True, timeout=60).stdout.decode()
         check("Jane Doe" in tags, f"{name}: copyright of {output!r}: {tags!r}")
+        # The camera's own tags come from the source through its stand-in.
+        check("NIKON" in tags, f"{name}: the source's metadata of {output!r}: {tags!r}")
         size = subprocess.run([b"/usr/bin/identify", b"-format", b"%w", output],
                               capture_output=True, timeout=60).stdout
         check(size.strip().isdigit(), f"{name}: {output!r} does not decode")
@@ -113,6 +115,22 @@ def main():
         statuses = {os.path.basename(surrogate_bytes(line["source"])): line["status"]
                     for line in report_lines(report)}
         check(statuses.get(LATIN1) == "skipped", f"skip-existing: report {statuses}")
+
+        # Kept folders: a folder named by its bytes cannot be made under the
+        # output folder, so its photo fails and is named; the others are
+        # written.
+        tree = os.path.join(work, b"tree")
+        os.makedirs(os.path.join(tree, b"\xe9t\xe9"))
+        shutil.copyfile(PHOTO, os.path.join(tree, b"ok.jpg"))
+        shutil.copyfile(PHOTO, os.path.join(tree, b"\xe9t\xe9", LATIN1))
+        out = os.path.join(work, b"kept")
+        result = run(work, b"-o", out, b"-r", b"--keep-folders", tree)
+        text = result.stdout.decode("utf-8", "replace") + result.stderr.decode("utf-8", "replace")
+        check(result.returncode == 1 and "1 written, 1 failed" in text, f"kept folders: {text}")
+        check("\\xE9t\\xE9/caf\\xE9.jpg" in text, f"kept folders: the photo is not named: {text}")
+        written = sorted(os.path.relpath(os.path.join(folder, name), out)
+                         for folder, _, names in os.walk(out) for name in names)
+        check(written == [b"tree/ok.jpg"], f"kept folders: outputs {written}")
 
         # The output folder is the photos' own: the output would replace its
         # source, and fails instead, naming it with its bytes shown.
