@@ -11,5 +11,7 @@
 // Puts back, in `inputs`, the photos and folders named by the raw
 // command-line `arguments` (the program's name left out) whose names are not
 // UTF-8: Qt holds each as a look-alike that names no file; it becomes the
-// path that keeps its bytes, in its place.
-void restoreUndecodableInputs(const QList<QByteArray> &arguments, QStringList &inputs);
+// path that keeps its bytes, in its place. Returns the other arguments that
+// are not UTF-8 (an output folder, a list file, a rename pattern), which Qt
+// would take with their bytes replaced.
+QList<QByteArray> restoreUndecodableInputs(const QList<QByteArray> &arguments, QStringList &inputs);

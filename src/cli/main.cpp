@@ -2,6 +2,7 @@
 // as the desktop application.
 
 #include "batch/batchrunner.h"
+#include "batch/bytepath.h"
 #include "batch/memorybudget.h"
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
@@ -134,7 +135,12 @@ int main(int argc, char **argv)
     QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
-    restoreUndecodableInputs(arguments, runCommand.inputs);
+    const QList<QByteArray> otherUndecodable =
+        restoreUndecodableInputs(arguments, runCommand.inputs);
+    if (!otherUndecodable.isEmpty())
+        return usageError(QStringLiteral("%1 is not UTF-8: only the photos and folders to "
+                                         "watermark may have such names.")
+                              .arg(visiblePath(pathFromBytes(otherUndecodable.first()))));
     // Pipes: the photo from standard input and the output to standard
     // output pass through a scratch folder of this run.
     QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));

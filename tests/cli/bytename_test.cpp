@@ -11,9 +11,11 @@ TEST(ByteName, PutsBackTheBytesOfTheRawArguments)
     QStringList inputs;
     for (const QByteArray &raw : {photo, QByteArray("/in/plain.jpg"), folder, photo})
         inputs << QString::fromLocal8Bit(raw);
-    restoreUndecodableInputs(
-        {QByteArray("-o"), QByteArray("out"), photo, QByteArray("/in/plain.jpg"), folder, photo},
-        inputs);
+    // The output folder is no input: it is handed back.
+    const QByteArray output = "/out/\xe9t\xe9";
+    const QList<QByteArray> others = restoreUndecodableInputs(
+        {QByteArray("-o"), output, photo, QByteArray("/in/plain.jpg"), folder, photo}, inputs);
+    EXPECT_EQ(others, QList<QByteArray>{output});
     EXPECT_EQ(inputs, QStringList({pathFromBytes(photo), QStringLiteral("/in/plain.jpg"),
                                    pathFromBytes(folder), pathFromBytes(photo)}));
 }

@@ -116,6 +116,16 @@ def main():
                     for line in report_lines(report)}
         check(statuses.get(LATIN1) == "skipped", f"skip-existing: report {statuses}")
 
+        # Only photos and folders to watermark may have such names: an output
+        # folder would be made under a name with its bytes replaced.
+        result = run(work, b"-o", os.path.join(work, b"\xe9t\xe9"), photos)
+        text = result.stderr.decode("utf-8", "replace")
+        check(result.returncode == 2 and "\\xE9t\\xE9 is not UTF-8" in text,
+              f"output folder: {result.returncode} {text}")
+        check(sorted(os.listdir(work)).count(b"\xe9t\xe9") == 0 and
+              not any(b"\xef\xbf\xbd" in name for name in os.listdir(work)),
+              f"output folder: made {sorted(os.listdir(work))}")
+
         # Kept folders: a folder named by its bytes cannot be made under the
         # output folder, so its photo fails and is named; the others are
         # written.
