@@ -1,5 +1,6 @@
 #include "batch/encodermemory.h"
 
+#include "batch/bytepath.h"
 #include "batch/outputnaming.h"
 #include "batch/outputresize.h"
 
@@ -31,7 +32,7 @@ int64_t encoderWorkingBytes(const QString &sourcePath, const OutputOptions &opti
     const int64_t perPixel = extraBytesPerPixel(outputExtension(options, sourcePath));
     if (perPixel == 0)
         return 0;
-    const QSize source = QImageReader(sourcePath).size();
+    const QSize source = QImageReader(openablePath(sourcePath)).size();
     if (!source.isValid() || source.isEmpty())
         return 0;
     const QSize output = outputTargetSize(options, source);

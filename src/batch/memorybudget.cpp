@@ -1,5 +1,6 @@
 #include "batch/memorybudget.h"
 
+#include "batch/bytepath.h"
 #include "batch/photodecoder.h"
 #include "batch/photoformat.h"
 #include "batch/regularfile.h"
@@ -111,8 +112,9 @@ int64_t MemoryBudget::capacityFor(const ResourceLimits &limits)
     return std::max(available / 2, kMinimumCapacity);
 }
 
-int64_t MemoryBudget::estimatePhotoBytes(const QString &path, int reduction)
+int64_t MemoryBudget::estimatePhotoBytes(const QString &entryPath, int reduction)
 {
+    const QString path = openablePath(entryPath);
     // A FIFO would block the reader; the photo's work refuses it at once.
     if (!isReadableRegularFile(path))
         return kUnknownPhotoBytes;

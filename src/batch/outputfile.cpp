@@ -1,5 +1,7 @@
 #include "batch/outputfile.h"
 
+#include "batch/bytepath.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -33,7 +35,9 @@ QString processTag()
 QString privateName(const QString &finalName)
 {
     QString tail = finalName;
-    if (tail.toUtf8().size() > kLongestKeptName) {
+    // The private name is opened through Qt, which cannot hold a byte that
+    // is not UTF-8; only the final name has it (see commit()).
+    if (tail.toUtf8().size() > kLongestKeptName || holdsRawBytes(tail)) {
         const QString suffix = QFileInfo(finalName).suffix();
         tail = suffix.isEmpty() || suffix.size() > 16 ? QString() : QLatin1Char('.') + suffix;
     }
@@ -188,7 +192,7 @@ bool OutputFile::commit(QString *error)
     if (m_device && m_device->isOpen() && !finishWriting(error))
         return false;
     if (m_temporaryPath.isEmpty() || std::rename(QFile::encodeName(m_temporaryPath).constData(),
-                                                 QFile::encodeName(m_finalPath).constData()) != 0) {
+                                                 bytesOfPath(m_finalPath).constData()) != 0) {
         *error = failed(QStringLiteral("written"), m_temporaryPath.isEmpty() ? ENOENT : errno);
         return false;
     }
@@ -203,7 +207,7 @@ bool OutputFile::commitWithoutReplacing(const QString &path, bool *taken, QStrin
     if (m_device && m_device->isOpen() && !finishWriting(error))
         return false;
     const QByteArray from = QFile::encodeName(m_temporaryPath);
-    const QByteArray to = QFile::encodeName(path);
+    const QByteArray to = bytesOfPath(path);
     int result =
         ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {

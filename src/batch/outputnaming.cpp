@@ -1,5 +1,6 @@
 #include "batch/outputnaming.h"
 
+#include "batch/bytepath.h"
 #include "batch/failurereasons.h"
 #include "batch/imageencoder.h"
 #include "batch/photoformat.h"
@@ -37,7 +38,7 @@ QString collapseDoubleSlashes(QString path)
 QString sourceFormatExtension(const QString &sourcePath)
 {
     const QString suffix = QFileInfo(sourcePath).suffix().toLower();
-    const PhotoFormat format = detectPhotoFormat(sourcePath);
+    const PhotoFormat format = detectPhotoFormat(openablePath(sourcePath));
     // Unreadable content: the photo fails to decode, and says why, whatever
     // the name would have been.
     if (format == PhotoFormat::Unknown)
@@ -101,6 +102,16 @@ OutputLocation outputLocation(const OutputOptions &options, const QString &mappe
     }
 
     QString relative = name;
+    // Qt cannot make or write into a folder whose name is not UTF-8; only
+    // the file name itself is written as bytes (OutputFile).
+    if (options.KeepDirectoryStructure && holdsRawBytes(mappedFolder)) {
+        location.error = QCoreApplication::translate(
+                             "OutputNaming", "The output folder %1 would be named as its photo's "
+                                             "folder, whose name is not UTF-8; rename that folder "
+                                             "or write without keeping folders.")
+                             .arg(mappedFolder);
+        return location;
+    }
     if (options.KeepDirectoryStructure) {
         if (!mappedFolder.isEmpty() && !QFileInfo(mappedFolder).isDir())
             QDir().mkpath(mappedFolder);

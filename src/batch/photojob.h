@@ -19,7 +19,10 @@
 class ExifToolTransfer;
 
 struct PhotoJob {
-    QString sourcePath;    // the entry's ImagePath
+    QString sourcePath; // the entry's ImagePath
+    // For a photo whose name is not UTF-8 (bytepath.h), the entry's ImagePath,
+    // which names the outputs, while sourcePath is a stand-in Qt can open.
+    QString namedPath;
     int64_t listIndex = 0; // row in the image list; "[#]" and macros count from it
     int64_t listCount = 0; // number of entries in the image list, checked or not
     // With KeepDirectoryStructure: the output folder mapped to the photo's parent
@@ -42,6 +45,12 @@ struct PhotoJob {
     // moved to their final names; none: no copy.
     ExifToolTransfer *exifTool = nullptr;
 };
+
+// The path the photo's outputs are named after.
+inline const QString &namingPath(const PhotoJob &job)
+{
+    return job.namedPath.isEmpty() ? job.sourcePath : job.namedPath;
+}
 
 // Canonical forms of `paths` for PhotoJob::listPaths; paths that do not exist
 // are kept as absolute paths.

@@ -1,5 +1,6 @@
 #include "batch/photopipeline.h"
 
+#include "batch/bytepath.h"
 #include "batch/exiftoolarguments.h"
 #include "batch/exiftooltransfer.h"
 #include "batch/failurereasons.h"
@@ -55,8 +56,8 @@ bool sameFile(const QString &a, const QString &b)
 {
     struct stat sa {};
     struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+    return ::stat(bytesOfPath(a).constData(), &sa) == 0 &&
+           ::stat(bytesOfPath(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
@@ -64,12 +65,11 @@ bool sameFile(const QString &a, const QString &b)
 // output folder inside the input folders would otherwise destroy originals.
 bool replacesListPhoto(const PhotoJob &job, const QString &filePath)
 {
-    const QFileInfo output(filePath);
-    if (!output.exists())
+    if (!pathExists(filePath))
         return false;
     if (sameFile(filePath, job.sourcePath))
         return true;
-    return job.listPaths && job.listPaths->contains(output.canonicalFilePath());
+    return job.listPaths && job.listPaths->contains(canonicalPathOf(filePath));
 }
 
 PhotoOutcome failure(const QString &text)
@@ -145,7 +145,7 @@ PlanOrFailure planOutput(const PhotoJob &job, const QSize &source)
                 .arg(kMaxPhotoPixels / 1000000));
     }
 
-    const QString name = outputBaseName(options, job.sourcePath, job.listIndex, job.today);
+    const QString name = outputBaseName(options, namingPath(job), job.listIndex, job.today);
     plan.location = outputLocation(options, job.mappedFolder, name, plan.ext);
     if (!plan.location.error.isEmpty())
         return PlanOrFailure::refused(plan.location.error);
@@ -159,6 +159,8 @@ PlanOrFailure planOutput(const PhotoJob &job, const QSize &source)
 
     MacroContext &context = plan.context;
     context.photoPath = job.sourcePath;
+    if (!job.namedPath.isEmpty())
+        context.shownPath = withRawBytesShown(job.namedPath);
     context.pixelSize = source;
     // No size in points: the DPI macros read each axis's resolution from the
     // file, as the preview does, so both print the same values.
@@ -413,9 +415,9 @@ std::optional<PhotoOutcome> keptOutput(const PhotoJob &job)
     if (job.options.combinesIntoOnePdf())
         return std::nullopt;
     const QString ext = outputExtension(job.options, job.sourcePath);
-    const QString name = outputBaseName(job.options, job.sourcePath, job.listIndex, job.today);
+    const QString name = outputBaseName(job.options, namingPath(job), job.listIndex, job.today);
     const OutputLocation location = outputLocation(job.options, job.mappedFolder, name, ext);
-    if (!location.error.isEmpty() || !QFileInfo(location.filePath).isFile() ||
+    if (!location.error.isEmpty() || !isFileAt(location.filePath) ||
         replacesListPhoto(job, location.filePath))
         return std::nullopt;
     PhotoOutcome result;
@@ -454,6 +456,28 @@ std::optional<PhotoOutcome> addInvisibleMark(const PhotoJob &job, QImage &image)
 }
 
 PhotoOutcome processUsually(const PhotoJob &job);
+
+// A photo whose name is not UTF-8 is read through a stand-in Qt can open;
+// its own path names the outputs and shows in the macros.
+PhotoJob readableJob(const PhotoJob &job)
+{
+    if (!holdsRawBytes(job.sourcePath))
+        return job;
+    PhotoJob readable = job;
+    readable.namedPath = job.sourcePath;
+    readable.sourcePath = openablePath(job.sourcePath);
+    return readable;
+}
+
+// Messages name the photo as its entry does, not its stand-in.
+PhotoOutcome namedAsEntry(PhotoOutcome outcome, const PhotoJob &job)
+{
+    if (job.namedPath.isEmpty())
+        return outcome;
+    for (QString *text : {&outcome.errorMessage, &outcome.warning, &outcome.metadataError})
+        text->replace(job.sourcePath, job.namedPath);
+    return outcome;
+}
 
 PhotoOutcome process(const PhotoJob &job)
 {
@@ -561,9 +585,8 @@ QSet<QString> canonicalPhotoPaths(const QStringList &paths)
     QSet<QString> set;
     set.reserve(paths.size());
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        const QString canonical = info.canonicalFilePath();
-        set.insert(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+        const QString canonical = canonicalPathOf(path);
+        set.insert(canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical);
     }
     return set;
 }
@@ -591,8 +614,9 @@ int photoLoadReduction(const PhotoJob &)
     return 1;
 }
 
-int64_t streamedResizeBytes(const PhotoJob &job)
+int64_t streamedResizeBytes(const PhotoJob &entry)
 {
+    const PhotoJob job = readableJob(entry);
     const OutputOptions &options = job.options;
     QSize stored;
     const QString format = outputExtension(options, job.sourcePath).mid(1).toLower();
@@ -615,10 +639,16 @@ int64_t streamedResizeBytes(const PhotoJob &job)
     return bytes;
 }
 
-PhotoOutcome processPhoto(const PhotoJob &job)
+PhotoOutcome processPhoto(const PhotoJob &entry)
 {
+    const PhotoJob job = readableJob(entry);
+    if (job.sourcePath.isEmpty())
+        return failure(QCoreApplication::translate("PhotoPipeline",
+                                                   "The photo %1 cannot be opened: its name is not "
+                                                   "UTF-8 and no link to it can be made.")
+                           .arg(entry.sourcePath));
     try {
-        return process(job);
+        return namedAsEntry(process(job), job);
     } catch (const std::exception &e) {
         const QString what = QString::fromLocal8Bit(e.what());
         return failure(what.isEmpty()

@@ -1,5 +1,6 @@
 #include "batch/plannedoutputs.h"
 
+#include "batch/bytepath.h"
 #include "batch/outputnaming.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ QStringList existingOutputFiles(const ImageList &list, const OutputOptions &opti
         if (file.isEmpty() || seen.contains(file))
             continue;
         seen.insert(file);
-        if (QFileInfo::exists(file))
+        if (pathExists(file))
             existing.append(file);
     }
     return existing;

@@ -1,5 +1,6 @@
 #include "batch/runwarnings.h"
 
+#include "batch/bytepath.h"
 #include "batch/exiftoolarguments.h"
 #include "batch/logocheck.h"
 #include "batch/photoformat.h"
@@ -18,7 +19,8 @@ bool someOutputTakesMetadata(const OutputOptions &options, const ImageList &list
         if (entry.ApplyWatermark && formatTakesMetadata(QFileInfo(entry.ImagePath).suffix()))
             return true;
         // Written as JPEG.
-        if (entry.ApplyWatermark && detectPhotoFormat(entry.ImagePath) == PhotoFormat::Raw)
+        if (entry.ApplyWatermark &&
+            detectPhotoFormat(openablePath(entry.ImagePath)) == PhotoFormat::Raw)
             return true;
     }
     return false;
@@ -28,7 +30,8 @@ bool someOutputTakesMetadata(const OutputOptions &options, const ImageList &list
 bool someCheckedPhotoIsRaw(const ImageList &list)
 {
     for (const Image &entry : list.entries()) {
-        if (entry.ApplyWatermark && detectPhotoFormat(entry.ImagePath) == PhotoFormat::Raw)
+        if (entry.ApplyWatermark &&
+            detectPhotoFormat(openablePath(entry.ImagePath)) == PhotoFormat::Raw)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "batch/visiblepath.h"
 
+#include "batch/bytepath.h"
+
 QString visiblePath(const QString &path)
 {
     QString shown;
@@ -17,5 +19,5 @@ QString visiblePath(const QString &path)
         else
             shown += c;
     }
-    return shown;
+    return withRawBytesShown(shown);
 }

@@ -7,5 +7,6 @@
 #include <QString>
 
 // `path` with each control character written as an escape: "\r", "\n", "\t",
-// or "\x1b" style for the others (C0, DEL and C1). Other text is unchanged.
+// or "\x1b" style for the others (C0, DEL and C1), and each byte of a name
+// that is not UTF-8 (bytepath.h) as "\xE9". Other text is unchanged.
 QString visiblePath(const QString &path);

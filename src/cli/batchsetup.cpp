@@ -1,6 +1,8 @@
 #include "batchsetup.h"
 
+#include "batch/bytepath.h"
 #include "batch/startchecks.h"
+#include "batch/undecodablephotos.h"
 #include "batch/visiblepath.h"
 #include "cli/bytename.h"
 #include "cli/folderproblem.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,12 +128,39 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, bool
     return true;
 }
 
-void importFolder(const BatchCommand &command, const QString &path, ImageList &list,
-                  QList<QByteArray> &undecodable)
+// Qt's import passes over the photos whose names are not UTF-8; they follow
+// the folder's other photos.
+void importFolder(const BatchCommand &command, const OutputOptions &options, const QString &path,
+                  ImageList &list)
 {
-    list.ImportImagesFromFolder(path, command.recursive, command.extensions);
-    undecodable +=
-        photosWithUndecodableNames(QFile::encodeName(path), command.recursive, command.extensions);
+    if (!holdsRawBytes(path))
+        list.ImportImagesFromFolder(path, command.recursive, command.extensions);
+    const QString excluded = command.recursive ? options.OutputPath : QString();
+    for (const QString &photo :
+         photosWithUndecodableNames(path, command.recursive, command.extensions, excluded))
+        list.AddImage(photo);
+}
+
+bool isFolderAt(const QString &path)
+{
+    struct stat info {};
+    return ::stat(bytesOfPath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A photo or folder of the command line or a list file. A missing photo is
+// named and fails in its turn, as a listed one does; the others are still
+// written.
+void addInput(const BatchCommand &command, const OutputOptions &options, const QString &path,
+              ImageList &list, QStringList &missing)
+{
+    if (isFolderAt(path)) {
+        importFolder(command, options, path, list);
+        return;
+    }
+    struct stat link {};
+    if (!pathExists(path) && ::lstat(bytesOfPath(path).constData(), &link) != 0)
+        missing.append(path);
+    list.AddImage(path);
 }
 
 bool fillList(const BatchCommand &command, const OutputOptions &options, BatchSetup &setup,
@@ -139,45 +169,28 @@ bool fillList(const BatchCommand &command, const OutputOptions &options, BatchSe
     ImageList &list = setup.list;
     QStringList &missing = setup.missingInputs;
     QStringList &missingListed = setup.missingListed;
-    QList<QByteArray> &undecodable = setup.undecodablePhotos;
     // Outputs of an earlier run inside an input folder are no photos.
     if (command.recursive)
         list.setExcludedFolder(options.OutputPath);
-    // A missing photo is named and fails in its turn, as a listed one does;
-    // the others are still written.
-    for (const QString &input : command.inputs) {
-        const QFileInfo info(input);
-        const QString path = QDir::cleanPath(info.absoluteFilePath());
-        if (info.isDir()) {
-            importFolder(command, path, list, undecodable);
-        } else {
-            if (!info.exists() && !info.isSymLink())
-                missing.append(path);
-            list.AddImage(path);
-        }
-    }
+    // QDir joins the names as text; QFileInfo would lose the bytes of a name
+    // that is not UTF-8.
+    for (const QString &input : command.inputs)
+        addInput(command, options, QDir::cleanPath(QDir::current().absoluteFilePath(input)), list,
+                 missing);
     if (!command.filesFrom.isEmpty()) {
         QStringList listed;
         if (!readPathList(command.filesFrom, command.nullSeparated, &listed, error))
             return false;
         // A listed photo that is missing keeps its place and fails in its
         // turn: every shard must see the same list, whenever it starts.
-        for (const QString &path : std::as_const(listed)) {
-            const QFileInfo info(path);
-            if (info.isDir()) {
-                importFolder(command, path, list, undecodable);
-            } else {
-                if (!info.exists() && !info.isSymLink())
-                    missingListed.append(path);
-                list.AddImage(path);
-            }
-        }
+        for (const QString &path : std::as_const(listed))
+            addInput(command, options, path, list, missingListed);
     }
     if (list.excludedFolderMet())
         setup.notes << QStringLiteral("The output folder %1 is inside an input folder; its files "
                                       "were left out of the photos.")
                            .arg(visiblePath(options.OutputPath));
-    if (list.isEmpty() && undecodable.isEmpty()) {
+    if (list.isEmpty()) {
         QStringList sources = command.inputs;
         if (!command.filesFrom.isEmpty())
             sources << command.filesFrom;

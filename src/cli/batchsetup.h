@@ -24,10 +24,6 @@ struct BatchSetup {
     QStringList missingInputs;
     // Photos of the --files-from list that did not exist when it was read.
     QStringList missingListed;
-    // Photos whose names are not UTF-8, which cannot be opened: each is told
-    // and counted as failed. The caller may add those named on the command
-    // line before prepareBatch().
-    QList<QByteArray> undecodablePhotos;
     // Why the setup failed could be mended by a retry (the output folder
     // cannot be written), rather than by a different command line.
     bool failedToPrepareOutput = false;

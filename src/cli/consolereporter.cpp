@@ -1,5 +1,6 @@
 #include "consolereporter.h"
 
+#include "batch/bytepath.h"
 #include "batch/visiblepath.h"
 #include "cli/progressline.h"
 
@@ -18,7 +19,9 @@ ConsoleReporter::ConsoleReporter(const ImageList &list, bool quiet, bool termina
 void ConsoleReporter::printLine(FILE *stream, const QString &text)
 {
     clearBar();
-    std::fputs(text.toLocal8Bit().constData(), stream);
+    // Messages may name a photo whose name is not UTF-8 (its failure text,
+    // its output): its bytes are shown as \xHH.
+    std::fputs(withRawBytesShown(text).toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
     drawBar();
@@ -141,6 +144,6 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
     if (!report.pdfPath.isEmpty())
         text += QStringLiteral("PDF: %1\n").arg(report.pdfPath);
     text += QStringLiteral("Output folder: %1\n").arg(outputFolder);
-    std::fputs(text.toLocal8Bit().constData(), m_summaryStream);
+    std::fputs(withRawBytesShown(text).toLocal8Bit().constData(), m_summaryStream);
     std::fflush(m_summaryStream);
 }

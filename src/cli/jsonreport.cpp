@@ -1,7 +1,6 @@
 #include "jsonreport.h"
 
 #include "batch/failurereasons.h"
-#include "cli/bytename.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -50,18 +49,6 @@ bool JsonReport::open(const QString &path, QString *error)
         return false;
     }
     return true;
-}
-
-void JsonReport::photoRefused(const QByteArray &source, const QString &error)
-{
-    PhotoOutcome outcome;
-    outcome.errorMessage = error;
-    // The empty source is the one unescaped "source":"" of the line: a quote
-    // inside a value is always escaped.
-    QByteArray text = line(QString(), 0, outcome);
-    text.replace(QByteArrayLiteral("\"source\":\"\""),
-                 QByteArrayLiteral("\"source\":") + jsonStringOfBytes(source));
-    writeLine(text);
 }
 
 void JsonReport::photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome)

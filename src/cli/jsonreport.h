@@ -19,9 +19,6 @@ public:
 
     // `position` is the photo's place in the whole list, counted from 1.
     void photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome);
-    // A photo whose name is not UTF-8: its source is written from its bytes,
-    // undecodable ones escaped reversibly; it has no place in the list (0).
-    void photoRefused(const QByteArray &source, const QString &error);
 
     // Appends one line (a JSON object without its newline), such as the
     // run's summary.

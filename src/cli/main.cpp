@@ -2,11 +2,13 @@
 // as the desktop application.
 
 #include "batch/batchrunner.h"
+#include "batch/bytepath.h"
 #include "batch/memorybudget.h"
 #include "batch/pipelinesession.h"
 #include "batch/plannedoutputs.h"
 #include "batch/resourcelimits.h"
 #include "batch/runwarnings.h"
+#include "batch/visiblepath.h"
 #include "batchsetup.h"
 #include "cli/batchcommand.h"
 #include "cli/bytename.h"
@@ -128,14 +130,18 @@ int main(int argc, char **argv)
     BatchSetup setup;
     QString error;
     // Photos and folders named on the command line whose names are not
-    // UTF-8 reach Qt only as look-alikes that do not exist: they are taken
-    // from the raw arguments instead, told and counted.
+    // UTF-8 reach Qt only as look-alikes that do not exist: their own bytes
+    // are taken from the raw arguments.
     BatchCommand runCommand = command;
     QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
-    setup.undecodablePhotos =
-        takeUndecodableInputs(arguments, runCommand.inputs, command.recursive, command.extensions);
+    const QList<QByteArray> otherUndecodable =
+        restoreUndecodableInputs(arguments, runCommand.inputs);
+    if (!otherUndecodable.isEmpty())
+        return usageError(QStringLiteral("%1 is not UTF-8: only the photos and folders to "
+                                         "watermark may have such names.")
+                              .arg(visiblePath(pathFromBytes(otherUndecodable.first()))));
     // Pipes: the photo from standard input and the output to standard
     // output pass through a scratch folder of this run.
     QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));
@@ -161,7 +167,7 @@ int main(int argc, char **argv)
         return setup.failedToPrepareOutput ? cannotFinish(error) : usageError(error);
     for (const QString &path : std::as_const(setup.missingInputs))
         std::fprintf(stderr, "orlisk-batch: No such photo or folder: %s\n",
-                     QFile::encodeName(path).constData());
+                     visiblePath(path).toLocal8Bit().constData());
 
     for (const QString &note : std::as_const(setup.notes))
         std::fprintf(stderr, "note: %s\n", note.toLocal8Bit().constData());
@@ -186,15 +192,6 @@ int main(int argc, char **argv)
     JsonReport jsonReport;
     if (!command.report.isEmpty() && !jsonReport.open(command.report, &error))
         return cannotFinish(error);
-    const QString undecodableReason = QStringLiteral(
-        "The file name is not valid UTF-8, which this program cannot open; rename the photo "
-        "(for example with convmv -f latin1 -t utf8) to watermark it.");
-    for (const QByteArray &path : std::as_const(setup.undecodablePhotos)) {
-        std::fprintf(stderr, "failed: %s: %s\n", shownName(path).toLocal8Bit().constData(),
-                     undecodableReason.toLocal8Bit().constData());
-        jsonReport.photoRefused(path, undecodableReason);
-    }
-    const int undecodable = int(setup.undecodablePhotos.size());
 
     BatchRunner runner;
     runner.setMaxInFlight(command.jobs);
@@ -230,7 +227,7 @@ int main(int argc, char **argv)
                          "orlisk-batch: warning: %lld existing file(s) in the output folder "
                          "will be replaced, the first: %s\n",
                          static_cast<long long>(existing.size()),
-                         QDir::toNativeSeparators(existing.first()).toLocal8Bit().constData());
+                         visiblePath(existing.first()).toLocal8Bit().constData());
     }
     ConsoleReporter reporter(setup.list, command.quiet, isatty(STDERR_FILENO) == 1);
     // Standard output carries the photo.
@@ -283,11 +280,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     const QDateTime started = QDateTime::currentDateTimeUtc();
     QObject::connect(&runner, &BatchRunner::finished, &app, [&](const RunReport &report) {
-        RunReport told = report;
-        if (undecodable > 0) {
-            told.failed += undecodable;
-            told.ProcessResult = false;
-        }
+        const RunReport &told = report;
         reporter.summary(told,
                          pipeOut ? QStringLiteral("standard output") : setup.options.OutputPath);
         exitCode = exitStatusOf(
@@ -319,15 +312,6 @@ int main(int argc, char **argv)
         QCoreApplication::exit(exitCode);
     });
 
-    if (setup.list.isEmpty()) {
-        // Only photos that cannot be opened: nothing to run.
-        RunReport report;
-        report.failed = undecodable;
-        report.ProcessResult = false;
-        reporter.summary(report, setup.options.OutputPath);
-        g_reporter = nullptr;
-        return exitStatusOf(RunEnd{report, jsonReport.writeFailed(), command.maxFailures});
-    }
     if (!session.start(&setup.list, setup.options, setup.watermarks))
         return usageError(QStringLiteral("The batch could not be started."));
     app.exec();

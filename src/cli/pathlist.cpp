@@ -1,5 +1,6 @@
 #include "pathlist.h"
 
+#include "batch/bytepath.h"
 #include "batch/visiblepath.h"
 
 #include <QDir>
@@ -29,8 +30,9 @@ QStringList parsePathList(const QByteArray &bytes, bool nulSeparated, const QStr
         start = end + 1;
         if (entry.isEmpty())
             continue;
-        // File names are bytes in the local encoding, like argv.
-        const QString path = QFile::decodeName(entry);
+        // File names are bytes, like argv; those that are not UTF-8 keep
+        // their bytes.
+        const QString path = pathFromBytes(entry);
         paths << QDir::cleanPath(QDir::isAbsolutePath(path) ? path : base.absoluteFilePath(path));
     }
     return paths;

@@ -140,14 +140,15 @@ QString DpiText(int pixels, qreal points, qreal fileDpi)
 
 void ReplacePlainTokens(QString &result, const MacroContext &context, PhotoFacts &facts)
 {
-    const QFileInfo file(context.photoPath);
+    const QString &shown = context.shownPath.isEmpty() ? context.photoPath : context.shownPath;
+    const QFileInfo file(shown);
     result.replace(QLatin1String("<<IMGNAME>>"), file.completeBaseName());
     result.replace(QLatin1String("<<IMGNAMEEXT>>"), file.fileName());
     // The folder is the path up to its last separator: removing the file name
     // wherever it occurs would also cut it out of a folder called the same.
-    const qsizetype separator = context.photoPath.lastIndexOf(u'/');
-    result.replace(QLatin1String("<<FOLDER>>"), context.photoPath.left(separator + 1));
-    result.replace(QLatin1String("<<FULLPATH>>"), context.photoPath);
+    const qsizetype separator = shown.lastIndexOf(u'/');
+    result.replace(QLatin1String("<<FOLDER>>"), shown.left(separator + 1));
+    result.replace(QLatin1String("<<FULLPATH>>"), shown);
 
     if (result.contains(QLatin1String("<<CREATEDATE>>")))
         result.replace(QLatin1String("<<CREATEDATE>>"), ShortDate(facts.Created()));

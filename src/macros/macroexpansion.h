@@ -10,7 +10,10 @@
 #include <cstdint>
 
 struct MacroContext {
-    QString photoPath;     // full path of the photo file
+    QString photoPath; // full path of the photo file
+    // The path the name and folder macros show, when photoPath is a stand-in
+    // for a file whose own name cannot be opened; empty: photoPath.
+    QString shownPath;
     QSize pixelSize;       // the photo's first decoded image, in pixels; invalid:
                            // read from the file's header
     QSizeF pointSize;      // the same image in points (1/72 inch); empty: derived

@@ -1,6 +1,9 @@
 #include "imagelistcontroller.h"
 
 #include "addfolderdialog.h"
+#include "alerts.h"
+#include "batch/bytepath.h"
+#include "batch/undecodablephotos.h"
 #include "document/preferences.h"
 #include "imagetablemodel.h"
 #include "job/watermarkcontroller.h"
@@ -99,14 +102,17 @@ bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
     // A folder or a text file among the dropped items must not become an
     // entry that every run then fails on.
     QList<QUrl> photos;
+    QStringList leftOut;
     bool taken = false;
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
         if (QFileInfo(path).isDir()) {
-            m_list.ImportImagesFromFolder(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), true,
-                                          ImageList::allFormatsExtensionList());
+            const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            m_list.ImportImagesFromFolder(folder, true, ImageList::allFormatsExtensionList());
+            leftOut +=
+                photosWithUndecodableNames(folder, true, ImageList::allFormatsExtensionList());
             taken = true;
         } else if (ImageList::acceptsDroppedFile(path)) {
             photos.append(url);
@@ -115,6 +121,7 @@ bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
     taken = m_list.addImagesFromUrls(photos) > 0 || taken;
     reloadKeepingSelection();
     afterAdding();
+    tellLeftOut(leftOut);
     return taken;
 }
 
@@ -126,6 +133,25 @@ void ImageListController::ImportImagesFromFolder(const QString &folder, bool inc
     m_list.ImportImagesFromFolder(folder, includeSubfolders, extensions);
     reloadKeepingSelection();
     afterAdding();
+    tellLeftOut(photosWithUndecodableNames(folder, includeSubfolders, extensions));
+}
+
+void ImageListController::tellLeftOut(const QStringList &photos)
+{
+    if (photos.isEmpty())
+        return;
+    constexpr int kNamed = 10;
+    QStringList names;
+    for (const QString &photo : photos.mid(0, kNamed))
+        names << withRawBytesShown(photo);
+    if (photos.size() > kNamed)
+        names << tr("and %n more", nullptr, int(photos.size() - kNamed));
+    Alerts::warn(m_window,
+                 tr("%n photo(s) could not be added: their names are not UTF-8.", nullptr,
+                    int(photos.size())),
+                 tr("Rename them (for example with convmv -f latin1 -t utf8 --notest), or "
+                    "watermark them with orlisk-batch, which reads such names.\n\n%1")
+                     .arg(names.join(QLatin1Char('\n'))));
 }
 
 void ImageListController::reloadKeepingSelection()

@@ -79,6 +79,10 @@ signals:
 
 private:
     void reloadKeepingSelection();
+    // Qt's folder listing passes over photos whose names are not UTF-8,
+    // which this window can neither show nor open: they are named, never
+    // left out without a word.
+    void tellLeftOut(const QStringList &photos);
     void afterAdding();
     void onLoaded(const QString &path, int row, const QImage &image, const QSize &fullSize);
     void forgetCurrentPhoto();

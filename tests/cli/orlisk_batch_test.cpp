@@ -162,41 +162,6 @@ TEST_F(OrliskBatch, AMissingPhotoIsNamedTheOthersWrittenAndTheStatusTellsBadPhot
     EXPECT_FALSE(result.err.contains(QStringLiteral("not accessible"))) << result.err.toStdString();
 }
 
-// A Latin-1 name cannot be opened through Qt; it must be told, counted and
-// reported with its bytes, on the command line and in a folder import.
-TEST_F(OrliskBatch, APhotoWhoseNameIsNotUtf8IsToldAndCountedNeverSkipped)
-{
-    const QByteArray in = QFile::encodeName(dir.path()) + "/in";
-    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(in)));
-    const QByteArray latin1 = in + "/caf\xe9.jpg";
-    ASSERT_TRUE(QFile::copy(photoFixture("Nikon_D70.jpg"), QFile::decodeName(in + "/ok.jpg")));
-    QFile source(photoFixture("Nikon_D70.jpg"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    FILE *copy = std::fopen(latin1.constData(), "wb");
-    ASSERT_NE(copy, nullptr);
-    const QByteArray bytes = source.readAll();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), copy);
-    std::fclose(copy);
-    const QString report = dir.path() + QStringLiteral("/report.jsonl");
-
-    // QProcess passes QStrings; the raw name goes through a shell variable.
-    const QString script = QStringLiteral("exec \"$0\" -o \"$1\" --report \"$2\" \"$3\" "
-                                          "\"$(printf '%s/caf\\351.jpg' \"$3\")\"");
-    const ProgramRun result =
-        runProgram(QStringLiteral("/bin/sh"),
-                   {QStringLiteral("-c"), script, program, out, report, QFile::decodeName(in)});
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("1 written, 2 failed")))
-        << result.out.toStdString();
-    EXPECT_TRUE(
-        result.err.contains(QStringLiteral("caf\\xE9.jpg: The file name is not valid UTF-8")))
-        << result.err.toStdString();
-    QFile lines(report);
-    ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
-    EXPECT_EQ(lines.readAll().count("caf\\udce9.jpg"), 2);
-}
-
 TEST_F(OrliskBatch, APhotoGoesThroughAPipeWithItsMetadata)
 {
     const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));

@@ -128,6 +128,22 @@ TEST_F(MacroExpansionTest, FolderIsThePathUpToItsLastSeparator)
     }
 }
 
+// A photo read through a stand-in (its own name is not UTF-8) is named as
+// the user's file, while its metadata comes from the file read.
+TEST_F(MacroExpansionTest, NamesComeFromTheShownPathAndMetadataFromTheFile)
+{
+    MacroContext context = Context();
+    context.shownPath = QStringLiteral("/Photos/caf\\xE9.jpg");
+    const std::pair<const char *, const char *> cases[] = {
+        {"<<IMGNAME>>|<<IMGNAMEEXT>>", "caf\\xE9|caf\\xE9.jpg"},
+        {"<<FOLDER>>", "/Photos/"},
+        {"<<FULLPATH>>", "/Photos/caf\\xE9.jpg"},
+        {"<<EXIF:Model>>", "Canon EOS 40D"},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(ParseMacros(QString::fromUtf8(text), context).toStdString(), expected) << text;
+}
+
 TEST_F(MacroExpansionTest, FileDates)
 {
     QFile file(photo_);

@@ -6,6 +6,7 @@
 #include "previewcomposer.h"
 #include "previewpanel.h"
 
+#include "alertanswerer.h"
 #include "waitfor.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -114,6 +117,31 @@ TEST_F(ImageListFixture, DroppedFoldersAreImportedAndOtherFilesLeftOut)
     EXPECT_FALSE(images.addImagesFromUrls(
         {QUrl::fromLocalFile(QDir(notes).filePath(QStringLiteral("README.md")))}));
     EXPECT_EQ(images.list().size(), imported);
+}
+
+TEST_F(ImageListFixture, PhotosWhoseNamesAreNotUtf8AreNamedWhenAFolderIsImported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(photos.at(0), dir.filePath(QStringLiteral("ok.jpg"))));
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.jpg";
+    FILE *file = std::fopen(latin1.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const int before = images.list().size();
+
+    for (bool dropped : {false, true}) {
+        AlertAnswerer answerer;
+        if (dropped)
+            images.addImagesFromUrls({QUrl::fromLocalFile(dir.path())});
+        else
+            images.ImportImagesFromFolder(dir.path(), false, QStringLiteral(".jpg;"));
+        EXPECT_EQ(images.list().size(), before + 1);
+        ASSERT_EQ(answerer.seen.size(), 1) << dropped;
+        EXPECT_TRUE(answerer.last().contains(QStringLiteral("not UTF-8"))) << dropped;
+        EXPECT_TRUE(answerer.last().contains(QStringLiteral("/caf\\xE9.jpg")))
+            << answerer.last().toStdString();
+    }
 }
 
 TEST_F(ImageListFixture, ZoomStepsAreTenPercentOfTheScaleAndResizingFitsAgain)

@@ -1,0 +1,73 @@
+#include "batch/bytepath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+TEST(BytePath, KeepsEveryByteAndShowsTheRawOnes)
+{
+    struct Case {
+        QByteArray bytes;
+        bool raw;
+        const char *shown;
+        QByteArray json; // how the JSON report writes the path
+    };
+    const Case cases[] = {
+        {"ok.jpg", false, "ok.jpg", "\"ok.jpg\""},
+        {"caf\xc3\xa9.jpg", false, "caf\xc3\xa9.jpg", "\"caf\xc3\xa9.jpg\""},
+        {"/in/caf\xe9.jpg", true, "/in/caf\\xE9.jpg", "\"/in/caf\\udce9.jpg\""},
+        // An overlong slash, a lone surrogate and a cut sequence are not
+        // UTF-8 either.
+        {"a\xc0\xaf"
+         "b",
+         true, "a\\xC0\\xAFb", "\"a\\udcc0\\udcafb\""},
+        {"\xed\xa0\x80", true, "\\xED\\xA0\\x80", "\"\\udced\\udca0\\udc80\""},
+        {"cut\xe2\x82", true, "cut\\xE2\\x82", "\"cut\\udce2\\udc82\""},
+    };
+    for (const Case &c : cases) {
+        const QString path = pathFromBytes(c.bytes);
+        EXPECT_EQ(bytesOfPath(path), c.bytes) << c.bytes.toStdString();
+        EXPECT_EQ(holdsRawBytes(path), c.raw) << c.bytes.toStdString();
+        EXPECT_EQ(withRawBytesShown(path), QString::fromUtf8(c.shown)) << c.bytes.toStdString();
+        const QByteArray json = QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(json, "[" + c.json + "]") << c.bytes.toStdString();
+    }
+}
+
+TEST(BytePath, OpensAndTellsFilesWhoseNamesQtCannotReach)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.jpg";
+    FILE *file = std::fopen(bytes.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("photo", file);
+    std::fclose(file);
+    const QString path = pathFromBytes(bytes);
+
+    EXPECT_TRUE(pathExists(path));
+    EXPECT_TRUE(isFileAt(path));
+    EXPECT_FALSE(isFileAt(pathFromBytes(QFile::encodeName(dir.path()))));
+    EXPECT_FALSE(pathExists(pathFromBytes(bytes + "x")));
+    EXPECT_EQ(bytesOfPath(canonicalPathOf(path)),
+              QFile::encodeName(QDir(dir.path()).canonicalPath()) + "/caf\xe9.jpg");
+
+    const QString openable = openablePath(path);
+    ASSERT_FALSE(openable.isEmpty());
+    EXPECT_FALSE(holdsRawBytes(openable));
+    EXPECT_TRUE(openable.endsWith(QStringLiteral("/caf\\xE9.jpg"))) << openable.toStdString();
+    EXPECT_EQ(openablePath(path), openable);
+    QFile read(openable);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), QByteArray("photo"));
+    // Two names shown alike get links of their own.
+    const QString lookAlike = dir.path() + QStringLiteral("/caf\\xE9.jpg");
+    EXPECT_EQ(openablePath(lookAlike), lookAlike);
+    EXPECT_EQ(openablePath(dir.path() + QStringLiteral("/ok.jpg")),
+              dir.path() + QStringLiteral("/ok.jpg"));
+}
