@@ -72,7 +72,7 @@ QByteArray writeCopyright(const CopyRightMetaData &record)
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Copyright"));
     for (const auto &[name, field] : textFields)
-        xml.writeTextElement(QLatin1String(name), xmlSafeText(record.*field));
+        writeTextElementKeepingCR(xml, QLatin1String(name), record.*field);
     xml.writeTextElement(QStringLiteral("Enabled"), formatFlag(record.Enabled));
     xml.writeEndElement();
     xml.writeEndDocument();

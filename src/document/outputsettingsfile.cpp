@@ -151,7 +151,7 @@ QByteArray writeOutputSettings(const OutputSettings &s)
     xml.writeStartElement(QStringLiteral("OutputSettings"));
     for (const OutputField &field : outputFields()) {
         if (const std::optional<QString> text = storedText(field, s))
-            xml.writeTextElement(QLatin1String(field.element), xmlSafeText(*text));
+            writeTextElementKeepingCR(xml, QLatin1String(field.element), *text);
     }
     xml.writeEndElement();
     xml.writeEndDocument();

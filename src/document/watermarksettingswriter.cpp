@@ -14,22 +14,7 @@ public:
 
     void element(const char *name, const QString &value)
     {
-        const QString safe = xmlSafeText(value);
-        if (!safe.contains(QLatin1Char('\r'))) {
-            xml.writeTextElement(QLatin1String(name), safe);
-            return;
-        }
-        // A raw CR is read back by every XML parser as a line feed (line-end
-        // normalisation); only a character reference keeps it.
-        xml.writeStartElement(QLatin1String(name));
-        const QStringList parts = safe.split(QLatin1Char('\r'));
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (i > 0)
-                xml.writeEntityReference(QStringLiteral("#13"));
-            if (!parts.at(i).isEmpty())
-                xml.writeCharacters(parts.at(i));
-        }
-        xml.writeEndElement();
+        writeTextElementKeepingCR(xml, QLatin1String(name), value);
     }
     void start(const char *name) { xml.writeStartElement(QLatin1String(name)); }
     void end() { xml.writeEndElement(); }

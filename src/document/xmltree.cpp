@@ -80,3 +80,21 @@ QString xmlSafeText(const QString &text)
     }
     return out;
 }
+
+void writeTextElementKeepingCR(QXmlStreamWriter &xml, const QString &name, const QString &value)
+{
+    const QString safe = xmlSafeText(value);
+    if (!safe.contains(QLatin1Char('\r'))) {
+        xml.writeTextElement(name, safe);
+        return;
+    }
+    xml.writeStartElement(name);
+    const QStringList parts = safe.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        if (!parts.at(i).isEmpty())
+            xml.writeCharacters(parts.at(i));
+    }
+    xml.writeEndElement();
+}

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QXmlStreamAttributes>
+#include <QXmlStreamWriter>
 #include <optional>
 #include <vector>
 
@@ -28,3 +29,8 @@ std::optional<XmlElement> parseXmlTree(const QByteArray &bytes, QString *error =
 // (most control characters, lone surrogates): one of them would make the
 // whole file unreadable.
 QString xmlSafeText(const QString &text);
+
+// Writes `value` as the text of element `name`, through xmlSafeText, with
+// each carriage return as a character reference: a raw CR is read back by
+// every XML parser as a line feed (line-end normalisation).
+void writeTextElementKeepingCR(QXmlStreamWriter &xml, const QString &name, const QString &value);

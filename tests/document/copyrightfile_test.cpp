@@ -107,3 +107,18 @@ TEST(CopyrightFile, FileLoadAndSave)
 
     EXPECT_TRUE(copyrightFilePath().endsWith(QStringLiteral("/Orlisk/Copyright.xml")));
 }
+
+TEST(CopyrightFile, CarriageReturnsInTextsComeBack)
+{
+    // XML parsers read a raw CR as a line feed; the file keeps it as &#13;.
+    for (const QString &text : {QStringLiteral("1 Road\rFlat 2"), QStringLiteral("\r\n\r")}) {
+        CopyRightMetaData r = full();
+        r.CreatorAddress = text;
+        const QByteArray bytes = writeCopyright(r);
+        EXPECT_FALSE(bytes.contains('\r'));
+        std::optional<CopyRightMetaData> read;
+        ASSERT_TRUE(readCopyright(bytes, read));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->CreatorAddress, text);
+    }
+}

@@ -136,3 +136,18 @@ TEST(OutputSettingsFile, FileLoadAndSave)
     EXPECT_EQ(settings, full());
     EXPECT_TRUE(outputSettingsFilePath().endsWith(QStringLiteral("/Orlisk/OutputSettings.xml")));
 }
+
+TEST(OutputSettingsFile, CarriageReturnsInTextsComeBack)
+{
+    // XML parsers read a raw CR as a line feed; the file keeps it as &#13;.
+    for (const QString &pattern : {QStringLiteral("a\rb"), QStringLiteral("\r"),
+                                   QStringLiteral("a\r\nb"), QStringLiteral("\r\r")}) {
+        OutputSettings s;
+        s.RenameFormat = pattern;
+        const QByteArray bytes = writeOutputSettings(s);
+        EXPECT_FALSE(bytes.contains('\r')) << bytes.toStdString();
+        OutputSettings read;
+        ASSERT_TRUE(readOutputSettings(bytes, read));
+        EXPECT_EQ(read.RenameFormat, pattern);
+    }
+}
