@@ -84,11 +84,30 @@ void ImageListController::addPaths(const QStringList &paths)
     afterAdding();
 }
 
+namespace {
+
+// At most ten names, one a line, then how many more there are.
+QString namesOf(const QStringList &paths)
+{
+    constexpr int kNamed = 10;
+    QStringList names;
+    for (const QString &path : paths.mid(0, kNamed))
+        names << visiblePath(QDir::toNativeSeparators(path));
+    if (paths.size() > kNamed)
+        names << ImageListController::tr("and %n more", nullptr, int(paths.size() - kNamed));
+    return names.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 bool ImageListController::acceptsDrop(const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls) {
         const QString path = localPathOfUrl(url);
-        if (!path.isEmpty() && (isFolderAt(path) || ImageList::acceptsDroppedFile(path)))
+        // A file that is not there (a name whose bytes the dragging program
+        // replaced) is taken, so that the drop can say so.
+        if (!path.isEmpty() &&
+            (!pathExists(path) || isFolderAt(path) || ImageList::acceptsDroppedFile(path)))
             return true;
     }
     return false;
@@ -101,12 +120,15 @@ bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
     // A folder or a text file among the dropped items must not become an
     // entry that every run then fails on.
     QList<QUrl> photos;
+    QStringList lost;
     bool taken = false;
     for (const QUrl &url : urls) {
         const QString path = localPathOfUrl(url);
         if (path.isEmpty())
             continue;
-        if (isFolderAt(path)) {
+        if (!pathExists(path)) {
+            lost << path;
+        } else if (isFolderAt(path)) {
             importFolder(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), true,
                          ImageList::allFormatsExtensionList());
             taken = true;
@@ -117,6 +139,10 @@ bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
     taken = m_list.addImagesFromUrls(photos) > 0 || taken;
     reloadKeepingSelection();
     afterAdding();
+    if (!lost.isEmpty())
+        Alerts::warn(m_window,
+                     tr("%n dropped file(s) could not be opened.", nullptr, int(lost.size())),
+                     namesOf(lost));
     return taken;
 }
 
@@ -142,22 +168,6 @@ void ImageListController::importFolder(const QString &folder, bool includeSubfol
          photosWithUndecodableNames(QDir::cleanPath(folder), includeSubfolders, extensions))
         m_list.AddImage(photo);
 }
-
-namespace {
-
-// At most ten names, one a line, then how many more there are.
-QString namesOf(const QStringList &paths)
-{
-    constexpr int kNamed = 10;
-    QStringList names;
-    for (const QString &path : paths.mid(0, kNamed))
-        names << visiblePath(QDir::toNativeSeparators(path));
-    if (paths.size() > kNamed)
-        names << ImageListController::tr("and %n more", nullptr, int(paths.size() - kNamed));
-    return names.join(QLatin1Char('\n'));
-}
-
-} // namespace
 
 void ImageListController::addChosenFiles(const QList<QUrl> &chosen, const QString &folder)
 {

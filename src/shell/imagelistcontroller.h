@@ -46,7 +46,8 @@ public:
     void AddImage(const QString &path);
     void addPaths(const QStringList &paths);
     // Files dropped on the window: photos are added, folders imported with
-    // their subfolders and every format. Returns whether anything was taken.
+    // their subfolders and every format; files that are not there are named.
+    // Returns whether anything was taken.
     bool addImagesFromUrls(const QList<QUrl> &urls);
     // Whether a drag carries at least one photo or folder to take.
     static bool acceptsDrop(const QList<QUrl> &urls);

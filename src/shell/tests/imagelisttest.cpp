@@ -167,6 +167,20 @@ TEST_F(ImageListFixture, PhotosWhoseNamesAreNotUtf8AreAddedShownAndPreviewed)
         EXPECT_TRUE(answerer.seen.isEmpty()) << c.how << answerer.last().toStdString();
     }
 
+    // A name whose bytes the dragging program replaced names no file: the
+    // drop says so.
+    {
+        const QString lossy = dir.filePath(QString::fromUtf8("caf\xef\xbf\xbd.jpg"));
+        ASSERT_TRUE(ImageListController::acceptsDrop({QUrl::fromLocalFile(lossy)}));
+        AlertAnswerer answerer;
+        const int before = images.list().size();
+        EXPECT_FALSE(images.addImagesFromUrls({QUrl::fromLocalFile(lossy)}));
+        EXPECT_EQ(images.list().size(), before);
+        ASSERT_EQ(answerer.seen.size(), 1);
+        EXPECT_TRUE(answerer.last().contains(QStringLiteral("could not be opened")));
+        EXPECT_TRUE(answerer.last().contains(lossy)) << answerer.last().toStdString();
+    }
+
     // The list shows the bytes as \xE9; the preview decodes the photo.
     const int row = int(images.list().entries().size()) - 1;
     ASSERT_EQ(images.list().GetImagename(row), cafe);
