@@ -173,6 +173,12 @@ bool isFileAt(const QString &path)
     return statAt(path, &info) && S_ISREG(info.st_mode);
 }
 
+bool isFolderAt(const QString &path)
+{
+    struct stat info {};
+    return statAt(path, &info) && S_ISDIR(info.st_mode);
+}
+
 QString canonicalPathOf(const QString &path)
 {
     if (!holdsRawBytes(path))
@@ -181,4 +187,24 @@ QString canonicalPathOf(const QString &path)
     if (!::realpath(bytesOfPath(path).constData(), resolved))
         return QString();
     return pathFromBytes(QByteArray(resolved));
+}
+
+QString localPathOfUrl(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return QString();
+    // A file on another host (file://server/share) keeps Qt's own form.
+    if (!url.host().isEmpty())
+        return url.toLocalFile();
+    const QString kept =
+        pathFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return holdsRawBytes(kept) ? kept : url.toLocalFile();
+}
+
+QUrl urlOfPath(const QString &path)
+{
+    if (!holdsRawBytes(path))
+        return QUrl::fromLocalFile(path);
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    return QUrl::fromEncoded("file://" + bytesOfPath(absolute).toPercentEncoding("/"));
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 // The path of the file name `bytes`: UTF-8 as it is, every other byte as a
 // lone surrogate.
@@ -27,7 +28,16 @@ QString withRawBytesShown(const QString &text);
 // extension kept). Empty when no link can be made.
 QString openablePath(const QString &path);
 
-// As QFileInfo's exists(), isFile() and canonicalFilePath(), for any path.
+// As QFileInfo's exists(), isFile(), isDir() and canonicalFilePath(), for
+// any path.
 bool pathExists(const QString &path);
 bool isFileAt(const QString &path);
+bool isFolderAt(const QString &path);
 QString canonicalPathOf(const QString &path);
+
+// The local file a file: URL names (a dropped photo), its raw bytes kept:
+// QUrl holds them percent-encoded, where toLocalFile() replaces them. Empty
+// when `url` names no local file.
+QString localPathOfUrl(const QUrl &url);
+// The file: URL of `path`, its raw bytes percent-encoded as they are.
+QUrl urlOfPath(const QString &path);

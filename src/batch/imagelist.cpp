@@ -1,5 +1,6 @@
 #include "batch/imagelist.h"
 
+#include "batch/bytepath.h"
 #include "batch/photoformat.h"
 
 #include <QDir>
@@ -80,9 +81,10 @@ int ImageList::addImagesFromUrls(const QList<QUrl> &urls)
 {
     int read = 0;
     for (const QUrl &url : urls) {
-        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+        const QString path = localPathOfUrl(url);
+        if (path.isEmpty())
             continue;
-        AddImage(QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        AddImage(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
         ++read;
     }
     return read;
@@ -90,9 +92,11 @@ int ImageList::addImagesFromUrls(const QList<QUrl> &urls)
 
 bool ImageList::acceptsDroppedFile(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && (detectPhotoFormat(path) != PhotoFormat::Unknown ||
-                             !QImageReader::imageFormat(path).isEmpty());
+    if (!isFileAt(path))
+        return false;
+    const QString readable = openablePath(path);
+    return !readable.isEmpty() && (detectPhotoFormat(readable) != PhotoFormat::Unknown ||
+                                   !QImageReader::imageFormat(readable).isEmpty());
 }
 
 bool ImageList::acceptsForImport(const QString &fileName, const QString &extensionList) const

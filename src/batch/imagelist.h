@@ -22,8 +22,9 @@ public:
     // Appends a photo unless an entry has exactly this path (case-sensitive,
     // not normalised); registers its folder. Returns true when it was added.
     bool AddImage(const QString &path);
-    // Adds the local files among `urls` (files dropped on the window), in order.
-    // Returns the number of URLs that named a local file, added or already there.
+    // Adds the local files among `urls` (files dropped on the window), in
+    // order, names that are not UTF-8 with their bytes (bytepath.h). Returns
+    // the number of URLs that named a local file, added or already there.
     int addImagesFromUrls(const QList<QUrl> &urls);
     // Whether a dropped file is a photo this system can read: any image format
     // the decoder recognises from the file's content, wider than the open

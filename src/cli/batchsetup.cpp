@@ -141,12 +141,6 @@ void importFolder(const BatchCommand &command, const OutputOptions &options, con
         list.AddImage(photo);
 }
 
-bool isFolderAt(const QString &path)
-{
-    struct stat info {};
-    return ::stat(bytesOfPath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // A photo or folder of the command line or a list file. A missing photo is
 // named and fails in its turn, as a listed one does; the others are still
 // written.

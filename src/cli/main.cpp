@@ -124,11 +124,6 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    if (command.action == BatchCommand::Action::Detect)
-        return runMarkDetection(command);
-
-    BatchSetup setup;
-    QString error;
     // Photos and folders named on the command line whose names are not
     // UTF-8 reach Qt only as look-alikes that do not exist: their own bytes
     // are taken from the raw arguments.
@@ -138,10 +133,18 @@ int main(int argc, char **argv)
         arguments.append(QByteArray(argv[i]));
     const QList<QByteArray> otherUndecodable =
         restoreUndecodableInputs(arguments, runCommand.inputs);
+    const bool detecting = command.action == BatchCommand::Action::Detect;
     if (!otherUndecodable.isEmpty())
-        return usageError(QStringLiteral("%1 is not UTF-8: only the photos and folders to "
-                                         "watermark may have such names.")
-                              .arg(visiblePath(pathFromBytes(otherUndecodable.first()))));
+        return usageError(
+            QStringLiteral("%1 is not UTF-8: only the photos and folders to %2 "
+                           "may have such names.")
+                .arg(visiblePath(pathFromBytes(otherUndecodable.first())),
+                     detecting ? QStringLiteral("read") : QStringLiteral("watermark")));
+    if (detecting)
+        return runMarkDetection(runCommand);
+
+    BatchSetup setup;
+    QString error;
     // Pipes: the photo from standard input and the output to standard
     // output pass through a scratch folder of this run.
     QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));

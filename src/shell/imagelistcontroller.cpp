@@ -4,6 +4,7 @@
 #include "alerts.h"
 #include "batch/bytepath.h"
 #include "batch/undecodablephotos.h"
+#include "batch/visiblepath.h"
 #include "document/preferences.h"
 #include "imagetablemodel.h"
 #include "job/watermarkcontroller.h"
@@ -83,13 +84,30 @@ void ImageListController::addPaths(const QStringList &paths)
     afterAdding();
 }
 
+namespace {
+
+// At most ten names, one a line, then how many more there are.
+QString namesOf(const QStringList &paths)
+{
+    constexpr int kNamed = 10;
+    QStringList names;
+    for (const QString &path : paths.mid(0, kNamed))
+        names << visiblePath(QDir::toNativeSeparators(path));
+    if (paths.size() > kNamed)
+        names << ImageListController::tr("and %n more", nullptr, int(paths.size() - kNamed));
+    return names.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 bool ImageListController::acceptsDrop(const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isDir() || ImageList::acceptsDroppedFile(path))
+        const QString path = localPathOfUrl(url);
+        // A file that is not there (a name whose bytes the dragging program
+        // replaced) is taken, so that the drop can say so.
+        if (!path.isEmpty() &&
+            (!pathExists(path) || isFolderAt(path) || ImageList::acceptsDroppedFile(path)))
             return true;
     }
     return false;
@@ -102,17 +120,17 @@ bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
     // A folder or a text file among the dropped items must not become an
     // entry that every run then fails on.
     QList<QUrl> photos;
-    QStringList leftOut;
+    QStringList lost;
     bool taken = false;
     for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
+        const QString path = localPathOfUrl(url);
+        if (path.isEmpty())
             continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isDir()) {
-            const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-            m_list.ImportImagesFromFolder(folder, true, ImageList::allFormatsExtensionList());
-            leftOut +=
-                photosWithUndecodableNames(folder, true, ImageList::allFormatsExtensionList());
+        if (!pathExists(path)) {
+            lost << path;
+        } else if (isFolderAt(path)) {
+            importFolder(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), true,
+                         ImageList::allFormatsExtensionList());
             taken = true;
         } else if (ImageList::acceptsDroppedFile(path)) {
             photos.append(url);
@@ -121,7 +139,10 @@ bool ImageListController::addImagesFromUrls(const QList<QUrl> &urls)
     taken = m_list.addImagesFromUrls(photos) > 0 || taken;
     reloadKeepingSelection();
     afterAdding();
-    tellLeftOut(leftOut);
+    if (!lost.isEmpty())
+        Alerts::warn(m_window,
+                     tr("%n dropped file(s) could not be opened.", nullptr, int(lost.size())),
+                     namesOf(lost));
     return taken;
 }
 
@@ -130,28 +151,71 @@ void ImageListController::ImportImagesFromFolder(const QString &folder, bool inc
 {
     if (m_locked)
         return;
-    m_list.ImportImagesFromFolder(folder, includeSubfolders, extensions);
+    importFolder(folder, includeSubfolders, extensions);
     reloadKeepingSelection();
     afterAdding();
-    tellLeftOut(photosWithUndecodableNames(folder, includeSubfolders, extensions));
 }
 
-void ImageListController::tellLeftOut(const QStringList &photos)
+void ImageListController::importFolder(const QString &folder, bool includeSubfolders,
+                                       const QString &extensions)
 {
-    if (photos.isEmpty())
+    // Qt's listing passes over the photos whose names are not UTF-8, and
+    // cannot list a folder so named at all: they follow the folder's other
+    // photos, with their bytes.
+    if (!holdsRawBytes(folder))
+        m_list.ImportImagesFromFolder(folder, includeSubfolders, extensions);
+    for (const QString &photo :
+         photosWithUndecodableNames(QDir::cleanPath(folder), includeSubfolders, extensions))
+        m_list.AddImage(photo);
+}
+
+void ImageListController::addChosenFiles(const QList<QUrl> &chosen, const QString &folder)
+{
+    if (m_locked)
         return;
-    constexpr int kNamed = 10;
-    QStringList names;
-    for (const QString &photo : photos.mid(0, kNamed))
-        names << withRawBytesShown(photo);
-    if (photos.size() > kNamed)
-        names << tr("and %n more", nullptr, int(photos.size() - kNamed));
-    Alerts::warn(m_window,
-                 tr("%n photo(s) could not be added: their names are not UTF-8.", nullptr,
-                    int(photos.size())),
-                 tr("Rename them (for example with convmv -f latin1 -t utf8 --notest), or "
-                    "watermark them with orlisk-batch, which reads such names.\n\n%1")
-                     .arg(names.join(QLatin1Char('\n'))));
+    QStringList paths;
+    QStringList lost;
+    for (const QUrl &url : chosen) {
+        const QString path = localPathOfUrl(url);
+        if (!path.isEmpty() && isFileAt(path))
+            paths << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        else
+            lost << (path.isEmpty() ? url.toDisplayString() : path);
+    }
+    addPaths(paths);
+    // The file dialog lists no photo whose name is not UTF-8, and hands over
+    // the ones a desktop's own dialog shows with their bytes replaced: such
+    // a photo would be left out without a word.
+    QStringList unseen;
+    for (const QString &photo :
+         photosWithUndecodableNames(folder, false, ImageList::allFormatsExtensionList())) {
+        if (!m_list.CheckIfImageExists(photo))
+            unseen << photo;
+    }
+    if (lost.isEmpty() && unseen.isEmpty())
+        return;
+    const QString offer =
+        unseen.isEmpty()
+            ? QString()
+            : tr("This folder holds %n photo(s) whose names are not UTF-8, which the file "
+                 "dialog cannot show or hand over:",
+                 nullptr, int(unseen.size())) +
+                  QLatin1Char('\n') + namesOf(unseen) + QStringLiteral("\n\n") +
+                  tr("Add them to the list?");
+    if (lost.isEmpty()) {
+        if (Alerts::askYesNo(m_window, tr("Photos the file dialog cannot show"), offer))
+            addPaths(unseen);
+        return;
+    }
+    const QString message =
+        tr("%n selected file(s) could not be opened.", nullptr, int(lost.size()));
+    const QString told = namesOf(lost);
+    if (unseen.isEmpty()) {
+        Alerts::warn(m_window, message, told);
+        return;
+    }
+    if (Alerts::askYesNo(m_window, message, told + QStringLiteral("\n\n") + offer))
+        addPaths(unseen);
 }
 
 void ImageListController::reloadKeepingSelection()
@@ -195,7 +259,9 @@ void ImageListController::Addimages()
         return;
     preferences.setLastImageDirectory(dialog.directory().absolutePath());
     preferences.sync();
-    addPaths(dialog.selectedFiles());
+    // The URLs, not selectedFiles(): a desktop's own dialog may give a name
+    // that is not UTF-8 percent-encoded, with its bytes.
+    addChosenFiles(dialog.selectedUrls(), dialog.directory().absolutePath());
 }
 
 void ImageListController::OpenAddFolderWindow()

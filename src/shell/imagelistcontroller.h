@@ -46,12 +46,17 @@ public:
     void AddImage(const QString &path);
     void addPaths(const QStringList &paths);
     // Files dropped on the window: photos are added, folders imported with
-    // their subfolders and every format. Returns whether anything was taken.
+    // their subfolders and every format; files that are not there are named.
+    // Returns whether anything was taken.
     bool addImagesFromUrls(const QList<QUrl> &urls);
     // Whether a drag carries at least one photo or folder to take.
     static bool acceptsDrop(const QList<QUrl> &urls);
     void ImportImagesFromFolder(const QString &folder, bool includeSubfolders,
                                 const QString &extensions);
+    // The files chosen in the Add Photos dialog, whose folder was `folder`.
+    // Those that cannot be opened are named; the photos of the folder the
+    // dialog could not show (names that are not UTF-8) are offered.
+    void addChosenFiles(const QList<QUrl> &chosen, const QString &folder);
 
     void Addimages();
     void OpenAddFolderWindow();
@@ -79,10 +84,7 @@ signals:
 
 private:
     void reloadKeepingSelection();
-    // Qt's folder listing passes over photos whose names are not UTF-8,
-    // which this window can neither show nor open: they are named, never
-    // left out without a word.
-    void tellLeftOut(const QStringList &photos);
+    void importFolder(const QString &folder, bool includeSubfolders, const QString &extensions);
     void afterAdding();
     void onLoaded(const QString &path, int row, const QImage &image, const QSize &fullSize);
     void forgetCurrentPhoto();

@@ -1,5 +1,6 @@
 #include "imagetablemodel.h"
 
+#include "batch/bytepath.h"
 #include "shellicons.h"
 
 #include <QDir>
@@ -76,16 +77,18 @@ QVariant ImageTableModel::statusData(const Image &entry, int role) const
 }
 
 // The file name is what tells photos apart; the folder is in the tooltip.
+// The bytes of a name that is not UTF-8 are shown as \xE9.
 QVariant ImageTableModel::pathData(const Image &entry, int role) const
 {
     const QFileInfo info(entry.ImagePath);
+    const QString name = withRawBytesShown(info.fileName());
     switch (role) {
     case Qt::DisplayRole:
-        return info.fileName();
+        return name;
     case Qt::ToolTipRole:
-        return QDir::toNativeSeparators(entry.ImagePath);
+        return withRawBytesShown(QDir::toNativeSeparators(entry.ImagePath));
     case Qt::AccessibleTextRole:
-        return tr("%1 in %2").arg(info.fileName(), QDir::toNativeSeparators(info.path()));
+        return tr("%1 in %2").arg(name, withRawBytesShown(QDir::toNativeSeparators(info.path())));
     default:
         return QVariant();
     }

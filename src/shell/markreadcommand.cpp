@@ -1,6 +1,7 @@
 #include "markreadcommand.h"
 
 #include "alerts.h"
+#include "batch/bytepath.h"
 #include "batch/markreader.h"
 
 #include <QFileInfo>
@@ -34,7 +35,7 @@ void MarkReadCommand::ReadInvisibleMark()
             const MarkFileReading reading = watcher->result();
             watcher->deleteLater();
             m_reading = false;
-            const QString name = QFileInfo(path).fileName();
+            const QString name = withRawBytesShown(QFileInfo(path).fileName());
             QString informative;
             if (!reading.readable)
                 informative = tr("%1 cannot be read: %2").arg(name, reading.error);
@@ -48,5 +49,14 @@ void MarkReadCommand::ReadInvisibleMark()
                 Alerts::warn(m_window, message, informative);
             emit markShown(message, informative);
         });
-    watcher->setFuture(QtConcurrent::run(readMarkFromFile, path));
+    // A name that is not UTF-8 is read through a link Qt can open.
+    watcher->setFuture(QtConcurrent::run([path] {
+        const QString readable = openablePath(path);
+        if (readable.isEmpty())
+            return MarkFileReading{false, tr("No link to the photo could be made."), {}};
+        MarkFileReading reading = readMarkFromFile(readable);
+        if (readable != path)
+            reading.error.replace(readable, withRawBytesShown(path));
+        return reading;
+    }));
 }

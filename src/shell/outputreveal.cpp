@@ -1,6 +1,7 @@
 #include "outputreveal.h"
 
 #include "alerts.h"
+#include "batch/bytepath.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -24,8 +25,11 @@ constexpr int kMaxFolders = 3;
 
 void tellWhere(QWidget *parent, const QStringList &folders)
 {
+    QStringList shown;
+    for (const QString &folder : folders)
+        shown << withRawBytesShown(folder);
     Alerts::inform(parent, QCoreApplication::translate("OutputReveal", "Watermarked Photos"),
-                   OutputReveal::whereText(folders));
+                   OutputReveal::whereText(shown));
 }
 
 } // namespace
@@ -73,7 +77,8 @@ void OutputReveal::reveal(QWidget *parent, const QStringList &outputs)
         if (seen.contains(folder))
             continue;
         seen.append(folder);
-        shown.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString());
+        // An output named as its source, not in UTF-8, is named by its bytes.
+        shown.append(urlOfPath(QFileInfo(path).absoluteFilePath()).toString());
         if (shown.size() >= kMaxFolders)
             break;
     }

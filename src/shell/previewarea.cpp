@@ -1,5 +1,6 @@
 #include "previewarea.h"
 
+#include "batch/bytepath.h"
 #include "imagelistcontroller.h"
 #include "job/watermarkcontroller.h"
 #include "previewcomposer.h"
@@ -64,8 +65,8 @@ void PreviewArea::queueRefresh()
 void PreviewArea::showUnreadable(const QString &path, const QString &error)
 {
     m_unreadablePath = path;
-    m_unreadable->setText(
-        tr("This photo cannot be read:\n%1\n\n%2").arg(QFileInfo(path).fileName(), error));
+    m_unreadable->setText(tr("This photo cannot be read:\n%1\n\n%2")
+                              .arg(withRawBytesShown(QFileInfo(path).fileName()), error));
     m_unreadable->setGeometry(viewport()->rect().adjusted(16, 16, -16, -16));
     m_unreadable->show();
     m_unreadable->raise();

@@ -1,9 +1,11 @@
 #include "previewphoto.h"
 
+#include "batch/bytepath.h"
 #include "batch/photodecoder.h"
 #include "batch/photoformat.h"
 #include "batch/rawdecoder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -36,9 +38,9 @@ bool PreviewPhoto::serves(const PreviewDemand &demand) const
 
 namespace {
 
-bool stamp(const QString &path, QDateTime *modified, qint64 *size)
+bool stamp(const QString &readable, QDateTime *modified, qint64 *size)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(readable);
     if (!info.exists())
         return false;
     *modified = info.lastModified();
@@ -58,18 +60,28 @@ QImage reducedTo(const QImage &image, const QSize &enough)
 PreviewPhoto decodeForPreview(const QString &path, const PreviewDemand &demand)
 {
     PreviewPhoto result;
-    stamp(path, &result.modified, &result.fileSize);
-    const QSize declared = photoPixelSize(path);
+    // A photo whose name is not UTF-8 is read through a link Qt can open.
+    const QString readable = openablePath(path);
+    if (readable.isEmpty()) {
+        result.error =
+            QCoreApplication::translate("PreviewPhoto", "No link to the photo could be made.");
+        return result;
+    }
+    stamp(readable, &result.modified, &result.fileSize);
+    const QSize declared = photoPixelSize(readable);
     const QSize wanted = demand.sizeFor(declared);
     // A raw developed from every other sensor row and column has the same
     // colours in a quarter of the time.
-    const bool raw = detectPhotoFormat(path) == PhotoFormat::Raw;
+    const bool raw = detectPhotoFormat(readable) == PhotoFormat::Raw;
     DecodedPhoto decoded =
-        raw ? decodeRawPhoto(path, declared.isValid() && wanted.width() * 2 <= declared.width() &&
-                                       wanted.height() * 2 <= declared.height())
-            : decodePhoto(path, declared.isValid() ? jpegReductionFor(declared, wanted) : 1);
+        raw ? decodeRawPhoto(readable, declared.isValid() &&
+                                           wanted.width() * 2 <= declared.width() &&
+                                           wanted.height() * 2 <= declared.height())
+            : decodePhoto(readable, declared.isValid() ? jpegReductionFor(declared, wanted) : 1);
     if (decoded.image.isNull()) {
-        result.error = decoded.error;
+        // The reason names the photo, not the link it was read through.
+        result.error = readable == path ? decoded.error
+                                        : decoded.error.replace(readable, withRawBytesShown(path));
         return result;
     }
     result.fullSize = decoded.fullSize.isValid() ? decoded.fullSize : decoded.image.size();
@@ -83,7 +95,7 @@ std::optional<PreviewPhoto> PreviewPhotoCache::find(const QString &path,
 {
     QDateTime modified;
     qint64 size = 0;
-    if (!stamp(path, &modified, &size))
+    if (!stamp(openablePath(path), &modified, &size))
         return std::nullopt;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const Entry &entry = m_entries.at(i);

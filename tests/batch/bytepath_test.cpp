@@ -71,3 +71,28 @@ TEST(BytePath, OpensAndTellsFilesWhoseNamesQtCannotReach)
     EXPECT_EQ(openablePath(dir.path() + QStringLiteral("/ok.jpg")),
               dir.path() + QStringLiteral("/ok.jpg"));
 }
+
+TEST(BytePath, FileUrlsKeepTheBytesOfNamesThatAreNotUtf8)
+{
+    struct Case {
+        QByteArray encoded; // as a drop or a desktop's dialog gives it
+        QByteArray bytes;   // the file it names; empty: none
+    };
+    const Case cases[] = {
+        {"file:///in/caf%E9.jpg", "/in/caf\xe9.jpg"},
+        {"file:///%E9t%E9/ok%20too.jpg", "/\xe9t\xe9/ok too.jpg"},
+        {"file:///in/caf%C3%A9.jpg", "/in/caf\xc3\xa9.jpg"},
+        {"file:///in/a%25b.jpg", "/in/a%b.jpg"},
+        {"https://example.org/caf%E9.jpg", ""},
+    };
+    for (const Case &c : cases) {
+        const QUrl url = QUrl::fromEncoded(c.encoded);
+        const QString path = localPathOfUrl(url);
+        EXPECT_EQ(bytesOfPath(path), c.bytes) << c.encoded.toStdString();
+        if (c.bytes.isEmpty())
+            continue;
+        // And back: the URL a file manager is handed names the same bytes.
+        EXPECT_EQ(localPathOfUrl(urlOfPath(path)), path) << c.encoded.toStdString();
+        EXPECT_EQ(urlOfPath(path), url) << urlOfPath(path).toEncoded().toStdString();
+    }
+}

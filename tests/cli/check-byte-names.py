@@ -4,7 +4,8 @@ like any other: from a folder, from the command line and from a list file.
 Their outputs keep the source's bytes in their names, carry the copyright
 (read back by ExifTool), and the JSON report gives the bytes back through
 Python's surrogateescape. A repeated run with --skip-existing keeps them, and
-an output that would replace its own source fails instead.
+an output that would replace its own source fails instead. --detect reads
+such photos, from a folder or named, and prints their names' own bytes.
 
     check-byte-names.py ORLISK_BATCH SOURCE_DIR
 """
@@ -19,6 +20,8 @@ import tempfile
 PROGRAM = os.fsencode(os.path.abspath(sys.argv[1]))
 ROOT = os.path.abspath(sys.argv[2])
 PHOTO = os.path.join(ROOT, "tests", "fixtures", "photos", "Nikon_D70.jpg")
+# Large enough to carry the invisible mark.
+MARKABLE = os.path.join(ROOT, "tests", "fixtures", "photos", "nokia_1280.jpg")
 COPYRIGHT = os.path.join(ROOT, "resources", "samples", "Copyright.xml")
 LATIN1 = b"caf\xe9.jpg"
 failures = []
@@ -72,6 +75,41 @@ def check_written(work, name, result, out, report):
               f"{name}: report source {line['source']!r}")
         check(surrogate_bytes(line["output"]) == output, f"{name}: report output {line['output']!r}")
         check(line["status"] == "written", f"{name}: report status {line['status']!r}")
+
+
+def detect(work, *arguments):
+    return subprocess.run([PROGRAM, b"--detect"] + list(arguments), cwd=work,
+                          capture_output=True, timeout=300)
+
+
+def check_detection(work):
+    result = subprocess.run([PROGRAM, b"--mark", b"A1", b"-f", b"png", b"-o", b"marked",
+                             os.fsencode(MARKABLE)], cwd=work, capture_output=True, timeout=300)
+    marked = os.path.join(work, b"marked", b"nokia_1280.png")
+    check(result.returncode == 0 and os.path.isfile(marked), f"mark: {result.stderr!r}")
+    marks = os.path.join(work, b"marks")
+    os.makedirs(os.path.join(marks, b"\xe9t\xe9"))
+    for name in (b"caf\xe9.png", b"ok.png", b"\xe9t\xe9/plage.png"):
+        shutil.copyfile(marked, os.path.join(marks, name))
+    shutil.copyfile(PHOTO, os.path.join(marks, b"z\xe9ro.jpg"))
+
+    cases = [
+        ("folder", [b"-r", b"marks"], 1,
+         b"marks/caf\xe9.png\tA1\nmarks/ok.png\tA1\nmarks/z\xe9ro.jpg\t-\n"
+         b"marks/\xe9t\xe9/plage.png\tA1\n"),
+        ("photo", [b"marks/caf\xe9.png"], 0, b"marks/caf\xe9.png\tA1\n"),
+        ("folder not UTF-8", [b"marks/\xe9t\xe9"], 0, b"marks/\xe9t\xe9/plage.png\tA1\n"),
+        ("missing", [b"marks/gon\xe9.png"], 2, b"marks/gon\xe9.png\t-\n"),
+    ]
+    for name, arguments, status, printed in cases:
+        result = detect(work, *arguments)
+        check(result.returncode == status, f"detect {name}: exit status {result.returncode}: "
+              f"{result.stderr!r}")
+        check(result.stdout == printed, f"detect {name}: printed {result.stdout!r}")
+        if status == 2:
+            # Named as given, not by the link it was read through.
+            check(b"marks/gon\\xE9.png" in result.stderr and b"byte-names" not in result.stderr,
+                  f"detect {name}: {result.stderr!r}")
 
 
 def main():
@@ -152,6 +190,7 @@ def main():
             check(source.read() == original, "own folder: the source was changed")
         check(sorted(os.listdir(photos)) == [LATIN1, b"ok.jpg"],
               f"own folder: files {sorted(os.listdir(photos))}")
+        check_detection(work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if failures:

@@ -7,6 +7,7 @@
 #include "previewpanel.h"
 
 #include "alertanswerer.h"
+#include "bytenamedfiles.h"
 #include "waitfor.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,29 +122,128 @@ TEST_F(ImageListFixture, DroppedFoldersAreImportedAndOtherFilesLeftOut)
     EXPECT_EQ(images.list().size(), imported);
 }
 
-TEST_F(ImageListFixture, PhotosWhoseNamesAreNotUtf8AreNamedWhenAFolderIsImported)
+TEST_F(ImageListFixture, PhotosWhoseNamesAreNotUtf8AreAddedShownAndPreviewed)
 {
-    QTemporaryDir dir;
+    ByteNamedFolder dir;
     ASSERT_TRUE(dir.isValid());
+    const QByteArray root = dir.bytes();
     ASSERT_TRUE(QFile::copy(photos.at(0), dir.filePath(QStringLiteral("ok.jpg"))));
-    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.jpg";
-    FILE *file = std::fopen(latin1.constData(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-    const int before = images.list().size();
+    const QString cafe = copyUnderBytes(photos.at(1), root + "/caf\xe9.jpg");
+    ASSERT_FALSE(cafe.isEmpty());
+    ASSERT_EQ(::mkdir((root + "/\xe9t\xe9").constData(), 0700), 0);
+    const QString summer = copyUnderBytes(photos.at(2), root + "/\xe9t\xe9/plage.jpg");
+    ASSERT_FALSE(summer.isEmpty());
+    const QString ok = dir.filePath(QStringLiteral("ok.jpg"));
 
-    for (bool dropped : {false, true}) {
+    struct Case {
+        const char *how;
+        std::function<void()> add;
+        QStringList added;
+    } cases[] = {
+        {"folder import",
+         [&] { images.ImportImagesFromFolder(dir.path(), true, QStringLiteral(".jpg;")); },
+         {ok, cafe, summer}},
+        {"dropped folder",
+         [&] { images.addImagesFromUrls({QUrl::fromLocalFile(dir.path())}); },
+         {ok, cafe, summer}},
+        {"dropped folder not UTF-8",
+         [&] { images.addImagesFromUrls({urlOfBytes(root + "/\xe9t\xe9")}); },
+         {summer}},
+        {"dropped file",
+         [&] { images.addImagesFromUrls({urlOfBytes(bytesOfPath(cafe))}); },
+         {cafe}},
+        {"added by path", [&] { images.AddImage(cafe); }, {cafe}},
+    };
+    for (const QByteArray &dropped : {root + "/caf\xe9.jpg", root + "/\xe9t\xe9"})
+        EXPECT_TRUE(ImageListController::acceptsDrop({urlOfBytes(dropped)})) << dropped.data();
+    for (const Case &c : cases) {
+        images.RemoveAllImages();
         AlertAnswerer answerer;
-        if (dropped)
-            images.addImagesFromUrls({QUrl::fromLocalFile(dir.path())});
-        else
-            images.ImportImagesFromFolder(dir.path(), false, QStringLiteral(".jpg;"));
-        EXPECT_EQ(images.list().size(), before + 1);
-        ASSERT_EQ(answerer.seen.size(), 1) << dropped;
-        EXPECT_TRUE(answerer.last().contains(QStringLiteral("not UTF-8"))) << dropped;
-        EXPECT_TRUE(answerer.last().contains(QStringLiteral("/caf\\xE9.jpg")))
-            << answerer.last().toStdString();
+        c.add();
+        QStringList listed;
+        for (const Image &entry : images.list().entries())
+            listed << entry.ImagePath;
+        EXPECT_EQ(listed, c.added) << c.how;
+        EXPECT_TRUE(answerer.seen.isEmpty()) << c.how << answerer.last().toStdString();
     }
+
+    // A name whose bytes the dragging program replaced names no file: the
+    // drop says so.
+    {
+        const QString lossy = dir.filePath(QString::fromUtf8("caf\xef\xbf\xbd.jpg"));
+        ASSERT_TRUE(ImageListController::acceptsDrop({QUrl::fromLocalFile(lossy)}));
+        AlertAnswerer answerer;
+        const int before = images.list().size();
+        EXPECT_FALSE(images.addImagesFromUrls({QUrl::fromLocalFile(lossy)}));
+        EXPECT_EQ(images.list().size(), before);
+        ASSERT_EQ(answerer.seen.size(), 1);
+        EXPECT_TRUE(answerer.last().contains(QStringLiteral("could not be opened")));
+        EXPECT_TRUE(answerer.last().contains(lossy)) << answerer.last().toStdString();
+    }
+
+    // The list shows the bytes as \xE9; the preview decodes the photo.
+    const int row = int(images.list().entries().size()) - 1;
+    ASSERT_EQ(images.list().GetImagename(row), cafe);
+    const QModelIndex cell = images.model()->index(row, ImageTableModel::PathColumn);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QStringLiteral("caf\\xE9.jpg"));
+    EXPECT_TRUE(cell.data(Qt::ToolTipRole).toString().endsWith(QStringLiteral("/caf\\xE9.jpg")));
+    click(row);
+    ASSERT_TRUE(shows(cafe));
+    EXPECT_EQ(images.currentPhotoSize(), QSize(640, 480));
+}
+
+TEST_F(ImageListFixture, TheAddPhotosDialogNamesWhatItCannotHandOverAndOffersIt)
+{
+    ByteNamedFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ok = dir.filePath(QStringLiteral("ok.jpg"));
+    ASSERT_TRUE(QFile::copy(photos.at(0), ok));
+    const QString cafe = copyUnderBytes(photos.at(1), dir.bytes() + "/caf\xe9.jpg");
+    ASSERT_FALSE(cafe.isEmpty());
+    // A desktop's own dialog hands such a name over with its byte replaced.
+    const QUrl lossy = QUrl::fromLocalFile(dir.filePath(QString::fromUtf8("caf\xef\xbf\xbd.jpg")));
+
+    struct Case {
+        const char *what;
+        QList<QUrl> chosen;
+        bool accept;
+        QStringList told; // in the one alert, or none
+        QStringList listed;
+    } cases[] = {
+        {"the dialog could not show it, taken",
+         {QUrl::fromLocalFile(ok)},
+         true,
+         {QStringLiteral("cannot show"), QStringLiteral("caf\\xE9.jpg")},
+         {ok, cafe}},
+        {"the dialog could not show it, declined",
+         {QUrl::fromLocalFile(ok)},
+         false,
+         {QStringLiteral("caf\\xE9.jpg")},
+         {ok}},
+        {"its bytes were lost on the way",
+         {QUrl::fromLocalFile(ok), lossy},
+         true,
+         {QStringLiteral("could not be opened"), QString::fromUtf8("caf\xef\xbf\xbd.jpg"),
+          QStringLiteral("caf\\xE9.jpg")},
+         {ok, cafe}},
+        {"its bytes were kept", {urlOfBytes(bytesOfPath(cafe))}, true, {}, {cafe}},
+    };
+    for (const Case &c : cases) {
+        images.RemoveAllImages();
+        AlertAnswerer answerer(c.accept ? AlertAnswerer::firstButton : AlertAnswerer::lastButton);
+        images.addChosenFiles(c.chosen, dir.path());
+        QStringList listed;
+        for (const Image &entry : images.list().entries())
+            listed << entry.ImagePath;
+        EXPECT_EQ(listed, c.listed) << c.what;
+        ASSERT_EQ(answerer.seen.size(), c.told.isEmpty() ? 0 : 1) << c.what;
+        for (const QString &text : c.told)
+            EXPECT_TRUE(answerer.last().contains(text)) << c.what << answerer.last().toStdString();
+    }
+    // A photo already in the list is not offered again.
+    AlertAnswerer answerer;
+    images.addChosenFiles({QUrl::fromLocalFile(ok)}, dir.path());
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.last().toStdString();
 }
 
 TEST_F(ImageListFixture, ZoomStepsAreTenPercentOfTheScaleAndResizingFitsAgain)

@@ -2,6 +2,7 @@
 // unreadable file and no selection, each told in an alert.
 #include "../markreadcommand.h"
 #include "alertanswerer.h"
+#include "bytenamedfiles.h"
 #include "rendering/invisiblemark.h"
 #include "waitfor.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 TEST(MarkReadCommand, TellsWhatTheSelectedPhotoCarries)
 {
-    QTemporaryDir dir;
+    ByteNamedFolder dir;
     const QImage photo(QStringLiteral(ORLISK_TEST_PHOTOS_DIR "/nokia_1280.jpg"));
     ASSERT_FALSE(photo.isNull());
     QImage marked = photo;
@@ -26,6 +27,10 @@ TEST(MarkReadCommand, TellsWhatTheSelectedPhotoCarries)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a photo");
     broken.close();
+    // Names that are not UTF-8 are read too, and shown with their bytes.
+    const QString markedBytes = copyUnderBytes(markedPath, dir.bytes() + "/caf\xe9.png");
+    const QString brokenBytes = copyUnderBytes(brokenPath, dir.bytes() + "/cass\xe9.jpg");
+    ASSERT_FALSE(markedBytes.isEmpty() || brokenBytes.isEmpty());
 
     struct {
         QString path;
@@ -35,6 +40,8 @@ TEST(MarkReadCommand, TellsWhatTheSelectedPhotoCarries)
         {QStringLiteral(ORLISK_TEST_PHOTOS_DIR "/nokia_1280.jpg"),
          QStringLiteral("No invisible mark was found in nokia_1280.jpg.")},
         {brokenPath, QStringLiteral("broken.jpg cannot be read")},
+        {markedBytes, QStringLiteral("caf\\xE9.png carries the invisible mark \"ID-4711\".")},
+        {brokenBytes, QStringLiteral("cass\\xE9.jpg cannot be read")},
         {QString(), QStringLiteral("Select a photo in the list first.")},
     };
     QWidget window;
@@ -49,6 +56,8 @@ TEST(MarkReadCommand, TellsWhatTheSelectedPhotoCarries)
         // far longer than in a user's, so the wait is generous.
         ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }, 240000));
         EXPECT_TRUE(shown.startsWith(c.expected)) << qPrintable(shown);
+        // The reason names the photo, not the link it was read through.
+        EXPECT_FALSE(shown.contains(QStringLiteral("byte-names"))) << qPrintable(shown);
         EXPECT_TRUE(answerer.last().startsWith(QStringLiteral("Invisible Mark|")));
     }
 }

@@ -8,6 +8,7 @@
 #include "runcontroller.h"
 
 #include "alertanswerer.h"
+#include "bytenamedfiles.h"
 #include "waitfor.h"
 #include <QDesktopServices>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -100,6 +104,55 @@ TEST(RunController, ARunWritesTheCheckedPhotosAndRecordsEachOutcome)
     }
     // The run kept the watermark list as "Last Watermark".
     EXPECT_TRUE(SettingsLibrary::user().exists(QStringLiteral("Last Watermark")));
+}
+
+TEST(RunController, APhotoWhoseNameIsNotUtf8IsWrittenUnderItsOwnBytes)
+{
+    ByteNamedFolder work;
+    const QByteArray source = work.bytes() + "/caf\xe9.jpg";
+    ASSERT_FALSE(
+        copyUnderBytes(
+            QDir(QStringLiteral(ORLISK_PHOTOS_DIR)).filePath(QStringLiteral("DSCN0010.jpg")),
+            source)
+            .isEmpty());
+
+    QWidget window;
+    auto *table = new QTableView(&window);
+    WatermarkController watermarks;
+    ImageListController images(&watermarks, table, &window);
+    RunController run(&watermarks, &images, &window);
+    images.addImagesFromUrls({urlOfBytes(source)});
+    ASSERT_EQ(images.list().size(), 1);
+    ASSERT_TRUE(waitFor([&] { return watermarks.hasCurrentPhoto(); }));
+    Watermark text = Watermark::newTextWatermark();
+    text.Text = QStringLiteral("<<IMGNAME>>");
+    watermarks.ReflectWatermark(text, true);
+
+    OutputOptions options;
+    options.OutputPath = work.filePath(QStringLiteral("out"));
+    options.OutputFormat = QStringLiteral("png");
+    options.OutputFolderData = FileReference::create(options.OutputPath, FileReference::Folder);
+    ASSERT_FALSE(CheckOutputOptions(options).has_value());
+    AlertAnswerer alerts;
+    UrlRecorder desktop;
+    ASSERT_TRUE(run.startRun(options));
+    ASSERT_TRUE(waitFor([&] { return !run.isRunning(); }));
+    EXPECT_EQ(images.list().at(0).StsImage, ImageStatus::Written)
+        << images.list().at(0).ErrorMessage.toStdString();
+    // The output carries the source's bytes, and nothing else is left.
+    const QByteArray output = QFile::encodeName(options.OutputPath) + "/caf\xe9.png";
+    struct stat info {};
+    EXPECT_EQ(::stat(output.constData(), &info), 0);
+    EXPECT_GT(info.st_size, 0);
+    DIR *folder = ::opendir(QFile::encodeName(options.OutputPath).constData());
+    ASSERT_NE(folder, nullptr);
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (entry->d_name[0] != '.')
+            names << QByteArray(entry->d_name);
+    }
+    ::closedir(folder);
+    EXPECT_EQ(names, QList<QByteArray>{"caf\xe9.png"});
 }
 
 TEST(RunController, ReplacingFilesInTheOutputFolderIsAskedOnce)
