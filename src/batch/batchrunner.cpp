@@ -333,6 +333,11 @@ void BatchRunner::applyToEntry(int index, const PhotoOutcome &outcome)
                                      ? metadata
                                      : entry.ErrorMessage + QLatin1Char('\n') + metadata;
         }
+        if (!outcome.markUnreadable.isEmpty())
+            entry.ErrorMessage =
+                entry.ErrorMessage.isEmpty()
+                    ? outcome.markUnreadable
+                    : entry.ErrorMessage + QLatin1Char('\n') + outcome.markUnreadable;
     } else {
         entry.StsImage = ImageStatus::Failed;
         entry.ErrorMessage =
@@ -362,6 +367,8 @@ void BatchRunner::count(int index, const PhotoOutcome &outcome)
         m_report.metadataSkipped = true;
     if (!outcome.metadataError.isEmpty())
         ++m_report.metadataFailed;
+    if (!outcome.markUnreadable.isEmpty())
+        m_report.markUnreadablePhotos.append(QFileInfo(slot.path).fileName());
     if (outcome.qrTooSmall)
         m_report.qrTooSmallPhotos.append(QFileInfo(slot.path).fileName());
     if (!outcome.warning.isEmpty())

@@ -37,6 +37,11 @@ TEST(ExitStatus, TellsBadPhotosFromARunThatCouldNotFinish)
     EXPECT_EQ(exitStatusOf(full), ExitStatus::kIncomplete) << "a full disk";
     EXPECT_TRUE(isStorageFailure(QStringLiteral("Cannot write x.jpg: No space left on device")));
     EXPECT_FALSE(isStorageFailure(QStringLiteral("Premature end of JPEG file")));
+    RunEnd unreadableMark;
+    unreadableMark.report.markUnreadablePhotos = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    EXPECT_EQ(exitStatusOf(unreadableMark), ExitStatus::kFailedPhotos) << "marks unreadable";
+    unreadableMark.maxFailures = 2;
+    EXPECT_EQ(exitStatusOf(unreadableMark), ExitStatus::kDone) << "within --max-failures";
     for (const Case &c : cases) {
         RunEnd end;
         end.report.outcome = c.outcome;
