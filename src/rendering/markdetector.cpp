@@ -490,5 +490,10 @@ bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const 
     if (shortSide < kChipsPerShortSide || markedSize.isEmpty())
         return false;
     const int chips = chipsPerShortSide(std::min(markedSize.width(), markedSize.height()));
-    return readWithGrid(image, key, chips, false).text == text;
+    // The exact period almost always does; when it does not, the search
+    // readInvisibleMark would make on this grid, which finds a little more
+    // at a slightly different period, rather than telling a mark unreadable
+    // that a reading finds.
+    return readWithGrid(image, key, chips, false).text == text ||
+           readWithGrid(image, key, chips, true).text == text;
 }

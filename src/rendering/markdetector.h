@@ -35,8 +35,8 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key = defau
 
 // Whether `image`, a photo marked with `text` at `markedSize` pixels (or
 // that photo decoded reduced), gives `text` back when read on the grid it
-// was marked on: the reading and decision of readInvisibleMark without its
-// search for a changed scale, which only an attack makes necessary. For
+// was marked on: the reading and decision of readInvisibleMark, searching
+// for the scale only when the exact one does not give the text. For
 // checking an output as it was written.
 bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const QString &text,
                             const QByteArray &key = defaultMarkKey());
