@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg"},
                     MarkedPhoto{"tests/fixtures/photos/nokia_1280.jpg"},
                     MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", kFineGridShortSide},
-                    MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", 900, 12}));
+                    MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", 900, 16}));
 INSTANTIATE_TEST_SUITE_P(RealPhotos, UnmarkedPhoto,
                          testing::Values("resources/samples/photos/canon_hdr_NO.jpg",
                                          "tests/fixtures/photos/nokia_1280.jpg",
