@@ -3,17 +3,25 @@
 #include "batch/photodecoder.h"
 #include "rendering/markdetector.h"
 
-MarkFileReading readMarkFromFile(const QString &path)
+namespace {
+
+// The DCT reductions are 1, 2, 4 and 8; the largest the detector would
+// reduce to anyway.
+int decodeReduction(const QSize &size)
 {
-    MarkFileReading reading;
-    const QSize size = photoPixelSize(path);
-    // The DCT reductions are 1, 2, 4 and 8; take the largest the detector
-    // would reduce to anyway.
     int reduction = 1;
     if (!size.isEmpty())
         while (reduction < 8 && reduction * 2 <= markReadingReduction(size))
             reduction *= 2;
-    DecodedPhoto decoded = decodePhoto(path, reduction);
+    return reduction;
+}
+
+} // namespace
+
+MarkFileReading readMarkFromFile(const QString &path)
+{
+    MarkFileReading reading;
+    DecodedPhoto decoded = decodePhoto(path, decodeReduction(photoPixelSize(path)));
     if (decoded.image.isNull()) {
         reading.error = decoded.error;
         return reading;
@@ -21,4 +29,10 @@ MarkFileReading readMarkFromFile(const QString &path)
     reading.readable = true;
     reading.text = readInvisibleMark(decoded.image).text;
     return reading;
+}
+
+bool markReadsBackFromFile(const QString &path, const QSize &markedSize, const QString &text)
+{
+    const DecodedPhoto decoded = decodePhoto(path, decodeReduction(markedSize));
+    return invisibleMarkReadsBack(decoded.image, markedSize, text);
 }

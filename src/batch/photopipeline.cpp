@@ -6,6 +6,7 @@
 #include "batch/failurereasons.h"
 #include "batch/imageencoder.h"
 #include "batch/losslessjpeg.h"
+#include "batch/markreader.h"
 #include "batch/outputfile.h"
 #include "batch/outputnaming.h"
 #include "batch/outputresize.h"
@@ -17,6 +18,7 @@
 #include "macros/photoresolution.h"
 #include "rendering/invisiblemark.h"
 #include "rendering/lanczosresampler.h"
+#include "rendering/markdetector.h"
 #include "rendering/photoeffectsrenderer.h"
 
 #include <QCoreApplication>
@@ -249,6 +251,28 @@ std::optional<PhotoOutcome> refuseInvisibleMark(const PhotoJob &job, const QSize
     return failure(MarkPayload::refusal(job.options.InvisibleMark));
 }
 
+// Reads the mark back from the output file just encoded at `temporaryPath`
+// (before its metadata, which could turn it), on the grid it was marked
+// with at `size`, and tells when it does not come back: an encoder's losses
+// or a photo whose detail drowns the mark would otherwise leave an output
+// that only looks marked.
+void checkInvisibleMark(const PhotoJob &job, const QSize &size, const QString &temporaryPath,
+                        PhotoOutcome *result)
+{
+    const QString &text = job.options.InvisibleMark;
+    if (!text.isEmpty() && !markReadsBackFromFile(temporaryPath, size, text))
+        result->markUnreadable = markUnreadableMessage(size);
+}
+
+// The same for pixels that no decoder here reads back once encoded (a PDF
+// page): the check covers the final pixels, not the page's compression.
+void checkInvisibleMark(const PhotoJob &job, const QImage &image, PhotoOutcome *result)
+{
+    const QString &text = job.options.InvisibleMark;
+    if (!text.isEmpty() && !invisibleMarkReadsBack(image, image.size(), text))
+        result->markUnreadable = markUnreadableMessage(image.size());
+}
+
 // What a streamed write came to: the photo written or failed, with the
 // threads it used; no result when the stream declined it and the photo
 // takes the usual path. `scale` is the output's size over the stored one,
@@ -302,6 +326,7 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
         return refused;
     PhotoOutcome metadata;
     streamed.beforeCommit = [&](const QString &temporaryPath) {
+        checkInvisibleMark(job, plan.target, temporaryPath, &metadata);
         transferMetadata(job, plan, temporaryPath, &metadata);
     };
     QString error;
@@ -341,6 +366,7 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
         return refused;
     PhotoOutcome metadata;
     streamed.beforeCommit = [&](const QString &temporaryPath) {
+        checkInvisibleMark(job, plan.target, temporaryPath, &metadata);
         transferMetadata(job, plan, temporaryPath, &metadata);
     };
     QString error;
@@ -559,15 +585,21 @@ PhotoOutcome processUsually(const PhotoJob &job)
         result.pdfPage = scaled;
         result.success = true;
         result.qrTooSmall = qrTooSmall;
+        checkInvisibleMark(job, scaled, &result);
         return result;
     }
     QString error;
     bool storageFailed = false;
     PhotoOutcome metadata;
+    const bool readsBack = plan.format != QStringLiteral("pdf");
+    if (!readsBack)
+        checkInvisibleMark(job, scaled, &metadata);
     if (!writeImageFile(
             std::move(scaled), plan.location.filePath, plan.format, jpegQuality(job), plan.dpi,
             &error,
             [&](const QString &temporaryPath) {
+                if (readsBack)
+                    checkInvisibleMark(job, output, temporaryPath, &metadata);
                 transferMetadata(job, plan, temporaryPath, &metadata);
             },
             &storageFailed))

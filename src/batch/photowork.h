@@ -47,6 +47,11 @@ struct PhotoOutcome {
     // watermarks; otherwise, when that was asked for, why it could not.
     bool keptJpegData = false;
     QString jpegDataNotKept;
+    // With success: the output was marked invisibly, but the mark does not
+    // read back from the file written: the entry's text saying so. Counted
+    // against the run like a photo without its metadata, since an output
+    // whose mark cannot be read is as untrustworthy as one without it.
+    QString markUnreadable;
     // Threads the photo's work kept busy (see BatchRunner::setThreadsPerPhoto).
     double threads = 1;
     // The output, or the metadata written into it, failed because its storage

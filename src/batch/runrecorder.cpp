@@ -76,6 +76,11 @@ void RunRecorder::applyToEntry(int index, const PhotoOutcome &outcome)
                                      ? metadata
                                      : entry.ErrorMessage + QLatin1Char('\n') + metadata;
         }
+        if (!outcome.markUnreadable.isEmpty())
+            entry.ErrorMessage =
+                entry.ErrorMessage.isEmpty()
+                    ? outcome.markUnreadable
+                    : entry.ErrorMessage + QLatin1Char('\n') + outcome.markUnreadable;
     } else {
         entry.StsImage = ImageStatus::Failed;
         entry.ErrorMessage =
@@ -104,6 +109,8 @@ void RunRecorder::count(int index, const PhotoOutcome &outcome)
         m_report.metadataSkipped = true;
     if (!outcome.metadataError.isEmpty())
         ++m_report.metadataFailed;
+    if (!outcome.markUnreadable.isEmpty())
+        m_report.markUnreadablePhotos.append(QFileInfo(slot.path).fileName());
     if (outcome.qrTooSmall)
         m_report.qrTooSmallPhotos.append(QFileInfo(slot.path).fileName());
     if (!outcome.warning.isEmpty())

@@ -13,6 +13,10 @@ QString RunReport::informativeText() const
         text = QCoreApplication::translate(
             "RunReport", "Watermark process completed but some Photos were written without "
                          "their metadata\nDouble Click the Image Entry to know the problem");
+    else if (!markUnreadablePhotos.isEmpty())
+        text = QCoreApplication::translate(
+            "RunReport", "Watermark process completed but the invisible mark of some Photos "
+                         "cannot be read back\nDouble Click the Image Entry to know the problem");
     else
         text = QCoreApplication::translate("RunReport", "Watermark process completed successfully");
     if (metadataFailed > 0)
@@ -30,6 +34,8 @@ QString RunReport::informativeText() const
         text += QCoreApplication::translate("RunReport",
                                             "\nThe photos were written, but their metadata was not "
                                             "transferred: ExifTool was not found.");
+    if (!markUnreadablePhotos.isEmpty())
+        text += QLatin1Char('\n') + markUnreadableText();
     if (!qrTooSmallPhotos.isEmpty())
         text += QLatin1Char('\n') + qrTooSmallText();
     if (!firstFramePhotos.isEmpty())
@@ -72,6 +78,23 @@ QString RunReport::qrTooSmallText() const
                             .arg(names)
                       : QCoreApplication::translate("RunReport",
                                                     "QR code too small to scan on %1 photos: %2")
+                            .arg(QString::number(count), names);
+}
+
+QString RunReport::markUnreadableText() const
+{
+    const qsizetype count = markUnreadablePhotos.size();
+    if (count == 0)
+        return QString();
+    QString names = markUnreadablePhotos.mid(0, kQrTooSmallNamesShown).join(QStringLiteral(", "));
+    if (count > kQrTooSmallNamesShown)
+        names = QCoreApplication::translate("RunReport", "%1 and %2 more")
+                    .arg(names, QString::number(count - kQrTooSmallNamesShown));
+    return count == 1 ? QCoreApplication::translate("RunReport",
+                                                    "Invisible mark unreadable on 1 photo: %1")
+                            .arg(names)
+                      : QCoreApplication::translate("RunReport",
+                                                    "Invisible mark unreadable on %1 photos: %2")
                             .arg(QString::number(count), names);
 }
 

@@ -36,6 +36,10 @@ struct RunReport {
     // File names of the written photos that were animations, of which only
     // the first frame was used. A warning, like the QR codes.
     QStringList firstFramePhotos;
+    // File names of the written photos, in list order, whose invisible mark
+    // does not read back from the file written. Counted against the run like
+    // photos without their metadata.
+    QStringList markUnreadablePhotos;
     // With the option to keep JPEG data: the photos that kept it, and how
     // many did not for each reason.
     int keptJpegData = 0;
@@ -53,13 +57,17 @@ struct RunReport {
     // "Only the first frame was used of N animated photos: a.webp, ...", or
     // empty when no photo was an animation.
     QString firstFrameText() const;
+    // "Invisible mark unreadable on N photos: a.jpg, ...", or empty when
+    // every mark reads back.
+    QString markUnreadableText() const;
     // "N photos kept their original JPEG data outside the watermarks; M were
     // coded anew: reason (K), ...", or empty without the option.
     QString keptJpegDataText() const;
     // Whether anything went wrong that the exit status of a run must show.
     bool hasProblems() const
     {
-        return !ProcessResult || !pdfError.isEmpty() || metadataFailed > 0 || metadataSkipped;
+        return !ProcessResult || !pdfError.isEmpty() || metadataFailed > 0 || metadataSkipped ||
+               !markUnreadablePhotos.isEmpty();
     }
 };
 

@@ -133,6 +133,8 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
                     .arg(report.metadataFailed);
     if (report.metadataSkipped)
         text += QStringLiteral("Metadata was not transferred: ExifTool was not found.\n");
+    if (!report.markUnreadablePhotos.isEmpty())
+        text += report.markUnreadableText() + QLatin1Char('\n');
     if (!report.qrTooSmallPhotos.isEmpty())
         text += report.qrTooSmallText() + QLatin1Char('\n');
     if (!report.firstFramePhotos.isEmpty())

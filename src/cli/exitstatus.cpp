@@ -9,8 +9,9 @@ int exitStatusOf(const RunEnd &end)
     if (report.outcome == RunReport::Outcome::Stopped || end.reportWriteFailed ||
         end.storageFailures > 0 || !report.pdfError.isEmpty() || report.metadataSkipped)
         return ExitStatus::kIncomplete;
-    // A photo written without its metadata is as unusable as one not written.
-    const int bad = report.failed + report.metadataFailed;
+    // A photo written without its metadata, or with an invisible mark that
+    // does not read back, is as unusable as one not written.
+    const int bad = report.failed + report.metadataFailed + int(report.markUnreadablePhotos.size());
     if (bad > end.maxFailures)
         return ExitStatus::kFailedPhotos;
     return ExitStatus::kDone;
@@ -24,7 +25,8 @@ QString exitStatusTable()
         "       --max-failures N, at most N photos failed)\n"
         "    1  finished with failed photos: the run reached its end and every failed\n"
         "       photo is named on standard error and in the report; rerunning the same\n"
-        "       photos fails them again\n"
+        "       photos fails them again (a photo whose invisible mark does not read\n"
+        "       back from its output counts as failed)\n"
         "    2  bad usage, or a setting, options, list or copyright file that cannot be\n"
         "       read, a logo that cannot be read, or no photo found: nothing was run\n"
         "    3  could not finish: the output folder or the report cannot be written,\n"

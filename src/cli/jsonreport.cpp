@@ -30,6 +30,8 @@ QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outc
     object.insert(QStringLiteral("error"),
                   error.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(error));
     object.insert(QStringLiteral("qrTooSmall"), outcome.success && outcome.qrTooSmall);
+    object.insert(QStringLiteral("markUnreadable"),
+                  outcome.success && !outcome.markUnreadable.isEmpty());
     object.insert(QStringLiteral("warning"), outcome.success && !outcome.warning.isEmpty()
                                                  ? QJsonValue(outcome.warning)
                                                  : QJsonValue(QJsonValue::Null));

@@ -359,3 +359,12 @@ QString markTooSmallMessage(const QSize &size)
         .arg(size.height())
         .arg(kMarkMinimumShortSide);
 }
+
+QString markUnreadableMessage(const QSize &size)
+{
+    return QCoreApplication::translate("InvisibleMark",
+                                       "Written, but its invisible mark does not read back from "
+                                       "the file written (%1 x %2 pixels).")
+        .arg(size.width())
+        .arg(size.height());
+}

@@ -77,3 +77,7 @@ MarkEmbedding embedInvisibleMark(QImage &image, const QString &text,
 
 // The entry's text for a photo that could not carry the mark.
 QString markTooSmallMessage(const QSize &size);
+
+// The entry's text for an output of `size` pixels written with the mark but
+// from whose file the mark does not read back.
+QString markUnreadableMessage(const QSize &size);

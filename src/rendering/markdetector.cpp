@@ -220,7 +220,61 @@ std::vector<double> tilePeriods(const Plane &p, double expected)
 
 struct Fold {
     std::vector<float> chipValue; // kFold x kFold, chip-sized reads at each bin
+    std::vector<float> withLines; // the same before removeLines
 };
+
+// A straight edge that runs through many tiles (a border, a horizon, a
+// wall) adds up in the fold like the mark does, along one row or column of
+// it, where it outweighs the mark's chips and inflates the spread the
+// synchronisation is measured against. The mark's own rows and columns sum
+// to little, so taking out each row's and each column's mean removes the
+// edges and keeps the mark.
+void removeLines(std::vector<float> &fold, const std::vector<int> &count)
+{
+    // Bins no pixel fell in stay empty; the means are over the others.
+    const auto remove = [&](size_t first, size_t step) {
+        float sum = 0;
+        int n = 0;
+        for (int k = 0; k < kFold; ++k)
+            if (count[first + size_t(k) * step]) {
+                sum += fold[first + size_t(k) * step];
+                ++n;
+            }
+        if (n == 0)
+            return;
+        for (int k = 0; k < kFold; ++k)
+            if (count[first + size_t(k) * step])
+                fold[first + size_t(k) * step] -= sum / float(n);
+    };
+    for (int y = 0; y < kFold; ++y)
+        remove(size_t(y) * kFold, 1);
+    for (int x = 0; x < kFold; ++x)
+        remove(size_t(x), kFold);
+}
+
+// A chip read at bin b weighs the bins around it by the tent that the
+// embedder's interpolation gives each chip: a filter matched to one chip.
+std::vector<float> matchedToChips(const std::vector<float> &mean)
+{
+    std::vector<float> across(mean.size());
+    const auto tent = [](int d) { return 1.0f - float(std::abs(d)) / float(kBinsPerChip); };
+    for (int y = 0; y < kFold; ++y)
+        for (int x = 0; x < kFold; ++x) {
+            float sumX = 0;
+            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
+                sumX += tent(d) * mean[size_t(y) * kFold + size_t((x + d + kFold) % kFold)];
+            across[size_t(y) * kFold + x] = sumX;
+        }
+    std::vector<float> value(mean.size(), 0.0f);
+    for (int y = 0; y < kFold; ++y)
+        for (int x = 0; x < kFold; ++x) {
+            float sumY = 0;
+            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
+                sumY += tent(d) * across[size_t((y + d + kFold) % kFold) * kFold + x];
+            value[size_t(y) * kFold + x] = sumY;
+        }
+    return value;
+}
 
 Fold foldResidual(const Plane &p, double period)
 {
@@ -247,26 +301,10 @@ Fold foldResidual(const Plane &p, double period)
     std::vector<float> mean(sum.size());
     for (size_t i = 0; i < sum.size(); ++i)
         mean[i] = count[i] ? float(sum[i] / count[i]) : 0.0f;
-    // A chip read at bin b weighs the bins around it by the tent that the
-    // embedder's interpolation gives each chip: a filter matched to one chip.
-    std::vector<float> across(mean.size());
-    const auto tent = [](int d) { return 1.0f - float(std::abs(d)) / float(kBinsPerChip); };
-    for (int y = 0; y < kFold; ++y)
-        for (int x = 0; x < kFold; ++x) {
-            float sumX = 0;
-            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
-                sumX += tent(d) * mean[size_t(y) * kFold + size_t((x + d + kFold) % kFold)];
-            across[size_t(y) * kFold + x] = sumX;
-        }
     Fold f;
-    f.chipValue.assign(mean.size(), 0.0f);
-    for (int y = 0; y < kFold; ++y)
-        for (int x = 0; x < kFold; ++x) {
-            float sumY = 0;
-            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
-                sumY += tent(d) * across[size_t((y + d + kFold) % kFold) * kFold + x];
-            f.chipValue[size_t(y) * kFold + x] = sumY;
-        }
+    f.withLines = matchedToChips(mean);
+    removeLines(mean, count);
+    f.chipValue = matchedToChips(mean);
     return f;
 }
 
@@ -311,7 +349,10 @@ int markReadingReduction(const QSize &size)
 
 namespace {
 
-MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross)
+// With `searchScale` false the photo is read only at the period of the grid
+// as marked, for a photo known not to have been resized or cut since.
+MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross,
+                         bool searchScale = true)
 {
     MarkReading reading;
     const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
@@ -371,15 +412,17 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
     // The period of the photo as it was marked, exact when it has not been
     // cut since, and the periods its autocorrelation suggests.
     alignments.push_back(align(chip * kTileChips));
-    for (double period : tilePeriods(p, chip * kTileChips))
-        alignments.push_back(align(period));
+    if (searchScale) {
+        for (double period : tilePeriods(p, chip * kTileChips))
+            alignments.push_back(align(period));
+    }
     std::sort(alignments.begin(), alignments.end(),
               [](const Alignment &a, const Alignment &b) { return a.z > b.z; });
     if (alignments.size() > size_t(kMarkAttempts))
         alignments.resize(size_t(kMarkAttempts));
     // The best alignment, nudged: a period a little off blurs the far tiles.
     // A climb in halving steps, each step kept while it helps.
-    if (!alignments.empty()) {
+    if (searchScale && !alignments.empty()) {
         Alignment &best = alignments.front();
         for (double step : {0.004, 0.002, 0.001, 0.0005, 0.00025}) {
             for (double sign : {-1.0, 1.0}) {
@@ -403,19 +446,22 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
         }
         if (a.z < kMinimumSyncScore)
             continue;
-        const std::vector<float> &v = a.fold.chipValue;
-        std::array<double, MarkPayload::kBits> soft{};
-        for (int c : dataChips) {
-            const int x = ((c % kTileChips) * kBinsPerChip + a.x) % kFold;
-            const int y = ((c / kTileChips) * kBinsPerChip + a.y) % kFold;
-            soft[size_t(tile.bitOfChip[size_t(c)])] +=
-                tile.sign[size_t(c)] * v[size_t(y) * kFold + x];
-        }
-        if (std::optional<QString> text = decodeSoft(soft)) {
-            reading.text = text;
-            reading.tilePeriod = a.period * factor;
-            reading.syncScore = a.z;
-            return reading;
+        // Taking the lines out costs a little of the mark: a small photo,
+        // with few tiles to average its edges away, may read better without.
+        for (const std::vector<float> *v : {&a.fold.chipValue, &a.fold.withLines}) {
+            std::array<double, MarkPayload::kBits> soft{};
+            for (int c : dataChips) {
+                const int x = ((c % kTileChips) * kBinsPerChip + a.x) % kFold;
+                const int y = ((c / kTileChips) * kBinsPerChip + a.y) % kFold;
+                soft[size_t(tile.bitOfChip[size_t(c)])] +=
+                    tile.sign[size_t(c)] * (*v)[size_t(y) * kFold + x];
+            }
+            if (std::optional<QString> text = decodeSoft(soft)) {
+                reading.text = text;
+                reading.tilePeriod = a.period * factor;
+                reading.syncScore = a.z;
+                return reading;
+            }
         }
     }
     return reading;
@@ -435,4 +481,19 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
         return reading;
     MarkReading fine = readWithGrid(image, key, kFineChipsPerShortSide);
     return fine.text || fine.syncScore > reading.syncScore ? fine : reading;
+}
+
+bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const QString &text,
+                            const QByteArray &key)
+{
+    const int shortSide = image.isNull() ? 0 : std::min(image.width(), image.height());
+    if (shortSide < kChipsPerShortSide || markedSize.isEmpty())
+        return false;
+    const int chips = chipsPerShortSide(std::min(markedSize.width(), markedSize.height()));
+    // The exact period almost always does; when it does not, the search
+    // readInvisibleMark would make on this grid, which finds a little more
+    // at a slightly different period, rather than telling a mark unreadable
+    // that a reading finds.
+    return readWithGrid(image, key, chips, false).text == text ||
+           readWithGrid(image, key, chips, true).text == text;
 }

@@ -10,11 +10,12 @@
 // gives the period, hence the scale. Folding the residual over one period
 // adds up all tiles; correlating the fold with the known synchronisation
 // chips at every shift gives where the tiles start. Each payload bit is then
-// the sum of its chips times their keyed signs. The text is reported only
-// when the CRC of those bits holds, allowing for up to eight doubtful bits
-// (256 tries) at each of at most kMarkAttempts periods for each of the two
-// grids: a photo without a mark is reported with probability below
-// 2 * 3 * 256 * 2^-32, about 3.6e-7.
+// the sum of its chips times their keyed signs, read from the fold with and
+// without the straight edges that run through many tiles. The text is
+// reported only when the CRC of those bits holds, allowing for up to eight
+// doubtful bits (256 tries) for each of the two folds at each of at most
+// kMarkAttempts periods for each of the two grids: a photo without a mark is
+// reported with probability below 2 * 3 * 2 * 256 * 2^-32, about 7.2e-7.
 
 #include "rendering/marktile.h"
 
@@ -31,6 +32,14 @@ struct MarkReading {
 };
 
 MarkReading readInvisibleMark(const QImage &image, const QByteArray &key = defaultMarkKey());
+
+// Whether `image`, a photo marked with `text` at `markedSize` pixels (or
+// that photo decoded reduced), gives `text` back when read on the grid it
+// was marked on: the reading and decision of readInvisibleMark, searching
+// for the scale only when the exact one does not give the text. For
+// checking an output as it was written.
+bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const QString &text,
+                            const QByteArray &key = defaultMarkKey());
 
 // A reduction factor the detector can start from for a photo of this size:
 // reading a photo decoded at 1/factor of its size gives the same result

@@ -35,6 +35,11 @@ TEST(ExitStatus, TellsBadPhotosFromARunThatCouldNotFinish)
     full.maxFailures = 5;
     full.storageFailures = 1;
     EXPECT_EQ(exitStatusOf(full), ExitStatus::kIncomplete) << "a full disk";
+    RunEnd unreadableMark;
+    unreadableMark.report.markUnreadablePhotos = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    EXPECT_EQ(exitStatusOf(unreadableMark), ExitStatus::kFailedPhotos) << "marks unreadable";
+    unreadableMark.maxFailures = 2;
+    EXPECT_EQ(exitStatusOf(unreadableMark), ExitStatus::kDone) << "within --max-failures";
     for (const Case &c : cases) {
         RunEnd end;
         end.report.outcome = c.outcome;

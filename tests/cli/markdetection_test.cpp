@@ -92,4 +92,37 @@ TEST_F(MarkCommand, TooLongTextIsRefusedAndTooSmallPhotoFails)
     EXPECT_FALSE(QFileInfo::exists(path("out2") + QStringLiteral("/small.png")));
 }
 
+// A mark the encoder wipes out (JPEG quality 1 leaves little but each
+// block's mean) is told on the photo, in the summary and by the exit status;
+// the file is kept, and --detect agrees that it carries nothing.
+TEST_F(MarkCommand, AnOutputWhoseMarkDoesNotReadBackIsTold)
+{
+    struct {
+        const char *quality;
+        int status;
+    } cases[] = {{"90", 0}, {"1", 1}};
+    for (const auto &c : cases) {
+        const QString out = path("out-q") + QLatin1String(c.quality);
+        const ProgramRun marked =
+            run({QStringLiteral("--mark"), QStringLiteral("Q-1"), QStringLiteral("-q"),
+                 QLatin1String(c.quality), QStringLiteral("-o"), out, kPhoto});
+        EXPECT_EQ(marked.exitCode, c.status) << c.quality << qPrintable(marked.err);
+        const QString output = out + QStringLiteral("/nokia_1280.jpg");
+        ASSERT_TRUE(QFileInfo::exists(output)) << c.quality;
+        const bool told = c.status != 0;
+        const QString all = marked.out + marked.err;
+        EXPECT_EQ(all.contains(QStringLiteral("warning: ") + kPhoto +
+                               QStringLiteral(": Written, but its invisible mark does not read "
+                                              "back from the file written (1280 x 960 pixels).")),
+                  told)
+            << qPrintable(all);
+        EXPECT_EQ(
+            all.contains(QStringLiteral("Invisible mark unreadable on 1 photo: nokia_1280.jpg")),
+            told)
+            << qPrintable(all);
+        EXPECT_EQ(run({QStringLiteral("--detect"), output}).out,
+                  output + (told ? QStringLiteral("\t-\n") : QStringLiteral("\tQ-1\n")));
+    }
+}
+
 } // namespace

@@ -78,11 +78,13 @@ double psnr(const QImage &a, const QImage &b)
 }
 
 // Camera photos of a megapixel and more; smaller ones carry the mark but not
-// through every attack. A shorter side given enlarges the photo to it (large
-// photos take a finer grid).
+// through every attack. A shorter side given scales the photo to it (large
+// photos take a finer grid); a border frames it in near-white, whose long
+// straight edges run through every row and column of tiles.
 struct MarkedPhoto {
     const char *path;
     int shortSide = 0;
+    int border = 0;
 };
 class MarkOnPhoto : public testing::TestWithParam<MarkedPhoto> {};
 class UnmarkedPhoto : public testing::TestWithParam<const char *> {};
@@ -94,6 +96,13 @@ TEST_P(MarkOnPhoto, ComesBackAfterEachAttack)
     ASSERT_FALSE(photo.isNull());
     if (GetParam().shortSide)
         photo = photo.scaledToHeight(GetParam().shortSide, Qt::SmoothTransformation);
+    if (const int border = GetParam().border) {
+        QImage framed(photo.width() + 2 * border, photo.height() + 2 * border,
+                      QImage::Format_RGB32);
+        framed.fill(QColor(250, 248, 240));
+        QPainter(&framed).drawImage(border, border, photo);
+        photo = framed;
+    }
     QImage marked = photo;
     ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
     EXPECT_GE(psnr(photo, marked), 42.0);
@@ -117,11 +126,12 @@ TEST_P(UnmarkedPhoto, UnmarkedOrOtherKeyGivesNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RealPhotos, MarkOnPhoto,
-                         testing::Values(MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg"},
-                                         MarkedPhoto{"tests/fixtures/photos/nokia_1280.jpg"},
-                                         MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg",
-                                                     kFineGridShortSide}));
+INSTANTIATE_TEST_SUITE_P(
+    RealPhotos, MarkOnPhoto,
+    testing::Values(MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg"},
+                    MarkedPhoto{"tests/fixtures/photos/nokia_1280.jpg"},
+                    MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", kFineGridShortSide},
+                    MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", 900, 16}));
 INSTANTIATE_TEST_SUITE_P(RealPhotos, UnmarkedPhoto,
                          testing::Values("resources/samples/photos/canon_hdr_NO.jpg",
                                          "tests/fixtures/photos/nokia_1280.jpg",
