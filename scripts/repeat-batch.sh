@@ -6,7 +6,8 @@
 # (where a setting's relative logo resolves). Prints, for every output whose
 # pixels differed between runs, its name and how many runs gave each hash,
 # then one summary line. Exit status: 0 when every run gave the same pixels
-# for every output, 1 when some differed, 2 when a run failed.
+# for every output, 1 when some differed, 2 when a run failed or an output
+# could not be decoded.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,7 +48,8 @@ while [ "$run" -le "$RUNS" ]; do
   fi
   # The pixel hash, not the file's: metadata carries the run's own times.
   (cd "$out" && for f in *; do
-    printf '%s %s\n' "$f" "$(identify -format '%#' "$f" 2>/dev/null | head -c 64)"
+    hash=$(identify -format '%#' "$f" 2>/dev/null | head -c 64)
+    printf '%s %s\n' "$f" "${hash:-unreadable}"
   done) >>"$WORK/hashes"
   rm -rf "$out"
   run=$((run + 1))
@@ -63,4 +65,10 @@ for name in $differing; do
 done
 count=$(printf '%s' "$differing" | grep -c . || true)
 echo "repeat-batch: $RUNS runs, $outputs outputs, $count with differing pixels"
+# An output identify cannot decode would otherwise compare equal to itself.
+unreadable=$(grep -c ' unreadable$' "$WORK/hashes" || true)
+if [ "$unreadable" -gt 0 ]; then
+  echo "repeat-batch: $unreadable outputs could not be decoded" >&2
+  exit 2
+fi
 [ "$count" -eq 0 ]
