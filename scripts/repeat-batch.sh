@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs one batch several times and compares the outputs' decoded pixels, to
 # catch results that depend on timing or on which thread drew what.
-#   scripts/repeat-batch.sh [-n RUNS] [-b BUILD_DIR] [-C DIR] -- BATCH ARGS...
+#   scripts/repeat-batch.sh [-n RUNS] [-b BUILD_DIR] [-C DIR] [-k KEEP_DIR] -- BATCH ARGS...
 # BATCH ARGS are those of orlisk-batch without --output; -C runs it from DIR
-# (where a setting's relative logo resolves). Prints, for every output whose
+# (where a setting's relative logo resolves); -k keeps each run's outputs in
+# KEEP_DIR/runN for a look at what differed. Prints, for every output whose
 # pixels differed between runs, its name and how many runs gave each hash,
 # then one summary line. Exit status: 0 when every run gave the same pixels
 # for every output, 1 when some differed, 2 when a run failed or an output
@@ -14,11 +15,13 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 RUNS=8
 BUILD=$ROOT/build
 DIR=$(pwd)
+KEEP=
 while [ $# -gt 0 ]; do
   case $1 in
     -n) RUNS=$2; shift 2 ;;
     -b) BUILD=$2; shift 2 ;;
     -C) DIR=$2; shift 2 ;;
+    -k) KEEP=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -51,7 +54,11 @@ while [ "$run" -le "$RUNS" ]; do
     hash=$(identify -format '%#' "$f" 2>/dev/null | head -c 64)
     printf '%s %s\n' "$f" "${hash:-unreadable}"
   done) >>"$WORK/hashes"
-  rm -rf "$out"
+  if [ -n "$KEEP" ]; then
+    mkdir -p "$KEEP" && rm -rf "${KEEP:?}/run$run" && mv "$out" "$KEEP/run$run"
+  else
+    rm -rf "$out"
+  fi
   run=$((run + 1))
 done
 
