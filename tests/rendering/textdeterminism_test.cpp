@@ -84,6 +84,31 @@ void expectSamePixelsInAnyOrder(const QList<Photo> &photos, int rounds, int thre
     }
 }
 
+// Renders the photos one after another on one thread that keeps its fonts,
+// and each alone on a fresh thread, and compares.
+void expectSamePixelsInOrder(const QList<Photo> &photos)
+{
+    QList<QByteArray> reference(photos.size());
+    for (int i = 0; i < photos.size(); ++i) {
+        QThreadPool fresh;
+        fresh.setMaxThreadCount(1);
+        fresh.start([&, i] { reference[i] = renderedDigest(photos[i].size, photos[i].list); });
+        fresh.waitForDone();
+    }
+    QList<QByteArray> digests(photos.size());
+    QThreadPool worker;
+    worker.setMaxThreadCount(1);
+    worker.setExpiryTimeout(-1);
+    worker.start([&] {
+        for (int i = 0; i < photos.size(); ++i)
+            digests[i] = renderedDigest(photos[i].size, photos[i].list);
+    });
+    worker.waitForDone();
+    for (int i = 0; i < photos.size(); ++i)
+        EXPECT_EQ(digests.at(i).toHex(), reference.at(i).toHex())
+            << "photo " << i << " at " << photos[i].size.width() << "x" << photos[i].size.height();
+}
+
 // Photos of one size share fonts; their texts differ, as a file-name macro
 // makes them differ.
 const char *const kNames[] = {"landscape_1", "portrait_8", "DSCN0010", "IMG_0042", "W", "jq",
@@ -151,6 +176,21 @@ TEST(TextDeterminism, SamePixelsAtEverySizeWhateverTheThreadDrewBefore)
         }
         expectSamePixelsInAnyOrder(photos, 3, c.threads);
     }
+}
+
+TEST(TextDeterminism, SamePixelsForOutlineTextAfterSmallerTextOnTheSameThread)
+{
+    // Text drawn as outlines (77 pixels on a 1536 x 2048 photo) after text
+    // of other sizes on the same worker: a batch's photos follow each other
+    // on a worker in an order that depends on timing.
+    const QSize canon(1536, 2048);
+    const QSize before[] = {{6000, 4000}, {600, 450}, {450, 600}, {2048, 1536}, {640, 480}};
+    QList<Photo> photos;
+    for (const QSize &size : before) {
+        photos.append({size, {sampleText("p24_01")}});
+        photos.append({canon, {sampleText("canon_hdr_NO")}});
+    }
+    expectSamePixelsInOrder(photos);
 }
 
 } // namespace
