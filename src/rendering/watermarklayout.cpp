@@ -182,15 +182,19 @@ QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
                              const MacroContext &context)
 {
     // Views are independent of each other and text rasterising at full size
-    // dominates, so every view after the first is built on a thread of its
-    // own while the first is built here. (The preview builds its views one by
-    // one through the controller, with their text pixels deferred.) Those
+    // dominates, so every view is built on a thread of its own. (The preview
+    // builds its views one by one through the controller, with their text
+    // pixels deferred.) A fresh thread also starts with fresh font caches:
+    // Qt's text drawing on a thread depends on what that thread drew before
+    // (text of another size filled as outlines differs by a few levels), and
+    // which photos precede one on a batch's worker depends on timing. Those
     // threads count as busy in the caller's core budget, so that the work
-    // they split (text shadows, logo resizing) draws on that budget too.
+    // they split (logo resizing) draws on that budget too.
     CoreBudget *const budget = CoreBudget::current();
-    std::vector<std::future<WatermarkView>> others;
-    for (qsizetype i = 1; i < list.size(); ++i) {
-        others.push_back(std::async(std::launch::async, [&list, &size, &context, budget, i] {
+    std::vector<std::future<WatermarkView>> built;
+    built.reserve(size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        built.push_back(std::async(std::launch::async, [&list, &size, &context, budget, i] {
             std::optional<CoreBudget::Worker> worker;
             if (budget)
                 worker.emplace(*budget);
@@ -199,9 +203,7 @@ QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
     }
     QList<WatermarkView> views;
     views.reserve(list.size());
-    if (!list.isEmpty())
-        views.append(GetWatermarkViewfromWatermark(list.first(), size, context));
-    for (std::future<WatermarkView> &view : others)
+    for (std::future<WatermarkView> &view : built)
         views.append(view.get());
     return views;
 }
