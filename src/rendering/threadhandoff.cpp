@@ -65,6 +65,9 @@ void HandOffReceiver::post(std::function<void()> call)
 
 bool HandOffReceiver::event(QEvent *event)
 {
+    // Even its type was written by the sender; the mark costs nothing for
+    // events that carry none.
+    tsanAcquire(event);
     if (event->type() != kHandOffCall)
         return QObject::event(event);
     static_cast<HandOffCall *>(event)->run();
