@@ -75,9 +75,11 @@ tsan:
 	  -DORLISK_BUILD_GUI=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orlisk_tests
 	$(TSAN_RUN) --gtest_filter='$(TSAN_TESTS)'
-	@# A race planted in a task on Qt's thread pool must be reported.
-	! $(TSAN_RUN) --gtest_also_run_disabled_tests \
-	  --gtest_filter='ThreadHandOff.DISABLED_RaceThroughQtsPoolIsReported' >/dev/null 2>&1
+	@# A race planted in a task on Qt's thread pool must be reported (66 is
+	@# ThreadSanitizer's exit status after a report).
+	$(TSAN_RUN) --gtest_also_run_disabled_tests \
+	  --gtest_filter='ThreadHandOff.DISABLED_RaceThroughQtsPoolIsReported' >/dev/null 2>&1; \
+	  test $$? -eq 66
 
 fuzz-smoke:
 	./scripts/fuzz-smoke.sh $(FUZZ_BUILD)
