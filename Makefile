@@ -58,18 +58,28 @@ asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The batch tests under ThreadSanitizer, for investigating races by hand.
-# Qt is not built with it and orders its thread-pool and event-queue
-# hand-offs with futexes it cannot see; scripts/tsan.supp names those, and
-# what remains still includes reports about them, so this is not a gate.
+# The threaded batch tests under ThreadSanitizer: the run driver, the photo
+# pipeline, streamed decoding beside encoding, the PDF writer and the ExifTool
+# pool. The project's hand-offs through Qt's thread pool and event queue are
+# marked for it (rendering/threadhandoff.h); scripts/tsan.supp explains the
+# one thing it is told to leave alone, Qt's own bookkeeping. The first report
+# ends the run with a failure, and a race planted on purpose must be found.
+# Only the test program is built, without the desktop application and the
+# benchmarks.
 TSAN_BUILD ?= build-tsan
+TSAN_RUN = TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp die_after_fork=0 halt_on_error=1" \
+  $(TSAN_BUILD)/tests/orlisk_tests
+TSAN_TESTS ?= BatchRunner*:PipelineSession*:MemoryBudget*:PhotoPipeline*:StreamedJpeg*:StreamedResize*:CombinedPdfWriter*:MetadataTransfer*:ExifToolStall*:TextDeterminism*:ThreadHandOff*
 tsan:
-	cmake -S . -B $(TSAN_BUILD) -DORLISK_TSAN=ON -DORLISK_BUILD_BENCH=OFF \
+	cmake -S . -B $(TSAN_BUILD) -DORLISK_WERROR=ON -DORLISK_TSAN=ON -DORLISK_BUILD_BENCH=OFF \
 	  -DORLISK_BUILD_GUI=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orlisk_tests
-	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp die_after_fork=0 halt_on_error=0" \
-	  $(TSAN_BUILD)/tests/orlisk_tests \
-	  --gtest_filter='BatchRunner*:PipelineSession*:MemoryBudget*:PhotoPipeline*:StreamedJpeg*:TextDeterminism*'
+	$(TSAN_RUN) --gtest_filter='$(TSAN_TESTS)'
+	@# A race planted in a task on Qt's thread pool must be reported (66 is
+	@# ThreadSanitizer's exit status after a report).
+	$(TSAN_RUN) --gtest_also_run_disabled_tests \
+	  --gtest_filter='ThreadHandOff.DISABLED_RaceThroughQtsPoolIsReported' >/dev/null 2>&1; \
+	  test $$? -eq 66
 
 fuzz-smoke:
 	./scripts/fuzz-smoke.sh $(FUZZ_BUILD)
@@ -81,14 +91,15 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # Install, build, and pass every test: the plain build, the Debian package
-# installed and checked, the container's build stage, the sanitizer build, a short fuzzing run and the
-# formatting check.
+# installed and checked, the container's build stage, the sanitizer builds, a
+# short fuzzing run and the formatting check.
 test: deps
 	$(MAKE) format-check
 	$(MAKE) check
 	$(MAKE) package-check
 	$(MAKE) container-check
 	$(MAKE) asan
+	$(MAKE) tsan
 	$(MAKE) fuzz-smoke
 
 # The main job: install, build, and run a real batch over the bundled samples.
@@ -99,4 +110,4 @@ bench: build
 	./scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

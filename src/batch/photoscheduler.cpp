@@ -32,7 +32,7 @@ PhotoOutcome runGuarded(const PhotoWork &work, const PhotoRequest &request)
 } // namespace
 
 PhotoScheduler::PhotoScheduler(QObject *context, PhotoDone done)
-    : m_context(context), m_done(std::move(done))
+    : m_results(new HandOffReceiver(context)), m_done(std::move(done))
 {
     setMaxInFlight(0);
 }
@@ -40,6 +40,7 @@ PhotoScheduler::PhotoScheduler(QObject *context, PhotoDone done)
 PhotoScheduler::~PhotoScheduler()
 {
     shutdown();
+    delete m_results;
 }
 
 void PhotoScheduler::shutdown()
@@ -182,39 +183,36 @@ void PhotoScheduler::dispatch(RunSlots &rows, int index, const BatchRunState &ru
             return MemoryBudget::estimatePhotoBytes(path, reductionFor ? reductionFor(path) : 1) +
                    encoder;
         };
-    m_photoPool.start(
-        [this, request, generation, budget, cores, abandon, gate, work, bytesForPath] {
-            PhotoOutcome outcome;
-            bool skipped = true;
-            int64_t held = 0;
-            if (!abandon->load()) {
-                const int64_t bytes = bytesForPath(request.sourcePath);
-                if (budget->acquire(request.listIndex, bytes)) {
-                    // A photo that has not begun when the failure question comes
-                    // up waits for the answer; "No" abandons it.
-                    gate->pass();
-                    if (!abandon->load()) {
-                        QElapsedTimer clock;
-                        clock.start();
-                        const CoreBudget::Worker worker(*cores);
-                        outcome = runGuarded(work, request);
-                        outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
-                        skipped = false;
-                    }
-                    // A PDF page keeps its share of the budget until it is written.
-                    if (!outcome.pdfPage.isNull())
-                        held = std::min<int64_t>(bytes, outcome.pdfPage.sizeInBytes());
-                    budget->release(bytes - held);
-                }
-            }
-            const int index = int(request.listIndex);
-            // m_run and m_done are read back on the driver's thread.
-            QMetaObject::invokeMethod(
-                m_context,
-                [this, generation, index, skipped, outcome, held] {
-                    if (generation == m_run)
-                        m_done(index, skipped, outcome, held);
-                },
-                Qt::QueuedConnection);
-        });
+    startHandedOff(m_photoPool,
+                   [this, request, generation, budget, cores, abandon, gate, work, bytesForPath] {
+                       PhotoOutcome outcome;
+                       bool skipped = true;
+                       int64_t held = 0;
+                       if (!abandon->load()) {
+                           const int64_t bytes = bytesForPath(request.sourcePath);
+                           if (budget->acquire(request.listIndex, bytes)) {
+                               // A photo that has not begun when the failure question comes
+                               // up waits for the answer; "No" abandons it.
+                               gate->pass();
+                               if (!abandon->load()) {
+                                   QElapsedTimer clock;
+                                   clock.start();
+                                   const CoreBudget::Worker worker(*cores);
+                                   outcome = runGuarded(work, request);
+                                   outcome.seconds = double(clock.nsecsElapsed()) / 1e9;
+                                   skipped = false;
+                               }
+                               // A PDF page keeps its share of the budget until it is written.
+                               if (!outcome.pdfPage.isNull())
+                                   held = std::min<int64_t>(bytes, outcome.pdfPage.sizeInBytes());
+                               budget->release(bytes - held);
+                           }
+                       }
+                       const int index = int(request.listIndex);
+                       // m_run and m_done are read back on the driver's thread.
+                       m_results->post([this, generation, index, skipped, outcome, held] {
+                           if (generation == m_run)
+                               m_done(index, skipped, outcome, held);
+                       });
+                   });
 }

@@ -16,8 +16,10 @@
 #include "batch/runstate.h"
 #include "batch/startgate.h"
 #include "rendering/corebudget.h"
+#include "rendering/threadhandoff.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
@@ -84,7 +86,8 @@ private:
     void learnThreadsPerPhoto(double threads);
     int runCores() const;
 
-    QObject *m_context;
+    // A child of the context, so results are dropped with it.
+    QPointer<HandOffReceiver> m_results;
     PhotoDone m_done;
     PhotoWork m_work;
     PhotoLoadReduction m_loadReduction;

@@ -8,7 +8,8 @@
 #endif
 
 RunCompletion::RunCompletion(QObject *context, PageAdded pageAdded, Ended ended)
-    : m_context(context), m_pageAdded(std::move(pageAdded)), m_ended(std::move(ended))
+    : m_handBacks(new HandOffReceiver(context)), m_pageAdded(std::move(pageAdded)),
+      m_ended(std::move(ended))
 {
     m_pdfPool.setMaxThreadCount(1);
     m_endPool.setMaxThreadCount(1);
@@ -17,6 +18,7 @@ RunCompletion::RunCompletion(QObject *context, PageAdded pageAdded, Ended ended)
 RunCompletion::~RunCompletion()
 {
     waitForDone();
+    delete m_handBacks;
 }
 
 void RunCompletion::waitForDone()
@@ -39,24 +41,21 @@ void RunCompletion::queuePage(const QImage &page, int64_t heldBytes,
     auto addPage = hooks.addPdfPage;
     const uint64_t generation = m_run;
     ++m_pagesQueued;
-    m_pdfPool.start([this, page, heldBytes, budget, addPage, generation] {
+    startHandedOff(m_pdfPool, [this, page, heldBytes, budget, addPage, generation] {
         QString error;
         const bool added = addPage ? addPage(page, &error) : false;
         budget->release(heldBytes);
         if (!added && error.isEmpty())
             error = QCoreApplication::translate("BatchRunner",
                                                 "The page could not be added to the PDF document.");
-        QMetaObject::invokeMethod(
-            m_context,
-            [this, generation, error] {
-                if (generation != m_run)
-                    return;
-                --m_pagesQueued;
-                if (!error.isEmpty() && m_pageError.isEmpty())
-                    m_pageError = error;
-                m_pageAdded();
-            },
-            Qt::QueuedConnection);
+        m_handBacks->post([this, generation, error] {
+            if (generation != m_run)
+                return;
+            --m_pagesQueued;
+            if (!error.isEmpty() && m_pageError.isEmpty())
+                m_pageError = error;
+            m_pageAdded();
+        });
     });
 }
 
@@ -73,7 +72,7 @@ void RunCompletion::launch(bool combined, const RunHooks &hooks)
     const bool completed = m_outcome == RunReport::Outcome::Completed;
     const uint64_t generation = m_run;
     const bool returnMemory = m_returnMemory;
-    m_endPool.start([this, completed, combined, generation, hooks, returnMemory] {
+    startHandedOff(m_endPool, [this, completed, combined, generation, hooks, returnMemory] {
         m_pdfPool.waitForDone();
         QString path;
         QString error;
@@ -88,13 +87,10 @@ void RunCompletion::launch(bool combined, const RunHooks &hooks)
         if (returnMemory)
             malloc_trim(0);
 #endif
-        QMetaObject::invokeMethod(
-            m_context,
-            [this, generation, path, error] {
-                if (generation == m_run)
-                    m_ended(path, error);
-            },
-            Qt::QueuedConnection);
+        m_handBacks->post([this, generation, path, error] {
+            if (generation == m_run)
+                m_ended(path, error);
+        });
     });
 }
 

@@ -12,9 +12,11 @@
 #include "batch/photowork.h"
 #include "batch/runreport.h"
 #include "batch/runstate.h"
+#include "rendering/threadhandoff.h"
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 #include <functional>
 #include <memory>
@@ -55,7 +57,8 @@ public:
     void waitForDone();
 
 private:
-    QObject *m_context;
+    // A child of the context, so hand-backs are dropped with it.
+    QPointer<HandOffReceiver> m_handBacks;
     PageAdded m_pageAdded;
     Ended m_ended;
     bool m_returnMemory = true;

@@ -1,5 +1,7 @@
 #include "rendering/corebudget.h"
 
+#include "rendering/threadhandoff.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -58,7 +60,7 @@ void CoreBudget::startHelper(std::function<void()> helper)
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_helpers;
     }
-    m_pool->start([this, helper = std::move(helper)] {
+    startHandedOff(*m_pool, [this, helper = std::move(helper)] {
         CoreBudget *outer = currentBudget;
         currentBudget = this;
         helper();

@@ -1,6 +1,7 @@
 #include "rendering/rowbands.h"
 
 #include "rendering/corebudget.h"
+#include "rendering/threadhandoff.h"
 
 #include <QThread>
 #include <algorithm>
@@ -88,7 +89,7 @@ void forEachRowBand(int rows, int rowWidth, const std::function<void(int, int)> 
                 break;
             budget->startHelper([bands] { bands->drain(); });
         } else {
-            QThreadPool::globalInstance()->start([bands] { bands->drain(); });
+            startHandedOff(*QThreadPool::globalInstance(), [bands] { bands->drain(); });
         }
     }
     try {
