@@ -60,8 +60,23 @@ public:
         if (count > 0)
             put((1u << (8 - count)) - 1, 8 - count);
     }
+    // Copies bits `from` to `to` of unstuffed data.
     void copy(const unsigned char *data, uint64_t from, uint64_t to)
     {
+        if (count == 0 && from % 8 == 0) {
+            // Whole bytes, stuffed as they go out.
+            const unsigned char *p = data + from / 8;
+            const unsigned char *end = data + to / 8;
+            while (p < end) {
+                const void *ff = std::memchr(p, 0xFF, size_t(end - p));
+                const unsigned char *stop = ff ? static_cast<const unsigned char *>(ff) + 1 : end;
+                out->insert(out->end(), p, stop);
+                if (ff)
+                    out->push_back(0);
+                p = stop;
+            }
+            from = to / 8 * 8;
+        }
         for (; to - from >= 32; from += 32)
             put(uint32_t(peek(data, from) >> 32), 32);
         if (to > from)
@@ -95,8 +110,8 @@ bool CodedScan::makeTable(const JHUFF_TBL *from, Table *to)
                 return false; // coded twice: no encoder makes this
             to->code[symbol] = uint16_t(code);
             to->size[symbol] = uint8_t(length);
-            if (length <= 9) {
-                const int shift = 9 - length;
+            if (length <= Table::kFastBits) {
+                const int shift = Table::kFastBits - length;
                 for (int fill = 0; fill < (1 << shift); ++fill)
                     to->fast[(code << shift) | fill] = uint16_t(length << 8 | symbol);
             }
@@ -221,53 +236,84 @@ bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QLis
 
 namespace {
 
-// Reads one Huffman-coded symbol with the bits of its value: the symbol, and
-// the sign-extended value in `value` when it has one. -1 for a code the
-// table lacks.
-struct SymbolReader {
-    const unsigned char *data;
-    uint64_t pos;
+// Reads Huffman-coded symbols with the bits of their values, from a buffer
+// of the next bits kept in a register and topped up before each symbol.
+class SymbolReader {
+public:
+    explicit SymbolReader(const unsigned char *data) : data(data) {}
 
-    template <typename Table> int symbol(const Table &t, int *value)
+    void seek(uint64_t bit)
     {
-        const uint64_t word = peek(data, pos);
+        next = data + (bit >> 3);
+        buffer = 0;
+        count = 0;
+        refill();
+        buffer <<= bit & 7;
+        count -= int(bit & 7);
+    }
+    uint64_t position() const { return uint64_t(next - data) * 8 - uint64_t(count); }
+
+    // The symbol, with the sign-extended value of its bits in `value` when
+    // it has any; -1 for a code the table lacks.
+    template <bool WithValue, typename Table> int symbol(const Table &t, int *value)
+    {
+        if (count < 27)
+            refill();
         int length;
         int symbol;
-        const uint16_t hit = t.fast[word >> (64 - 9)];
+        const uint16_t hit = t.fast[buffer >> (64 - Table::kFastBits)];
         if (hit != 0) {
             length = hit >> 8;
             symbol = hit & 0xFF;
         } else {
-            length = 10;
-            while (int32_t(word >> (64 - length)) > t.maxCode[length])
+            length = Table::kFastBits + 1;
+            while (int32_t(buffer >> (64 - length)) > t.maxCode[length])
                 ++length;
             if (length > 16)
                 return -1;
-            symbol = t.values[(t.valueOffset[length] + int32_t(word >> (64 - length))) & 0xFF];
+            symbol = t.values[(t.valueOffset[length] + int32_t(buffer >> (64 - length))) & 0xFF];
         }
         const int size = symbol & 15;
-        if (size != 0)
-            *value = extend((word << length) >> (64 - size), size);
-        pos += uint64_t(length + size);
+        if (WithValue && size != 0)
+            *value = extend((buffer << length) >> (64 - size), size);
+        buffer <<= length + size;
+        count -= length + size;
         return symbol;
     }
+
+private:
+    // At least 56 bits at hand afterwards; a code with its value has 27 at
+    // most.
+    void refill()
+    {
+        uint64_t word;
+        std::memcpy(&word, next, sizeof word);
+        buffer |= __builtin_bswap64(word) >> count;
+        next += (63 - count) >> 3;
+        count |= 56;
+    }
+
+    const unsigned char *data;
+    const unsigned char *next = nullptr;
+    uint64_t buffer = 0; // first bit highest
+    int count = 0;
 };
 
 // Reads one block; into `block` (zeroed) when it is not null. False for data
 // no encoder writes.
-template <typename Table>
+template <bool Keep, typename Table>
 bool readBlock(SymbolReader &r, const Table &dc, const Table &ac, int *predictor, JCOEF *block)
 {
     int value = 0;
-    const int size = r.symbol(dc, &value);
+    const int size = r.symbol<true>(dc, &value);
     if (size < 0 || size > 11)
         return false;
     if (size > 0)
         *predictor += value;
-    if (block)
+    if (Keep)
         block[0] = JCOEF(*predictor);
     for (int k = 1; k < DCTSIZE2;) {
-        const int symbol = r.symbol(ac, &value);
+        const int symbol = r.symbol<Keep>(ac, &value);
         if (symbol < 0)
             return false;
         const int run = symbol >> 4;
@@ -286,7 +332,7 @@ bool readBlock(SymbolReader &r, const Table &dc, const Table &ac, int *predictor
         k += run;
         if (k >= DCTSIZE2 || bits > 10)
             return false;
-        if (block)
+        if (Keep)
             block[kNatural[k]] = JCOEF(value);
         ++k;
     }
@@ -300,15 +346,15 @@ bool CodedScan::decodeScan()
     const int64_t mcus = int64_t(mcusPerRow) * mcuRows;
     mcuStart.resize(size_t(mcus));
     mcuEnd.resize(size_t(mcus));
-    SymbolReader r{data.data(), 0};
+    SymbolReader r(data.data());
     int predictor[MAX_COMPS_IN_SCAN] = {};
     int64_t m = 0;
     for (const Interval &interval : intervals) {
-        r.pos = interval.startBit;
+        r.seek(interval.startBit);
         std::fill(std::begin(predictor), std::end(predictor), 0);
         const int64_t end = restartInterval > 0 ? std::min(mcus, m + restartInterval) : mcus;
         for (; m < end; ++m) {
-            mcuStart[size_t(m)] = r.pos;
+            mcuStart[size_t(m)] = r.position();
             const int y = int(m / mcusPerRow);
             const int x = int(m % mcusPerRow);
             std::vector<JCOEF> &row = kept[size_t(y)];
@@ -318,23 +364,26 @@ bool CodedScan::decodeScan()
                 const Table &ac = acTables[size_t(s.acTable)];
                 for (int by = 0; by < s.v; ++by) {
                     for (int bx = 0; bx < s.h; ++bx) {
-                        JCOEF *block = nullptr;
-                        if (!row.empty())
-                            block =
-                                &row[(componentOffset[size_t(c)] +
-                                      size_t(by) * size_t(s.blocksPerRow) + size_t(x * s.h + bx)) *
-                                     DCTSIZE2];
-                        if (!readBlock(r, dc, ac, &predictor[c], block))
+                        if (row.empty()) {
+                            if (!readBlock<false>(r, dc, ac, &predictor[c], nullptr))
+                                return false;
+                            continue;
+                        }
+                        JCOEF *block =
+                            &row[(componentOffset[size_t(c)] + size_t(by) * size_t(s.blocksPerRow) +
+                                  size_t(x * s.h + bx)) *
+                                 DCTSIZE2];
+                        if (!readBlock<true>(r, dc, ac, &predictor[c], block))
                             return false;
                     }
                 }
             }
-            mcuEnd[size_t(m)] = r.pos;
-            if (r.pos > interval.endBit)
+            mcuEnd[size_t(m)] = r.position();
+            if (mcuEnd[size_t(m)] > interval.endBit)
                 return false;
         }
         // Only the padding of the last byte may follow the interval's MCUs.
-        if ((r.pos + 7) / 8 * 8 != interval.endBit)
+        if ((r.position() + 7) / 8 * 8 != interval.endBit)
             return false;
     }
     return true;

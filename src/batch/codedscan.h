@@ -42,10 +42,11 @@ public:
     int fitted() const { return fittedCoefficients; }
 
 private:
-    // One Huffman table, for reading (a lookup of codes up to 9 bits, then
-    // the canonical limits) and for writing (each symbol's code).
+    // One Huffman table, for reading (a lookup of the short codes, then the
+    // canonical limits) and for writing (each symbol's code).
     struct Table {
-        uint16_t fast[512] = {}; // length << 8 | symbol, 0 for a longer code
+        static constexpr int kFastBits = 11;
+        uint16_t fast[1 << kFastBits] = {}; // length << 8 | symbol, 0 for a longer code
         int32_t maxCode[18] = {};
         int32_t valueOffset[18] = {};
         uint8_t values[256] = {};
