@@ -126,6 +126,37 @@ bool CodedScan::makeTable(const JHUFF_TBL *from, Table *to)
     return true;
 }
 
+void CodedScan::makeRuns(Table *t)
+{
+    constexpr int bits = Table::kRunBits;
+    for (uint32_t window = 0; window < (1u << bits); ++window) {
+        int used = 0;
+        int steps = 0;
+        bool ends = false;
+        while (!ends) {
+            const uint16_t hit =
+                t->fast[(window << used & ((1u << bits) - 1)) >> (bits - Table::kFastBits)];
+            const int length = hit >> 8;
+            const int symbol = hit & 0xFF;
+            const int size = symbol & 15;
+            const int run = symbol >> 4;
+            if (hit == 0 || used + length + size > bits)
+                break;
+            if (size == 0 && run != 0 && run != 15)
+                break; // not baseline data: left to the checks symbol by symbol
+            used += length + size;
+            if (size == 0 && run == 0)
+                ends = true;
+            else
+                steps += size == 0 ? 16 : run + 1;
+            if (steps > DCTSIZE2)
+                break;
+        }
+        if (steps <= DCTSIZE2 && used > 0)
+            t->runs[window] = uint16_t(used | steps << 4 | (ends ? 1 << 11 : 0));
+    }
+}
+
 bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QList<QRect> &keep)
 {
     if (header->progressive_mode || header->arith_code || header->data_precision != 8 ||
@@ -175,6 +206,8 @@ bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QLis
         if ((!dc.defined && !makeTable(header->dc_huff_tbl_ptrs[s.dcTable], &dc)) ||
             (!ac.defined && !makeTable(header->ac_huff_tbl_ptrs[s.acTable], &ac)))
             return false;
+        if (ac.runs[0] == 0 && ac.runs[(1 << Table::kRunBits) - 1] == 0)
+            makeRuns(&ac);
     }
     if (blocksPerMcu > D_MAX_BLOCKS_IN_MCU || mcusPerRow <= 0 || mcuRows <= 0)
         return false;
@@ -253,6 +286,18 @@ public:
     }
     uint64_t position() const { return uint64_t(next - data) * 8 - uint64_t(count); }
 
+    template <typename Table> uint16_t runs(const Table &t)
+    {
+        if (count < 27)
+            refill();
+        return t.runs[buffer >> (64 - Table::kRunBits)];
+    }
+    void skip(int bits)
+    {
+        buffer <<= bits;
+        count -= bits;
+    }
+
     // The symbol, with the sign-extended value of its bits in `value` when
     // it has any; -1 for a code the table lacks.
     template <bool WithValue, typename Table> int symbol(const Table &t, int *value)
@@ -313,6 +358,18 @@ bool readBlock(SymbolReader &r, const Table &dc, const Table &ac, int *predictor
     if (Keep)
         block[0] = JCOEF(*predictor);
     for (int k = 1; k < DCTSIZE2;) {
+        if (!Keep) {
+            // Several short symbols at a time, while they stay in the block.
+            const uint16_t run = r.runs(ac);
+            const int steps = run >> 4 & 127;
+            if (run != 0 && k + steps < DCTSIZE2) {
+                r.skip(run & 15);
+                k += steps;
+                if (run & (1 << 11))
+                    break;
+                continue;
+            }
+        }
         const int symbol = r.symbol<Keep>(ac, &value);
         if (symbol < 0)
             return false;

@@ -47,6 +47,12 @@ private:
     struct Table {
         static constexpr int kFastBits = 11;
         uint16_t fast[1 << kFastBits] = {}; // length << 8 | symbol, 0 for a longer code
+        // For skipping AC coefficients: what the whole symbols with their
+        // values in the next kRunBits bits add up to, as bits | steps << 4 |
+        // (ends the block) << 11, where steps is how far they move along the
+        // zig-zag; 0 when the first does not fit.
+        static constexpr int kRunBits = 12;
+        uint16_t runs[1 << kRunBits] = {};
         int32_t maxCode[18] = {};
         int32_t valueOffset[18] = {};
         uint8_t values[256] = {};
@@ -70,6 +76,7 @@ private:
     bool decodeScan();
     bool encodeMcu(int mcu, class BitWriter &w);
     static bool makeTable(const JHUFF_TBL *from, Table *to);
+    static void makeRuns(Table *t);
 
     std::vector<unsigned char> data; // the scan without stuffing or markers
     std::vector<Table> dcTables, acTables;
