@@ -31,6 +31,11 @@ void putMarker(std::vector<unsigned char> *out, int marker, const unsigned char 
 bool copiedJpegHeader(j_decompress_ptr source, const QByteArray &file, int orientation, double dpi,
                       std::vector<unsigned char> *out)
 {
+    // The JFIF marker states YCbCr or grey; other colour spaces need the
+    // markers libjpeg writes for them.
+    if (!(source->jpeg_color_space == JCS_YCbCr && source->num_components == 3) &&
+        !(source->jpeg_color_space == JCS_GRAYSCALE && source->num_components == 1))
+        return false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
     const size_t scan = size_t(file.size()) - source->src->bytes_in_buffer;
     out->insert(out->end(), {0xFF, 0xD8}); // SOI

@@ -15,6 +15,7 @@ QByteArray orientationExif(int orientation);
 // the JFIF marker stating `dpi`, the orientation when it is not 1, the
 // source's colour profile, then the source's own tables, frame and scan
 // headers as they are, so that its coded scan can follow unchanged. False
-// for a header holding segments other than those.
+// for a source coded in neither YCbCr nor grey, or a header holding
+// segments other than those.
 bool copiedJpegHeader(j_decompress_ptr source, const QByteArray &file, int orientation, double dpi,
                       std::vector<unsigned char> *out);
