@@ -11,6 +11,11 @@ constexpr int kNatural[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18
                               35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                               58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
+// How many quantisation steps a new coefficient may move so that the
+// source's tables code it: one step is what rounding could have given;
+// more would show in the drawing, which then takes tables made for it.
+constexpr int kMostFitError = 1;
+
 // Zero bytes after the scan, so that reads run past its end without checks
 // and a damaged MCU stops at the check after it: more than the longest MCU.
 constexpr size_t kTail = 8192;
@@ -508,10 +513,10 @@ template <typename Table> int nearestCodableDifference(const Table &dc, int diff
 }
 
 // Codes one block after a block whose DC value is `predictor`. A symbol the
-// tables lack fails the block, unless `fit`: then the block is new and is
-// changed to the nearest one the tables can code (a coefficient lowered to
-// a size that has a code, or dropped), which touches only coefficients the
-// drawing has just made.
+// tables lack fails the block, unless `fit`: then the block is new and a
+// coefficient may move by a step to a value the tables code (another size,
+// or a 1 among the zeros before it that splits its run), which touches only
+// coefficients the drawing has just made.
 template <typename Table>
 bool writeBlock(BitWriter &w, const Table &dc, const Table &ac, int predictor, JCOEF *block,
                 bool fit, int *fitted)
@@ -523,7 +528,10 @@ bool writeBlock(BitWriter &w, const Table &dc, const Table &ac, int predictor, J
     if (dc.size[dcSize] == 0) {
         if (!fit)
             return false;
-        diff = nearestCodableDifference(dc, diff);
+        const int nearest = nearestCodableDifference(dc, diff);
+        if (std::abs(nearest - diff) > kMostFitError)
+            return false;
+        diff = nearest;
         dcSize = bitLength(std::abs(diff));
         if (dc.size[dcSize] == 0)
             return false;
@@ -545,20 +553,53 @@ bool writeBlock(BitWriter &w, const Table &dc, const Table &ac, int predictor, J
         int size = bitLength(std::abs(v));
         if (size > 10)
             return false;
-        while (size > 0 && ac.size[rest << 4 | size] == 0)
-            --size;
-        const bool whole = size == bitLength(std::abs(v));
-        if (!whole || (zeroRuns > 0 && ac.size[0xF0] == 0)) {
+        if (zeroRuns > 0 && ac.size[0xF0] == 0)
+            return false;
+        if (ac.size[rest << 4 | size] == 0) {
             if (!fit)
                 return false;
             ++*fitted;
-            if (size == 0 || (zeroRuns > 0 && ac.size[0xF0] == 0)) {
+            // The nearest value another size codes, a 1 among the zeros
+            // before it that splits the run into two the tables code, or
+            // nothing, whichever is off by the fewest steps.
+            const int magnitude = std::abs(v);
+            int error = magnitude;
+            int bestSize = 0;
+            for (int other = 1; other <= 10; ++other) {
+                const int nearest = std::clamp(magnitude, 1 << (other - 1), (1 << other) - 1);
+                if (ac.size[rest << 4 | other] != 0 && std::abs(nearest - magnitude) < error) {
+                    error = std::abs(nearest - magnitude);
+                    bestSize = other;
+                }
+            }
+            int split = -1;
+            for (int after = 0; error > 1 && after < rest; ++after) {
+                if (ac.size[(rest - 1 - after) << 4 | 1] != 0 && ac.size[after << 4 | size] != 0) {
+                    split = after;
+                    error = 1;
+                }
+            }
+            if (split >= 0) {
+                for (int i = 0; i < zeroRuns; ++i)
+                    w.put(ac.code[0xF0], ac.size[0xF0]);
+                const int first = (rest - 1 - split) << 4 | 1;
+                w.put(ac.code[first], ac.size[first]);
+                w.put(1, 1);
+                block[kNatural[k - split - 1]] = 1;
+                run = split;
+                --k; // codes `v` again, after the new 1
+                continue;
+            }
+            if (error > kMostFitError)
+                return false;
+            if (bestSize == 0) {
                 v = 0;
                 ++run;
                 continue;
             }
-            const int magnitude = (1 << size) - 1;
-            v = JCOEF(v < 0 ? -magnitude : magnitude);
+            const int nearest = std::clamp(magnitude, 1 << (bestSize - 1), (1 << bestSize) - 1);
+            v = JCOEF(v < 0 ? -nearest : nearest);
+            size = bestSize;
         }
         for (int i = 0; i < zeroRuns; ++i)
             w.put(ac.code[0xF0], ac.size[0xF0]);

@@ -32,10 +32,10 @@ public:
 
     // Appends the scan, with the marked MCUs coded from the kept
     // coefficients and the others copied, and the end of image marker. A
-    // marked MCU that needs a Huffman code the source's tables lack is first
-    // changed to the nearest one they can code (see `fitted`). False, leaving
-    // `out` unfinished, when that cannot be done or an MCU to code lies
-    // outside the kept rows.
+    // coefficient of a marked MCU that needs a Huffman code the source's
+    // tables lack moves by a step to one they code (see `fitted`). False,
+    // leaving `out` unfinished, when that is not enough or an MCU to code
+    // lies outside the kept rows.
     bool write(std::vector<unsigned char> *out);
 
     // Coefficients of marked MCUs that `write` changed to fit the tables.

@@ -17,6 +17,12 @@
 
 namespace {
 
+// The zig-zag order of a block's coefficients in the coded data.
+constexpr int kNatural[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                              12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                              35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                              58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
 QByteArray cjpeg(const QTemporaryDir &dir, QSize size, const QStringList &options)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -142,6 +148,9 @@ TEST_P(CodedScanSources, GivesBackTheSourceBitsWhereverItsCoefficientsAreUnchang
     };
     int fitted = 0;
     const QByteArray changed = rewrite(source, {middle}, changeBlocks, &fitted);
+    // Tables made for the source may lack codes the new values need.
+    if (GetParam().options.contains(QStringLiteral("-optimize")) && changed.isEmpty())
+        return;
     ASSERT_FALSE(changed.isEmpty());
     Coefficients before(source);
     Coefficients after(changed);
@@ -157,7 +166,6 @@ TEST_P(CodedScanSources, GivesBackTheSourceBitsWhereverItsCoefficientsAreUnchang
                 if (std::memcmp(a[x], b[x], sizeof(JBLOCK)) == 0)
                     continue;
                 ++different;
-                // Tables made for the source may lack codes for the new values.
                 if (fitted > 0)
                     continue;
                 EXPECT_EQ(b[x][0], a[x][0] + 37) << ci << " " << x << "," << y;
@@ -206,53 +214,71 @@ TEST(CodedScan, DeclinesScansItCannotCopy)
         EXPECT_TRUE(rewrite(bad, {}, none).isEmpty());
 }
 
-TEST(CodedScan, NewBlocksNeedingCodesTheTablesLackAreBroughtWithinThem)
+TEST(CodedScan, NewValuesTheTablesLackMoveAStepOrAreRefused)
 {
-    // A flat photo's optimised tables code few symbols.
+    // Tables made for a photo lack codes for runs and sizes it never uses.
     QTemporaryDir dir;
-    QImage flat(64, 64, QImage::Format_RGB32);
-    flat.fill(qRgb(120, 130, 140));
-    ASSERT_TRUE(flat.save(dir.filePath(QStringLiteral("flat.ppm")), "PPM"));
-    QProcess process;
-    process.start(QStringLiteral("cjpeg"), {QStringLiteral("-optimize"), QStringLiteral("-outfile"),
-                                            dir.filePath(QStringLiteral("flat.jpg")),
-                                            dir.filePath(QStringLiteral("flat.ppm"))});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    QFile file(dir.filePath(QStringLiteral("flat.jpg")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray source = file.readAll();
+    const QByteArray source =
+        cjpeg(dir, {64, 64}, {QStringLiteral("-optimize"), QStringLiteral("-grayscale")});
+    Coefficients plain(source);
+    ASSERT_TRUE(plain.arrays);
+    const JHUFF_TBL *table = plain.info.ac_huff_tbl_ptrs[plain.info.comp_info[0].ac_tbl_no];
+    bool has[256] = {};
+    int count = 0;
+    for (int length = 1; length <= 16; ++length)
+        count += table->bits[length];
+    for (int i = 0; i < count; ++i)
+        has[table->huffval[i]] = true;
+    // A run of zeros and a size without a code, where a 1 just before the
+    // value splits it into two that have codes; and a size no run has.
+    int run = -1;
+    int size = 0;
+    for (int r = 1; r < 15 && run < 0; ++r) {
+        for (int s = 1; s <= 10 && run < 0; ++s) {
+            if (!has[r << 4 | s] && has[s] && has[(r - 1) << 4 | 1] && s > 2)
+                run = r, size = s;
+        }
+    }
+    ASSERT_GE(run, 0) << "no fitting symbol in the test's tables";
+    int tooLarge = 10;
+    while (tooLarge > 1 && !has[tooLarge])
+        --tooLarge;
+    ++tooLarge;
 
-    const QRect area(16, 16, 16, 16);
-    int fitted = 0;
-    const QByteArray out = rewrite(
-        source, {area},
-        [&](CodedScan &scan, jpeg_decompress_struct &) {
+    const QRect area(16, 16, 8, 8);
+    const auto setBlock = [&](int position, int value) {
+        return [=](CodedScan &scan, jpeg_decompress_struct &) {
             JBLOCKROW row = scan.blockRow(0, 2);
             ASSERT_NE(row, nullptr);
-            row[2][0] = JCOEF(row[2][0] + 50);
-            row[2][5] = 300;
-            row[2][9] = -7;
+            std::fill(row[2] + 1, row[2] + DCTSIZE2, JCOEF(0));
+            row[2][kNatural[position]] = JCOEF(value);
             scan.markChanged(area);
-        },
-        &fitted);
+        };
+    };
+    const int value = (1 << size) - 1;
+    int fitted = 0;
+    const QByteArray out = rewrite(source, {area}, setBlock(run + 1, value), &fitted);
     ASSERT_FALSE(out.isEmpty());
-    EXPECT_GT(fitted, 0);
-    Coefficients before(source);
+    EXPECT_EQ(fitted, 1);
     Coefficients after(out);
     ASSERT_TRUE(after.arrays);
     EXPECT_EQ(after.errors.base.num_warnings, 0);
-    for (int ci = 0; ci < before.info.num_components; ++ci) {
-        const jpeg_component_info &c = before.info.comp_info[ci];
-        for (JDIMENSION y = 0; y < c.height_in_blocks; ++y) {
-            for (JDIMENSION x = 0; x < c.width_in_blocks; ++x) {
-                // The new block is what the tables could code of it; every
-                // other block, the next one too, stays as it was.
-                if (ci == 0 && x == 2 && y == 2)
-                    continue;
-                EXPECT_EQ(std::memcmp(before.row(ci, y)[x], after.row(ci, y)[x], sizeof(JBLOCK)), 0)
-                    << ci << " " << x << "," << y;
-            }
+    for (JDIMENSION y = 0; y < plain.info.comp_info[0].height_in_blocks; ++y) {
+        for (JDIMENSION x = 0; x < plain.info.comp_info[0].width_in_blocks; ++x) {
+            if (x == 2 && y == 2)
+                continue;
+            EXPECT_EQ(std::memcmp(plain.row(0, y)[x], after.row(0, y)[x], sizeof(JBLOCK)), 0)
+                << x << "," << y;
         }
+    }
+    const JCOEF *block = after.row(0, 2)[2];
+    EXPECT_EQ(block[kNatural[run + 1]], value);
+    EXPECT_EQ(block[kNatural[run]], 1);
+
+    // A value far from any the tables code is not moved: the caller makes
+    // tables for the photo instead.
+    if (tooLarge <= 10) {
+        EXPECT_TRUE(rewrite(source, {area}, setBlock(1, (1 << tooLarge) - 1)).isEmpty());
     }
 }
 
