@@ -1,9 +1,11 @@
 #include "batch/losslessjpeg.h"
 
+#include "batch/codedscan.h"
 #include "batch/colormanagement.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegerrors.h"
 #include "batch/jpegtables.h"
+#include "batch/losslessheader.h"
 #include "batch/storedframe.h"
 #include "rendering/compositor.h"
 #include "rendering/photocoordinates.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -78,9 +81,9 @@ void useMemory(j_decompress_ptr info, const QByteArray &data)
                  static_cast<unsigned long>(data.size()));
 }
 
-// Reads the header and every coefficient of `data`; an empty text when the
-// photo can keep its coded data, otherwise why not.
-QString readCoefficients(Decompressor &d, const QByteArray &data, jvirt_barray_ptr **coefs)
+// Reads the header of `data`; an empty text when the photo can keep its
+// coded data, otherwise why not.
+QString readHeader(Decompressor &d, const QByteArray &data)
 {
     j_decompress_ptr info = &d.info;
     if (setjmp(d.errors.jump) != 0)
@@ -98,10 +101,30 @@ QString readCoefficients(Decompressor &d, const QByteArray &data, jvirt_barray_p
     const bool grey = info->num_components == 1 && info->jpeg_color_space == JCS_GRAYSCALE;
     if (info->data_precision != 8 || !(colour || grey))
         return tr("its colour model cannot be kept");
-    *coefs = jpeg_read_coefficients(info);
+    return QString();
+}
+
+// Reads every coefficient of the photo whose header `d` has read.
+QString readCoefficients(Decompressor &d, jvirt_barray_ptr **coefs)
+{
+    if (setjmp(d.errors.jump) != 0)
+        return tr("its JPEG data cannot be read");
+    *coefs = jpeg_read_coefficients(&d.info);
     if (!*coefs || d.errors.base.num_warnings > 0)
         return tr("the decoder warned about its data");
     return QString();
+}
+
+// Row `y` of component `ci`'s blocks, wherever the coefficients are held;
+// null when that row is not at hand.
+using BlockRows = std::function<JBLOCKROW(int ci, JDIMENSION y, bool write)>;
+
+BlockRows wholeArrays(j_decompress_ptr source, jvirt_barray_ptr *coefs)
+{
+    return [source, coefs](int ci, JDIMENSION y, bool write) {
+        return (*source->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(source), coefs[ci],
+                                                  y, 1, write ? TRUE : FALSE)[0];
+    };
 }
 
 // Every pixel a view may touch on the displayed photo (y down), with a
@@ -198,7 +221,7 @@ QImage decodeRegion(const QByteArray &data, const QRect &rect)
 // The source's blocks of the MCU-aligned stored rectangle `rect` (ending at
 // an MCU boundary or the photo's edge) as a JPEG file of their own, so that
 // they decode without reading the whole file again.
-QByteArray blocksAsJpeg(j_decompress_ptr source, jvirt_barray_ptr *coefs, const QRect &rect)
+QByteArray blocksAsJpeg(j_decompress_ptr source, const BlockRows &blocks, const QRect &rect)
 {
     Compressor c;
     j_compress_ptr info = &c.info;
@@ -236,11 +259,12 @@ QByteArray blocksAsJpeg(j_decompress_ptr source, jvirt_barray_ptr *coefs, const 
         const JDIMENSION rows =
             std::min(height[ci], comp.height_in_blocks - std::min(top, comp.height_in_blocks));
         for (JDIMENSION y = 0; y < rows; ++y) {
-            JBLOCKARRAY from = (*source->mem->access_virt_barray)(
-                reinterpret_cast<j_common_ptr>(source), coefs[ci], top + y, 1, FALSE);
+            JBLOCKROW from = blocks(ci, top + y, false);
+            if (!from)
+                return QByteArray();
             JBLOCKARRAY to = (*info->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(info),
                                                               arrays[ci], y, 1, TRUE);
-            std::memcpy(to[0], from[0] + left, sizeof(JBLOCK) * columns);
+            std::memcpy(to[0], from + left, sizeof(JBLOCK) * columns);
         }
     }
     jpeg_finish_compress(info);
@@ -250,9 +274,9 @@ QByteArray blocksAsJpeg(j_decompress_ptr source, jvirt_barray_ptr *coefs, const 
 // The stored pixels of the MCU-aligned `rect` as the usual decoder gives
 // them, except within a chroma sample of its edges inside the photo, where
 // the upsampling lacks the neighbours.
-QImage decodeBlocks(j_decompress_ptr source, jvirt_barray_ptr *coefs, const QRect &rect)
+QImage decodeBlocks(j_decompress_ptr source, const BlockRows &blocks, const QRect &rect)
 {
-    const QByteArray jpeg = blocksAsJpeg(source, coefs, rect);
+    const QByteArray jpeg = blocksAsJpeg(source, blocks, rect);
     if (jpeg.isEmpty())
         return QImage();
     return decodeRegion(jpeg, QRect(QPoint(0, 0), rect.size()));
@@ -300,7 +324,7 @@ QByteArray encodeLike(const jpeg_decompress_struct &source, const QImage &pixels
 // Puts the blocks of `coded` (a JPEG of the MCU-aligned stored rectangle
 // `rect`) into the source's coefficients; the number of blocks replaced, or
 // -1 when `coded` does not fit them.
-int replaceBlocks(j_decompress_ptr source, jvirt_barray_ptr *coefs, const QByteArray &coded,
+int replaceBlocks(j_decompress_ptr source, const BlockRows &blocks, const QByteArray &coded,
                   const QRect &rect)
 {
     Decompressor d;
@@ -329,28 +353,15 @@ int replaceBlocks(j_decompress_ptr source, jvirt_barray_ptr *coefs, const QByteA
         for (JDIMENSION y = 0; y < rows; ++y) {
             JBLOCKARRAY in = (*info->mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(info),
                                                               region[ci], y, 1, FALSE);
-            JBLOCKARRAY out = (*source->mem->access_virt_barray)(
-                reinterpret_cast<j_common_ptr>(source), coefs[ci], top + y, 1, TRUE);
-            std::memcpy(out[0] + left, in[0], sizeof(JBLOCK) * columns);
+            JBLOCKROW out = blocks(ci, top + y, true);
+            if (!out)
+                return -1;
+            std::memcpy(out + left, in[0], sizeof(JBLOCK) * columns);
         }
         replaced += int(rows * columns);
     }
     jpeg_abort_decompress(info);
     return replaced;
-}
-
-// A minimal EXIF block stating the orientation, so that the photo shows
-// upright even where its metadata is not copied.
-QByteArray orientationExif(int orientation)
-{
-    const char bytes[] = {'E', 'x', 'i', 'f', 0, 0,
-                          // little-endian TIFF header, first IFD at offset 8
-                          'I', 'I', 42, 0, 8, 0, 0, 0,
-                          // one entry: Orientation, SHORT, count 1
-                          1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, char(orientation), 0, 0, 0,
-                          // no further IFD
-                          0, 0, 0, 0};
-    return QByteArray(bytes, sizeof bytes);
 }
 
 // Codes the source's coefficients, as changed, with its markers kept.
@@ -401,7 +412,7 @@ bool writeCoefficients(j_decompress_ptr source, jvirt_barray_ptr *coefs, int ori
 // blocks back; the number of blocks replaced, or -1.
 struct RegionPainter {
     j_decompress_ptr source;
-    jvirt_barray_ptr *coefs;
+    BlockRows blocks;
     StoredFrame orientation;
     QSize mcu;
     const QList<Watermark> &list;
@@ -410,11 +421,8 @@ struct RegionPainter {
 
     int paint(const QRect &inner) const
     {
-        // One MCU more on each side, so that the pixels of `inner` are upsampled
-        // with their true neighbours.
-        const QRect outer = inner.adjusted(-mcu.width(), -mcu.height(), mcu.width(), mcu.height()) &
-                            QRect(QPoint(0, 0), orientation.stored);
-        QImage pixels = decodeBlocks(source, coefs, outer);
+        const QRect outer = around(inner);
+        QImage pixels = decodeBlocks(source, blocks, outer);
         if (pixels.isNull())
             return -1;
         const QRect shown = orientation.toUpright(QRectF(outer)).toRect();
@@ -440,7 +448,15 @@ struct RegionPainter {
         const QByteArray coded = encodeLike(*source, block);
         if (coded.isEmpty())
             return -1;
-        return replaceBlocks(source, coefs, coded, inner);
+        return replaceBlocks(source, blocks, coded, inner);
+    }
+
+    // One MCU more on each side of `inner`, so that its pixels are upsampled
+    // with their true neighbours.
+    QRect around(const QRect &inner) const
+    {
+        return inner.adjusted(-mcu.width(), -mcu.height(), mcu.width(), mcu.height()) &
+               QRect(QPoint(0, 0), orientation.stored);
     }
 };
 
@@ -482,8 +498,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
     }
 
     Decompressor d;
-    jvirt_barray_ptr *coefs = nullptr;
-    result.message = readCoefficients(d, data, &coefs);
+    result.message = readHeader(d, data);
     if (!result.message.isEmpty())
         return result;
     j_decompress_ptr source = &d.info;
@@ -515,16 +530,67 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         if (!blocks.isEmpty())
             regions << blocks;
     }
-    const RegionPainter painter{source, coefs, orientation, mcu, job.watermarks, layout.views, icc};
-    for (const QRect &region : merged(regions)) {
-        const int replaced = painter.paint(region);
+    RegionPainter painter{source, {}, orientation, mcu, job.watermarks, layout.views, icc};
+    const QList<QRect> areas = merged(regions);
+    result.totalBlocks = totalBlocks(source);
+
+    // Most photos' coded data is copied bit for bit outside the watermarks,
+    // which spares decoding and coding again every block of the photo.
+    CodedScan scan;
+    QList<QRect> kept;
+    for (const QRect &area : areas)
+        kept << painter.around(area);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(size_t(data.size()) + size_t(data.size()) / 16 + 4096);
+    if (d.errors.base.num_warnings == 0 &&
+        copiedJpegHeader(source, data, orientationValue, job.dpi, &bytes) &&
+        scan.read(source, data, kept)) {
+        painter.blocks = [&scan](int ci, JDIMENSION y, bool) { return scan.blockRow(ci, y); };
+        for (const QRect &area : areas) {
+            const int replaced = painter.paint(area);
+            if (replaced < 0) {
+                result.message = tr("the blocks under its watermarks cannot be coded anew");
+                return result;
+            }
+            result.recodedBlocks += replaced;
+            scan.markChanged(area);
+        }
+        // New blocks may need codes the source's tables lack; then the
+        // coefficients are coded whole.
+        if (scan.write(&bytes)) {
+            QString error;
+            const bool written = writeFileAtomically(
+                job.filePath,
+                [&bytes](QIODevice *device, QString *writeError) {
+                    const auto size = qint64(bytes.size());
+                    if (device->write(reinterpret_cast<const char *>(bytes.data()), size) == size)
+                        return true;
+                    *writeError = device->errorString();
+                    return false;
+                },
+                &error, job.beforeCommit);
+            result.outcome = written ? LosslessJpegResult::Written : LosslessJpegResult::Failed;
+            result.message = written ? QString() : error;
+            return result;
+        }
+        result.recodedBlocks = 0;
+    }
+    bytes = {};
+    scan = CodedScan();
+
+    jvirt_barray_ptr *coefs = nullptr;
+    result.message = readCoefficients(d, &coefs);
+    if (!result.message.isEmpty())
+        return result;
+    painter.blocks = wholeArrays(source, coefs);
+    for (const QRect &area : areas) {
+        const int replaced = painter.paint(area);
         if (replaced < 0) {
             result.message = tr("the blocks under its watermarks cannot be coded anew");
             return result;
         }
         result.recodedBlocks += replaced;
     }
-    result.totalBlocks = totalBlocks(source);
 
     QString error;
     const bool written = writeFileAtomically(

@@ -239,7 +239,10 @@ TEST_P(LosslessJpegSources, KeepsEveryBlockOutsideTheWatermarksAndDrawsThemInsid
                                       QStringLiteral("-EncodingProcess"), job.filePath});
     const QString sourceInfo =
         runExiftool({QStringLiteral("-s3"), QStringLiteral("-EncodingProcess"), source});
-    EXPECT_TRUE(info.startsWith(QStringLiteral("300\n"))) << info.toStdString();
+    // A JPEG coded in RGB has no JFIF marker to state it in.
+    if (!s.cjpegOptions.contains(QStringLiteral("-rgb"))) {
+        EXPECT_TRUE(info.startsWith(QStringLiteral("300\n"))) << info.toStdString();
+    }
     EXPECT_TRUE(info.endsWith(sourceInfo)) << info.toStdString() << sourceInfo.toStdString();
 }
 
@@ -250,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         Source{"baseline 4:2:2", {QStringLiteral("-sample"), QStringLiteral("2x1")}, {320, 240}},
         Source{"baseline 4:4:4", {QStringLiteral("-sample"), QStringLiteral("1x1")}, {320, 240}},
         Source{"greyscale", {QStringLiteral("-grayscale")}, {320, 240}},
+        Source{"RGB coded", {QStringLiteral("-rgb")}, {320, 240}},
         Source{"progressive 4:2:0",
                {QStringLiteral("-progressive"), QStringLiteral("-sample"), QStringLiteral("2x2")},
                {320, 240}},
