@@ -568,7 +568,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
                     *writeError = device->errorString();
                     return false;
                 },
-                &error, job.beforeCommit);
+                &error, job.beforeCommit, &result.storageFailed);
             result.outcome = written ? LosslessJpegResult::Written : LosslessJpegResult::Failed;
             result.message = written ? QString() : error;
             return result;
