@@ -4,6 +4,7 @@
 
 #include "batch/codedscan.h"
 #include "batch/jpegerrors.h"
+#include "jpegcoefficients.h"
 
 #include <QFile>
 #include <QImage>
@@ -44,30 +45,6 @@ QByteArray cjpeg(const QTemporaryDir &dir, QSize size, const QStringList &option
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
-
-// libjpeg's reading of a whole file: header, coefficients, warnings.
-struct Coefficients {
-    jpeg_decompress_struct info{};
-    jpegdirect::ErrorManager errors;
-    jvirt_barray_ptr *arrays = nullptr;
-    explicit Coefficients(const QByteArray &data)
-    {
-        info.err = &jpegdirect::quietErrors(&errors)->base;
-        jpeg_create_decompress(&info);
-        if (setjmp(errors.jump) != 0)
-            return;
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
-                     static_cast<unsigned long>(data.size()));
-        jpeg_read_header(&info, TRUE);
-        arrays = jpeg_read_coefficients(&info);
-    }
-    ~Coefficients() { jpeg_destroy_decompress(&info); }
-    JBLOCKROW row(int ci, JDIMENSION y)
-    {
-        return (*info.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&info), arrays[ci], y,
-                                               1, FALSE)[0];
-    }
-};
 
 // Reads the scan of `source` and writes the file again, after `change` has
 // had its way with the scan; the new file, or empty when a step failed.
@@ -152,8 +129,8 @@ TEST_P(CodedScanSources, GivesBackTheSourceBitsWhereverItsCoefficientsAreUnchang
     if (GetParam().options.contains(QStringLiteral("-optimize")) && changed.isEmpty())
         return;
     ASSERT_FALSE(changed.isEmpty());
-    Coefficients before(source);
-    Coefficients after(changed);
+    JpegCoefficients before(source);
+    JpegCoefficients after(changed);
     ASSERT_TRUE(before.arrays && after.arrays);
     EXPECT_EQ(after.errors.base.num_warnings, 0);
     int different = 0;
@@ -220,7 +197,7 @@ TEST(CodedScan, NewValuesTheTablesLackMoveAStepOrAreRefused)
     QTemporaryDir dir;
     const QByteArray source =
         cjpeg(dir, {64, 64}, {QStringLiteral("-optimize"), QStringLiteral("-grayscale")});
-    Coefficients plain(source);
+    JpegCoefficients plain(source);
     ASSERT_TRUE(plain.arrays);
     const JHUFF_TBL *table = plain.info.ac_huff_tbl_ptrs[plain.info.comp_info[0].ac_tbl_no];
     bool has[256] = {};
@@ -260,7 +237,7 @@ TEST(CodedScan, NewValuesTheTablesLackMoveAStepOrAreRefused)
     const QByteArray out = rewrite(source, {area}, setBlock(run + 1, value), &fitted);
     ASSERT_FALSE(out.isEmpty());
     EXPECT_EQ(fitted, 1);
-    Coefficients after(out);
+    JpegCoefficients after(out);
     ASSERT_TRUE(after.arrays);
     EXPECT_EQ(after.errors.base.num_warnings, 0);
     for (JDIMENSION y = 0; y < plain.info.comp_info[0].height_in_blocks; ++y) {

@@ -8,6 +8,7 @@
 #include "batch/losslessjpeg.h"
 #include "batch/photodecoder.h"
 #include "batchtestsupport.h"
+#include "jpegcoefficients.h"
 #include "rendering/compositor.h"
 #include "rendering/renderingtestsupport.h"
 
@@ -90,31 +91,15 @@ QList<Watermark> twoWatermarks(const QTemporaryDir &dir)
 // JPEGs of the same geometry, as rectangles of stored pixels.
 QList<QRect> changedBlocks(const QString &a, const QString &b)
 {
-    struct Reader {
-        jpeg_decompress_struct info{};
-        jpegdirect::ErrorManager errors;
-        QByteArray data;
-        jvirt_barray_ptr *coefs = nullptr;
-        explicit Reader(const QString &path)
-        {
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            data = file.readAll();
-            info.err = &jpegdirect::quietErrors(&errors)->base;
-            jpeg_create_decompress(&info);
-            if (setjmp(errors.jump) != 0)
-                return;
-            jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
-                         static_cast<unsigned long>(data.size()));
-            jpeg_read_header(&info, TRUE);
-            coefs = jpeg_read_coefficients(&info);
-        }
-        ~Reader() { jpeg_destroy_decompress(&info); }
+    const auto fileAt = [](const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
     };
-    Reader left(a);
-    Reader right(b);
+    JpegCoefficients left(fileAt(a));
+    JpegCoefficients right(fileAt(b));
     QList<QRect> changed;
-    if (!left.coefs || !right.coefs || left.info.num_components != right.info.num_components) {
+    if (!left.arrays || !right.arrays || left.info.num_components != right.info.num_components) {
         ADD_FAILURE() << "unreadable coefficients";
         return changed;
     }
@@ -123,12 +108,10 @@ QList<QRect> changedBlocks(const QString &a, const QString &b)
         const int bw = DCTSIZE * left.info.max_h_samp_factor / c.h_samp_factor;
         const int bh = DCTSIZE * left.info.max_v_samp_factor / c.v_samp_factor;
         for (JDIMENSION y = 0; y < c.height_in_blocks; ++y) {
-            JBLOCKARRAY l = (*left.info.mem->access_virt_barray)(
-                reinterpret_cast<j_common_ptr>(&left.info), left.coefs[ci], y, 1, FALSE);
-            JBLOCKARRAY r = (*right.info.mem->access_virt_barray)(
-                reinterpret_cast<j_common_ptr>(&right.info), right.coefs[ci], y, 1, FALSE);
+            const JBLOCKROW l = left.row(ci, y);
+            const JBLOCKROW r = right.row(ci, y);
             for (JDIMENSION x = 0; x < c.width_in_blocks; ++x) {
-                if (std::memcmp(l[0][x], r[0][x], sizeof(JBLOCK)) != 0)
+                if (std::memcmp(l[x], r[x], sizeof(JBLOCK)) != 0)
                     changed << QRect(int(x) * bw, int(y) * bh, bw, bh);
             }
         }
