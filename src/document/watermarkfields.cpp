@@ -215,3 +215,13 @@ EffectsFields shadowFields()
     };
     return fields;
 }
+
+std::vector<WatermarkFields> everyWatermarkFieldList()
+{
+    return {watermarkKindFields(WatermarkTypeText),
+            watermarkKindFields(WatermarkTypeShape),
+            watermarkKindFields(WatermarkTypeQRCode),
+            watermarkKindFields(WatermarkTypeImage),
+            commonWatermarkFields(),
+            earlierWatermarkNames()};
+}

@@ -9,6 +9,7 @@
 #include "document/watermark.h"
 
 #include <cstdint>
+#include <vector>
 
 using WatermarkField = SettingsField<Watermark>;
 using WatermarkFields = SettingsFieldList<Watermark>;
@@ -26,6 +27,9 @@ WatermarkFields commonWatermarkFields();
 // Names the earlier layout used for fields now written under another name;
 // read, never written.
 WatermarkFields earlierWatermarkNames();
+// Every list above, in the order the reader looks names up: each kind's own,
+// the common elements, the earlier names.
+std::vector<WatermarkFields> everyWatermarkFieldList();
 
 EffectsFields borderFields();
 EffectsFields shadowFields();

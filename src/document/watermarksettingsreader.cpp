@@ -20,15 +20,7 @@ const QHash<QString, const WatermarkField *> &watermarkFieldsByName()
 {
     static const QHash<QString, const WatermarkField *> byName = [] {
         QHash<QString, const WatermarkField *> names;
-        const WatermarkFields lists[] = {
-            watermarkKindFields(WatermarkTypeText),
-            watermarkKindFields(WatermarkTypeShape),
-            watermarkKindFields(WatermarkTypeQRCode),
-            watermarkKindFields(WatermarkTypeImage),
-            commonWatermarkFields(),
-            earlierWatermarkNames(),
-        };
-        for (const WatermarkFields &list : lists) {
+        for (const WatermarkFields &list : everyWatermarkFieldList()) {
             for (const WatermarkField &field : list) {
                 const QString name = QString::fromLatin1(field.element);
                 if (!names.contains(name))

@@ -10,17 +10,9 @@
 // the exception the reader resolves by their order.
 TEST(WatermarkFields, ANameSeveralListsHoldReadsTheSameWayInAll)
 {
-    const WatermarkFields lists[] = {
-        watermarkKindFields(WatermarkTypeText),
-        watermarkKindFields(WatermarkTypeShape),
-        watermarkKindFields(WatermarkTypeQRCode),
-        watermarkKindFields(WatermarkTypeImage),
-        commonWatermarkFields(),
-        earlierWatermarkNames(),
-    };
     std::map<std::string, const WatermarkField *> first;
     size_t shared = 0;
-    for (const WatermarkFields &list : lists) {
+    for (const WatermarkFields &list : everyWatermarkFieldList()) {
         for (const WatermarkField &field : list) {
             const auto [it, added] = first.emplace(field.element, &field);
             if (added || field.kind == FieldKind::SizeReference)
