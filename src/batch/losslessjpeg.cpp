@@ -502,6 +502,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
     if (!result.message.isEmpty())
         return result;
     j_decompress_ptr source = &d.info;
+    result.grey = source->num_components == 1;
     const int orientationValue = storedJpegOrientation(job.sourcePath);
     const StoredFrame orientation{transformationFor(orientationValue),
                                   QSize(int(source->image_width), int(source->image_height))};

@@ -36,6 +36,9 @@ struct LosslessJpegResult {
     QString message;
     bool storageFailed = false; // Failed because the storage did (see isStorageError)
     int recodedBlocks = 0;      // blocks of all components coded anew
+    // The source is a greyscale JPEG: its coding is kept, so the watermarks
+    // drawn into it are grey.
+    bool grey = false;
     int totalBlocks = 0;
 };
 

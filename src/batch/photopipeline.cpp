@@ -429,6 +429,7 @@ std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString 
         return writeFailure(result.message, result.storageFailed);
     PhotoOutcome outcome = written(plan, metadata);
     outcome.keptJpegData = true;
+    outcome.keptGreyJpegData = result.grey;
     outcome.qrTooSmall = hasUnscannableQrCode(job, shown, plan.context, 1.0);
     return outcome;
 }

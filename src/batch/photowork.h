@@ -47,6 +47,8 @@ struct PhotoOutcome {
     // watermarks; otherwise, when that was asked for, why it could not.
     bool keptJpegData = false;
     QString jpegDataNotKept;
+    // With keptJpegData: the source was greyscale, and so are its watermarks.
+    bool keptGreyJpegData = false;
     // With success: the output was marked invisibly, but the mark does not
     // read back from the file written: the entry's text saying so. Counted
     // against the run like a photo without its metadata, since an output

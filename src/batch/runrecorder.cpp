@@ -115,9 +115,11 @@ void RunRecorder::count(int index, const PhotoOutcome &outcome)
         m_report.qrTooSmallPhotos.append(QFileInfo(slot.path).fileName());
     if (!outcome.warning.isEmpty())
         m_report.firstFramePhotos.append(QFileInfo(slot.path).fileName());
-    if (outcome.keptJpegData)
+    if (outcome.keptJpegData) {
         ++m_report.keptJpegData;
-    else if (!outcome.jpegDataNotKept.isEmpty())
+        if (outcome.keptGreyJpegData)
+            ++m_report.keptGreyJpegData;
+    } else if (!outcome.jpegDataNotKept.isEmpty())
         ++m_report.jpegDataNotKept[outcome.jpegDataNotKept];
     // Photos with one output name run one after the other, in list order.
     if (slot.wroteFile && slot.predecessor >= 0 && m_slots.at(slot.predecessor).wroteFile)

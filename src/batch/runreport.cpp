@@ -116,6 +116,17 @@ QString RunReport::keptJpegDataText() const
         text += QLatin1Char(' ') +
                 QCoreApplication::translate("RunReport", "%1 were written as usual, because %2.")
                     .arg(QString::number(others), reasons.join(QStringLiteral("; ")));
+    if (keptGreyJpegData == 1)
+        text +=
+            QLatin1Char(' ') +
+            QCoreApplication::translate(
+                "RunReport", "1 greyscale photo keeps its grey coding; its watermarks are grey.");
+    else if (keptGreyJpegData > 1)
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate(
+                    "RunReport",
+                    "%1 greyscale photos keep their grey coding; their watermarks are grey.")
+                    .arg(keptGreyJpegData);
     return text;
 }
 

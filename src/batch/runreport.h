@@ -44,6 +44,8 @@ struct RunReport {
     // many did not for each reason.
     int keptJpegData = 0;
     QMap<QString, int> jpegDataNotKept;
+    // Of keptJpegData, the greyscale photos: their watermarks are grey.
+    int keptGreyJpegData = 0;
 
     static QString messageText() { return QStringLiteral("Watermark Output"); }
     QString informativeText() const;
@@ -61,7 +63,8 @@ struct RunReport {
     // every mark reads back.
     QString markUnreadableText() const;
     // "N photos kept their original JPEG data outside the watermarks; M were
-    // coded anew: reason (K), ...", or empty without the option.
+    // coded anew: reason (K), ...", then how many kept a grey coding, or
+    // empty without the option.
     QString keptJpegDataText() const;
     // Whether anything went wrong that the exit status of a run must show.
     bool hasProblems() const

@@ -835,9 +835,10 @@ TEST(BatchRunner, TheReportCountsPhotosThatKeptTheirJpegDataAndNamesEachReasonOn
         PhotoOutcome outcome;
         outcome.success = request.listIndex != 4; // a failure counts for neither
         outcome.outputPath = QStringLiteral("/out/%1.jpg").arg(request.listIndex);
-        if (request.listIndex < 2)
+        if (request.listIndex < 2) {
             outcome.keptJpegData = true;
-        else
+            outcome.keptGreyJpegData = request.listIndex == 0;
+        } else
             outcome.jpegDataNotKept = QStringLiteral("it is a CMYK JPEG");
         return outcome;
     });
@@ -849,6 +850,8 @@ TEST(BatchRunner, TheReportCountsPhotosThatKeptTheirJpegDataAndNamesEachReasonOn
     EXPECT_EQ(report.jpegDataNotKept.value(QStringLiteral("it is a CMYK JPEG")), 2);
     EXPECT_TRUE(report.informativeText().contains(
         QStringLiteral("2 photos kept their original JPEG data outside the watermarks. 2 were "
-                       "written as usual, because it is a CMYK JPEG (2).")))
+                       "written as usual, because it is a CMYK JPEG (2). 1 greyscale photo "
+                       "keeps its grey coding; its watermarks are grey.")))
         << report.informativeText().toStdString();
+    EXPECT_EQ(report.keptGreyJpegData, 1);
 }

@@ -179,6 +179,30 @@ TEST_F(LosslessPhotoTest, PhotosItCannotServeAreWrittenAsUsualWithTheReason)
     EXPECT_EQ(processPhoto(bordered).jpegDataNotKept.toStdString(), "a border or shadow is added");
 }
 
+TEST_F(LosslessPhotoTest, AGreyscalePhotoKeepsItsGreyCodingAndSaysSo)
+{
+    const QString ppm = dir.filePath(QStringLiteral("colour.ppm"));
+    ASSERT_TRUE(RenderingTest::solidImage(320, 240, QColor(90, 120, 150)).save(ppm, "PPM"));
+    const QString grey = dir.filePath(QStringLiteral("grey.jpg"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cjpeg"), {QStringLiteral("-grayscale"),
+                                                          QStringLiteral("-outfile"), grey, ppm}),
+              0);
+    const PhotoOutcome greyResult = processPhoto(jobFor(grey, true));
+    ASSERT_TRUE(greyResult.keptJpegData) << greyResult.jpegDataNotKept.toStdString();
+    EXPECT_TRUE(greyResult.keptGreyJpegData);
+    // The red text is drawn in grey: no pixel of the output has a colour.
+    const QImage shown =
+        decodePhoto(greyResult.outputPath).image.convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shown.isNull());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_TRUE(qIsGray(shown.pixel(x, y))) << x << "," << y;
+
+    const PhotoOutcome colour = processPhoto(jobFor(photoFixture("Nikon_D70.jpg"), true));
+    ASSERT_TRUE(colour.keptJpegData) << colour.jpegDataNotKept.toStdString();
+    EXPECT_FALSE(colour.keptGreyJpegData);
+}
+
 TEST_F(LosslessPhotoTest, ADamagedPhotoFailsAsOnTheUsualPath)
 {
     const PhotoOutcome kept = processPhoto(jobFor(photoFixture("entropy-junk.jpg"), true));
