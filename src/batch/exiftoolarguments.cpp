@@ -172,7 +172,10 @@ QStringList exifToolArguments(const QString &destination, const QString &source,
         a << QStringLiteral("--ICC_Profile:all");
     const QString orientation = QStringLiteral("-Orientation=%1").arg(output.orientation);
     if (choice != ExifExcludeAll) {
-        a << QStringLiteral("-tagsfromfile") << source;
+        // The source is read up to its image data, not scanned to its end
+        // for trailers: that scan was a fifth of each transfer of a large
+        // photo, and the real photos' copies come out the same without it.
+        a << QStringLiteral("-fast") << QStringLiteral("-tagsfromfile") << source;
         if (choice == ExifCopyrightOnly)
             appendCopyrightNames(&a);
         else

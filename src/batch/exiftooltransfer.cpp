@@ -17,7 +17,24 @@
 
 namespace {
 
-constexpr size_t kBacklogPerProcess = 4;
+// Starting ExifTool and loading its modules costs about as much as five
+// transfers: another process is worth it only when more callers than that
+// wait.
+constexpr size_t kBacklog = 4;
+// What one process holds once it has copied a large photo's metadata.
+constexpr int64_t kProcessBytes = 64ll << 20;
+
+// The processes the pool may grow to: one per core, since every queued
+// transfer is a photo worker waiting and so a core left idle, within a
+// sixteenth of the memory left, which the photos' own budget does not count.
+int defaultMaxProcesses(const ResourceLimits &limits)
+{
+    int processes = limits.cores();
+    const int64_t memory = limits.availableMemory();
+    if (memory > 0)
+        processes = int(std::min<int64_t>(processes, memory / 16 / kProcessBytes));
+    return std::max(1, processes);
+}
 
 // A folder of its own inside the process's private scratch folder.
 std::unique_ptr<QTemporaryDir> makeScratchDir(const QString &purpose)
@@ -34,6 +51,20 @@ std::unique_ptr<QTemporaryDir> makeScratchDir(const QString &purpose)
 
 } // namespace
 
+bool startsAnotherProcess(size_t queued, int processes, int running, int idle, int maxProcesses)
+{
+    if (processes >= maxProcesses)
+        return false;
+    if (processes == 0)
+        return queued > 0;
+    // The queue's length is the number of photo workers waiting, not the
+    // work still to come: those workers hold every photo in flight, so a
+    // threshold that grew with the processes would never be reached. A
+    // process still starting will soon take its share: one starts at a time.
+    const bool allBusy = idle == 0 && running == processes;
+    return allBusy && queued > kBacklog;
+}
+
 struct ExifToolTransfer::TaskOutcome {
     bool done = false;
     bool ok = false;
@@ -45,10 +76,13 @@ ExifToolTransfer::ExifToolTransfer(const QString &executable, int maxProcesses)
 {
     if (!m_executable.isEmpty() && !QFileInfo(m_executable).isExecutable())
         m_executable.clear();
-    // Each process is a perl interpreter doing mostly file I/O; a handful keeps
-    // up with the encoders without crowding the machine.
-    m_maxProcesses =
-        maxProcesses > 0 ? maxProcesses : std::clamp(processResourceLimits().cores() / 2, 1, 8);
+    const ResourceLimits &limits = processResourceLimits();
+    m_maxProcesses = maxProcesses > 0 ? maxProcesses : defaultMaxProcesses(limits);
+    // Each process is a perl interpreter doing mostly file I/O; a handful
+    // started with the run keeps up with encoders that draw heavy photos
+    // without crowding the machine. More start only while photos wait.
+    m_warmUpProcesses =
+        std::max(1, std::min(m_maxProcesses, std::clamp(limits.cores() / 2, 1, 8)) / 2);
 }
 
 ExifToolTransfer::~ExifToolTransfer()
@@ -97,10 +131,8 @@ bool ExifToolTransfer::transfer(const QStringList &arguments, QString *error)
 void ExifToolTransfer::push(Task task)
 {
     m_queue.push_back(std::move(task));
-    // Starting ExifTool and loading its modules costs about as much as five
-    // transfers, so another process is only worth it behind a longer queue.
-    const bool backlog = m_queue.size() > kBacklogPerProcess * m_workers.size();
-    if (m_idle == 0 && int(m_workers.size()) < m_maxProcesses && backlog)
+    if (startsAnotherProcess(m_queue.size(), int(m_workers.size()), m_running, m_idle,
+                             m_maxProcesses))
         startWorker(QStringList());
     m_wake.notify_one();
 }
@@ -110,9 +142,7 @@ void ExifToolTransfer::warmUp(const QStringList &arguments, int processes)
     if (!isAvailable() || arguments.isEmpty())
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Half the bound keeps up with the photo workers; more start later only
-    // if the queue grows.
-    const int wanted = std::min(processes, std::max(1, m_maxProcesses / 2));
+    const int wanted = std::min(processes, m_warmUpProcesses);
     if (int(m_workers.size()) >= wanted)
         return;
     if (!m_scratch) {

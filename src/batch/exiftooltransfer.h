@@ -17,6 +17,11 @@
 #include <mutex>
 #include <vector>
 
+// Whether a transfer just queued, behind `queued` ones in all, is worth
+// another ExifTool process, with `processes` started, `running` transfers
+// and `idle` waiting for one.
+bool startsAnotherProcess(size_t queued, int processes, int running, int idle, int maxProcesses);
+
 class QTemporaryDir;
 class QThread;
 
@@ -38,8 +43,8 @@ public:
     // and waits for it: true when ExifTool reported the file written,
     // otherwise false with its reason.
     bool transfer(const QStringList &arguments, QString *error);
-    // Starts up to `processes` ExifTool processes (at most half the bound)
-    // now, each running `arguments` once with its destination (the last
+    // Starts up to `processes` ExifTool processes (a handful, at most half
+    // the bound) now, each running `arguments` once with its destination (the last
     // argument) replaced by a scratch JPEG of its own. ExifTool's start-up and module
     // loading then overlap the drawing of the first photos instead of holding
     // up the metadata of the last ones. No file of the caller's is written.
@@ -76,6 +81,7 @@ private:
 
     QString m_executable;
     int m_maxProcesses = 1;
+    int m_warmUpProcesses = 1;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;

@@ -56,6 +56,7 @@ TEST(ExifToolArguments, ListsPerChoice)
     EXPECT_EQ(exifToolArguments(kDest, kSource, ExifIncludeAll, 300, none),
               L({"-overwrite_original",
                  "-all=",
+                 "-fast",
                  "-tagsfromfile",
                  "/in/s.jpg",
                  "-all:all",
@@ -80,6 +81,7 @@ TEST(ExifToolArguments, ListsPerChoice)
     EXPECT_EQ(exifToolArguments(kDest, kSource, ExifExcludeGeolocation, 300, none, resized),
               L({"-overwrite_original",
                  "-all=",
+                 "-fast",
                  "-tagsfromfile",
                  "/in/s.jpg",
                  "-all:all",
@@ -119,6 +121,7 @@ TEST(ExifToolArguments, ListsPerChoice)
         exifToolArguments(kDest, kSource, ExifCopyrightOnly, 240, creatorOnly(), resized);
     const QStringList expected = L({"-overwrite_original",
                                     "-all=",
+                                    "-fast",
                                     "-tagsfromfile",
                                     "/in/s.jpg",
                                     "-Artist",

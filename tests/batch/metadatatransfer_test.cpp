@@ -587,6 +587,30 @@ TEST(MetadataTransferPool, WarmUpTouchesNoFileOfTheCallers)
     }
 }
 
+// Photo workers wait for their own transfers, so the queue never holds more
+// than the photos in flight: the pool must grow on a queue that many waiting
+// workers can make, one process at a time, and never past its bound.
+TEST(MetadataTransferPool, GrowsWhileEveryProcessIsBusyAndWorkersWait)
+{
+    const struct {
+        size_t queued;
+        int processes, running, idle, max;
+        bool grows;
+    } cases[] = {
+        {1, 0, 0, 0, 8, true},  // the first transfer starts the first process
+        {5, 3, 3, 0, 8, true},  // three busy, five workers waiting
+        {5, 7, 7, 0, 15, true}, // more than half the cores' processes busy
+        {4, 3, 3, 0, 8, false}, // a short queue is served by those running
+        {9, 3, 2, 0, 8, false}, // one still starting will soon take its share
+        {9, 3, 2, 1, 8, false}, // one is idle
+        {9, 8, 8, 0, 8, false}, // at the bound
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(startsAnotherProcess(c.queued, c.processes, c.running, c.idle, c.max), c.grows)
+            << c.queued << " queued, " << c.processes << " processes, " << c.running << " running, "
+            << c.idle << " idle";
+}
+
 TEST(ExifToolArgumentLine, ChoosesALineThatReadsBackExactly)
 {
     EXPECT_EQ(ExifToolProcess::argumentLine(QStringLiteral("-Artist=Jane")),
