@@ -85,6 +85,28 @@ for a in $ATTACKS; do
 done
 echo "false reads: $total_false of $total_unmarked unmarked cases"
 
+# Camera photos reduced or enlarged to 1600 pixels under the sample setting's
+# text, logo and QR code: few tiles, many of them partly covered.
+mkdir -p "$OUT/cam"
+cp "$PHOTOS"/cameras/*.jpg "$ROOT/resources/samples/photos/DSCN0010.jpg" "$OUT/cam/"
+(cd "$ROOT/resources/samples" &&
+  "$PROGRAM" --quiet -s sample.ors -f jpg -q 90 --resize longest:1600 --mark "$TEXT" \
+    -o "$OUT/cam-marked" "$OUT/cam" >/dev/null 2>&1 || true)
+cam_exact=0
+cam_n=0
+for a in $ATTACKS; do
+  dst=$OUT/attacked/$a/cam
+  mkdir -p "$dst"
+  for f in "$OUT"/cam-marked/*.jpg; do
+    # shellcheck disable=SC2046
+    "$CONVERT" "$f" $(attack "$a") "$dst/$(basename "$f")"
+  done
+  cam_n=$((cam_n + $(ls "$dst" | wc -l)))
+  cam_exact=$((cam_exact + $("$PROGRAM" --detect "$dst" 2>/dev/null |
+    awk -F'\t' -v t="$TEXT" '$2 == t' | wc -l || true)))
+done
+echo "camera photos at 1600 px with the sample setting: $cam_exact/$cam_n exact reads over all attacks"
+
 # PSNR of marked against unmarked, lossless outputs.
 "$PROGRAM" --quiet -s "$SETTING" -f png --mark "$TEXT" -o "$OUT/marked-png" "$OUT/in" >/dev/null
 "$PROGRAM" --quiet -s "$SETTING" -f png -o "$OUT/plain-png" "$OUT/in" >/dev/null

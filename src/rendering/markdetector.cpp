@@ -74,10 +74,12 @@ void keepResidual(Plane &p, int r)
             absSum += std::abs(v);
         }
     }
-    // Busy areas carry a stronger mark but far more noise: dividing by the
-    // local size of the residual weighs each area by how clearly it holds
-    // the mark. The floor keeps flat areas from amplifying rounding noise.
-    const float floor = float(0.5 * absSum / double(std::max<size_t>(1, p.v.size())));
+    // Busy areas carry a stronger mark but far more noise. Each value is
+    // weighed by the inverse square of the local size of the residual, as
+    // one combines readings of known noise: the texture of a busy photo
+    // then no longer drowns the quieter areas, which hold the mark more
+    // clearly. The floor keeps flat areas from amplifying rounding noise.
+    const float floor = float(0.3 * absSum / double(std::max<size_t>(1, p.v.size())));
     const int R = 2 * r + 1;
     std::fill(sat.begin(), sat.end(), 0.0);
     for (int y = 0; y < h; ++y) {
@@ -94,7 +96,8 @@ void keepResidual(Plane &p, int r)
             const double s = sat[size_t(y1) * (w + 1) + x1] - sat[size_t(y0) * (w + 1) + x1] -
                              sat[size_t(y1) * (w + 1) + x0] + sat[size_t(y0) * (w + 1) + x0];
             float &v = p.v[size_t(y) * w + x];
-            v = std::clamp(v / (float(s / double((x1 - x0) * (y1 - y0))) + floor), -3.0f, 3.0f);
+            const float spread = float(s / double((x1 - x0) * (y1 - y0))) + floor;
+            v = std::clamp(v * floor / (spread * spread), -3.0f, 3.0f);
         }
     }
 }
@@ -359,7 +362,9 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
     const int factor = std::max(1, int(imageChip / kWorkingChip));
     Plane p = reducedBrightness(image, factor);
     const double chip = std::min(p.width, p.height) / double(chipsAcross);
-    keepResidual(p, std::max(1, int(std::lround(chip))));
+    // A box a little smaller than a chip takes out more of the photo than
+    // of the smooth chips.
+    keepResidual(p, std::max(1, int(std::lround(0.7 * chip))));
 
     const MarkTile tile(key);
     std::vector<int> syncChips, dataChips;

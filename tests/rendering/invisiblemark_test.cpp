@@ -25,6 +25,7 @@ struct Attack {
     const char *name;
     QStringList arguments; // ImageMagick operators; empty for none
     const char *extension;
+    bool cuts = false; // leaves fewer tiles to read
 };
 
 const QList<Attack> &attacks()
@@ -36,7 +37,8 @@ const QList<Attack> &attacks()
         {"10% cut off top and left",
          {QStringLiteral("-gravity"), QStringLiteral("SouthEast"), QStringLiteral("-crop"),
           QStringLiteral("90%x90%+0+0"), QStringLiteral("+repage")},
-         "png"},
+         "png",
+         true},
         {"resize 50% then jpeg q70",
          {QStringLiteral("-resize"), QStringLiteral("50%"), QStringLiteral("-quality"),
           QStringLiteral("70")},
@@ -80,11 +82,14 @@ double psnr(const QImage &a, const QImage &b)
 // Camera photos of a megapixel and more; smaller ones carry the mark but not
 // through every attack. A shorter side given scales the photo to it (large
 // photos take a finer grid); a border frames it in near-white, whose long
-// straight edges run through every row and column of tiles.
+// straight edges run through every row and column of tiles. A busy photo
+// enlarged has as few tiles as its size gives but the texture of the small
+// original at the chips' scale: it is read whole, not cut.
 struct MarkedPhoto {
     const char *path;
     int shortSide = 0;
     int border = 0;
+    bool survivesCuts = true;
 };
 class MarkOnPhoto : public testing::TestWithParam<MarkedPhoto> {};
 class UnmarkedPhoto : public testing::TestWithParam<const char *> {};
@@ -107,6 +112,8 @@ TEST_P(MarkOnPhoto, ComesBackAfterEachAttack)
     ASSERT_EQ(embedInvisibleMark(marked, kText), MarkEmbedding::Marked);
     EXPECT_GE(psnr(photo, marked), 42.0);
     for (const Attack &attack : attacks()) {
+        if (attack.cuts && !GetParam().survivesCuts)
+            continue;
         const MarkReading reading = readInvisibleMark(attacked(marked, attack, dir));
         EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), kText)
             << attack.name << " sync " << reading.syncScore << " period " << reading.tilePeriod;
@@ -131,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg"},
                     MarkedPhoto{"tests/fixtures/photos/nokia_1280.jpg"},
                     MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", kFineGridShortSide},
-                    MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", 900, 16}));
+                    MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", 900, 16},
+                    MarkedPhoto{"resources/samples/photos/DSCN0012.jpg", 1200, 0, false}));
 INSTANTIATE_TEST_SUITE_P(RealPhotos, UnmarkedPhoto,
                          testing::Values("resources/samples/photos/canon_hdr_NO.jpg",
                                          "tests/fixtures/photos/nokia_1280.jpg",
