@@ -28,6 +28,7 @@
 #include <cmath>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,6 +274,17 @@ void checkInvisibleMark(const PhotoJob &job, const QImage &image, PhotoOutcome *
         result->markUnreadable = markUnreadableMessage(image.size());
 }
 
+// The last steps of a streamed output under its private name: the mark read
+// back from the file as encoded at the planned size, then the metadata.
+std::function<void(const QString &)>
+markCheckAndMetadata(const PhotoJob &job, const OutputPlan &plan, PhotoOutcome *metadata)
+{
+    return [&job, &plan, metadata](const QString &temporaryPath) {
+        checkInvisibleMark(job, plan.target, temporaryPath, metadata);
+        transferMetadata(job, plan, temporaryPath, metadata);
+    };
+}
+
 // What a streamed write came to: the photo written or failed, with the
 // threads it used; no result when the stream declined it and the photo
 // takes the usual path. `scale` is the output's size over the stored one,
@@ -325,10 +337,7 @@ std::optional<PhotoOutcome> processStreamed(const PhotoJob &job)
     if (std::optional<PhotoOutcome> refused = refuseInvisibleMark(job, plan.target))
         return refused;
     PhotoOutcome metadata;
-    streamed.beforeCommit = [&](const QString &temporaryPath) {
-        checkInvisibleMark(job, plan.target, temporaryPath, &metadata);
-        transferMetadata(job, plan, temporaryPath, &metadata);
-    };
+    streamed.beforeCommit = markCheckAndMetadata(job, plan, &metadata);
     QString error;
     bool storageFailed = false;
     const StreamOutcome outcome = writeStreamedJpeg(streamed, &error, &storageFailed);
@@ -365,10 +374,7 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
     if (std::optional<PhotoOutcome> refused = refuseInvisibleMark(job, plan.target))
         return refused;
     PhotoOutcome metadata;
-    streamed.beforeCommit = [&](const QString &temporaryPath) {
-        checkInvisibleMark(job, plan.target, temporaryPath, &metadata);
-        transferMetadata(job, plan, temporaryPath, &metadata);
-    };
+    streamed.beforeCommit = markCheckAndMetadata(job, plan, &metadata);
     QString error;
     double threads = 1;
     bool storageFailed = false;

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -82,4 +84,18 @@ inline QString exifTag(const QString &file, const QString &tag)
 {
     return runExiftool({QStringLiteral("-s3"), QStringLiteral("-n"), QLatin1Char('-') + tag, file})
         .trimmed();
+}
+
+// A photo with detail everywhere (gradients and noise from `seed`), saved as
+// a plain JPEG at `path`; whether it was saved.
+inline bool saveGrainyJpeg(const QString &path, int w, int h, uint seed)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb((x * 3 + y) % 256, (y * 5) % 256, int(random.bounded(256)));
+    }
+    return image.save(path, "JPEG", 92);
 }

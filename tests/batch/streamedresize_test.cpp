@@ -31,15 +31,8 @@ using RenderingTest::textWatermark;
 
 QString grainyJpeg(const QTemporaryDir &dir, const QString &name, int w, int h)
 {
-    QImage image(w, h, QImage::Format_RGB32);
-    QRandomGenerator random(uint(w * 17 + h));
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = qRgb((x * 3 + y) % 256, (y * 5) % 256, int(random.bounded(256)));
-    }
     const QString path = dir.filePath(name);
-    EXPECT_TRUE(image.save(path, "JPEG", 92));
+    EXPECT_TRUE(saveGrainyJpeg(path, w, h, uint(w * 17 + h)));
     return path;
 }
 
