@@ -76,10 +76,15 @@ tsan:
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orlisk_tests
 	$(TSAN_RUN) --gtest_filter='$(TSAN_TESTS)'
 	@# A race planted in a task on Qt's thread pool must be reported (66 is
-	@# ThreadSanitizer's exit status after a report).
-	$(TSAN_RUN) --gtest_also_run_disabled_tests \
-	  --gtest_filter='ThreadHandOff.DISABLED_RaceThroughQtsPoolIsReported' >/dev/null 2>&1; \
-	  test $$? -eq 66
+	@# ThreadSanitizer's exit status after a report). Its detection is
+	@# probabilistic by design, so three tries are allowed; a miss prints why.
+	@for try in 1 2 3; do \
+	  $(TSAN_RUN) --gtest_also_run_disabled_tests \
+	    --gtest_filter='ThreadHandOff.DISABLED_RaceThroughQtsPoolIsReported' \
+	    >$(TSAN_BUILD)/planted-race.log 2>&1; \
+	  status=$$?; test $$status -eq 66 && exit 0; \
+	  echo "planted race, try $$try: exit status $$status, expected 66"; \
+	done; tail -n 40 $(TSAN_BUILD)/planted-race.log; exit 1
 
 fuzz-smoke:
 	./scripts/fuzz-smoke.sh $(FUZZ_BUILD)

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -84,15 +83,14 @@ TEST(ThreadHandOff, CallsWaitingForADestroyedReceiverAreDropped)
 // accesses) fails too. Without ThreadSanitizer it passes.
 TEST(ThreadHandOff, DISABLED_RaceThroughQtsPoolIsReported)
 {
+    // Nothing the sanitizer can see orders the two writes, whichever lands
+    // first; the pause only makes it likely both happen while both threads
+    // are alive. An atomic flag between them would let an acquire hide the
+    // race when the pooled thread's write comes first.
     QThreadPool pool;
     int shared = 0;
-    std::atomic<bool> started{false};
-    pool.start([&shared, &started] {
-        started = true;
-        shared = 1;
-    });
-    while (!started)
-        QThread::yieldCurrentThread();
+    pool.start([&shared] { shared = 1; });
+    QThread::msleep(20);
     shared = 2;
     pool.waitForDone();
     EXPECT_NE(shared, 0);
