@@ -17,8 +17,10 @@ constexpr int kBinsPerChip = 8;
 constexpr int kFold = kTileChips * kBinsPerChip;
 // Below this the synchronisation is taken as chance.
 constexpr double kMinimumSyncScore = 4.0;
-// Payloads of the code checked against the CRC per read.
-constexpr int kCodedCandidates = 1;
+// Payloads of the code checked against the CRC per read: the likeliest from
+// each of as many starting states, which at the edge of the code's reach
+// reads a few more photos than the likeliest payload alone.
+constexpr int kCodedCandidates = 16;
 // Bits flipped in the reads of the repeated format.
 constexpr int kDoubtfulBits = 8;
 // Autocorrelation peaks taken as possible tile periods.
