@@ -13,8 +13,9 @@
 // multiplied by a keyed pseudo-random sign (spread spectrum). In the coded
 // format those are the bits of markcode.h, each on two chips of every tile;
 // marks made before that code carry the payload bits repeated, each on
-// eight chips. The keyed order of the chips interleaves the bits, so that
-// neighbours in the code lie far apart in the photo.
+// eight chips. The keyed order of the chips interleaves the bits: neighbours
+// in the code fall at unrelated places of the tile, so that damage to one
+// part of it is spread thinly over the code.
 
 #include "rendering/markpayload.h"
 
