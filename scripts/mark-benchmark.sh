@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the invisible mark: outputs of orlisk-batch --mark are attacked with
 # ImageMagick and read back with --detect; prints the share of exact reads per
-# attack, the false reads on unmarked photos attacked the same ways, the PSNR
-# of marked against unmarked outputs, the cost of --mark on the J1 job, and
+# attack, the false reads on unmarked photos attacked the same ways, a table
+# of busy camera photos at 1600 pixels by attack, the PSNR of marked against
+# unmarked outputs, the cost of --mark on the J1 job, and
 # the time to read a 24 MP photo on one core.
 #
 #   scripts/mark-benchmark.sh [BUILD_DIR]
