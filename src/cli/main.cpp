@@ -147,23 +147,27 @@ int main(int argc, char **argv)
     QString error;
     // Pipes: the photo from standard input and the output to standard
     // output pass through a scratch folder of this run.
-    QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));
+    // Made only for a pipe: a run that is killed leaves nothing behind.
     const bool pipeIn = runCommand.inputs.contains(QStringLiteral("-"));
     const bool pipeOut = runCommand.outputFolder == QStringLiteral("-");
-    if ((pipeIn || pipeOut) && !pipeFolder.isValid())
-        return cannotFinish(
-            QStringLiteral("No scratch folder for the pipe: %1").arg(pipeFolder.errorString()));
+    std::optional<QTemporaryDir> pipes;
+    if (pipeIn || pipeOut) {
+        pipes.emplace(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));
+        if (!pipes->isValid())
+            return cannotFinish(
+                QStringLiteral("No scratch folder for the pipe: %1").arg(pipes->errorString()));
+    }
     if (pipeIn) {
         if (runCommand.inputs.size() != 1 || !runCommand.filesFrom.isEmpty())
             return usageError(QStringLiteral("- reads one photo from standard input: give it as "
                                              "the only photo, without --files-from."));
-        const QString path = readStandardInputPhoto(pipeFolder.path(), &error);
+        const QString path = readStandardInputPhoto(pipes->path(), &error);
         if (path.isEmpty())
             return usageError(error);
         runCommand.inputs = QStringList{path};
     }
     if (pipeOut) {
-        runCommand.outputFolder = pipeFolder.path() + QStringLiteral("/out");
+        runCommand.outputFolder = pipes->path() + QStringLiteral("/out");
         runCommand.keepFolders = false;
     }
     if (!prepareBatch(runCommand, setup, &error))
