@@ -2,6 +2,7 @@
 // marked, unmarked and unreadable photos, the exit statuses, and the text
 // limit.
 #include "../batch/batchtestsupport.h"
+#include "cli/markdetection.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,55 @@ TEST_F(MarkCommand, AnOutputWhoseMarkDoesNotReadBackIsTold)
         EXPECT_EQ(run({QStringLiteral("--detect"), output}).out,
                   output + (told ? QStringLiteral("\t-\n") : QStringLiteral("\tQ-1\n")));
     }
+}
+
+TEST(DetectionField, QuotesOnlyWhatWouldBreakOrMimicALine)
+{
+    const struct {
+        QByteArray bytes;
+        QByteArray printed;
+    } cases[] = {
+        {"/p/plain.jpg", "/p/plain.jpg"},
+        {"/p/caf\xe9 back\\slash \"q\".jpg", "/p/caf\xe9 back\\slash \"q\".jpg"},
+        {"/p/tab\there.jpg", "\"/p/tab\\there.jpg\""},
+        {"/p/line\nbreak\r.jpg", "\"/p/line\\nbreak\\r.jpg\""},
+        {"/p/\x01\x1b\x7f\\\".jpg", "\"/p/\\x01\\x1B\\x7F\\\\\\\".jpg\""},
+        {"\"/p/x.jpg\"", "\"\\\"/p/x.jpg\\\"\""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(detectionField(c.bytes), c.printed) << c.bytes.constData();
+}
+
+// Each photo keeps its one line, whatever its name holds.
+TEST_F(MarkCommand, ANameThatWouldSplitItsLineIsPrintedQuoted)
+{
+    const QString out = path("out");
+    ASSERT_EQ(run({QStringLiteral("--mark"), QStringLiteral("A1"), QStringLiteral("-f"),
+                   QStringLiteral("png"), QStringLiteral("-o"), out, kPhoto})
+                  .exitCode,
+              0);
+    const QString marked = out + QStringLiteral("/nokia_1280.png");
+    const QString names = path("names");
+    ASSERT_TRUE(QDir().mkpath(names));
+    const struct {
+        const char *name;
+        const char *printed;
+    } cases[] = {
+        {"a\tb.png", "\"/a\\tb.png\"\tA1\n"},
+        {"c\nd.png", "\"/c\\nd.png\"\tA1\n"},
+        {"e f.png", "/e f.png\tA1\n"},
+    };
+    QString expected;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFile::copy(marked, names + QLatin1Char('/') + QString::fromUtf8(c.name)));
+        QString line = QString::fromUtf8(c.printed);
+        // The folder's path goes before the name, inside the quotes if any.
+        line.insert(line.startsWith(QLatin1Char('"')) ? 1 : 0, names);
+        expected += line;
+    }
+    const ProgramRun detect = run({QStringLiteral("--detect"), names});
+    EXPECT_EQ(detect.exitCode, 0) << qPrintable(detect.err);
+    EXPECT_EQ(detect.out, expected);
 }
 
 } // namespace
