@@ -9,6 +9,7 @@
 #include "batch/rawdecoder.h"
 #include "batch/regularfile.h"
 #include "batch/tiffcmyk.h"
+#include "batch/tiffpages.h"
 #include "batch/webpdecoder.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,26 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
     bool inverted = false;
     QImage inks = decodeJpegCmyk(path, &inverted, damage);
     return throughCmykProfile(std::move(inks), inverted, icc);
+}
+
+// What of the file the photo leaves out: the later frames of an animated GIF
+// or the later pages of a TIFF, which Qt's reader passes over in silence.
+QString unusedFramesWarning(const QString &path, const QByteArray &format)
+{
+    if (format == "gif") {
+        // A reader of its own: counting frames moves through the file.
+        QImageReader frames(path, format);
+        if (frames.imageCount() > 1)
+            return QCoreApplication::translate(
+                "PhotoDecoder", "The photo is an animation; only its first frame is used.");
+    } else if (format == "tiff") {
+        const int pages = tiffPageCount(path);
+        if (pages > 1)
+            return QCoreApplication::translate(
+                       "PhotoDecoder", "The photo has %1 pages; only its first page is used.")
+                .arg(pages);
+    }
+    return QString();
 }
 
 } // namespace
@@ -200,6 +221,7 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
         result.error = damagedPhotoError(lost);
         return result;
     }
+    result.warning = unusedFramesWarning(path, format);
     image = convertToSrgb(std::move(image), icc);
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);

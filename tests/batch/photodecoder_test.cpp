@@ -6,6 +6,7 @@
 #include <QColorSpace>
 #include <QColorTransform>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -16,7 +17,9 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -281,3 +284,86 @@ TEST(PhotoDecoder, DamagedMetadataPrintsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A TIFF of `pages` full pages, each followed by its thumbnail when
+// `thumbnails` is set, page i filled with grey 40 * (i + 1).
+bool writeTiff(const QString &path, int pages, bool thumbnails)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    bool ok = true;
+    for (int page = 0; page < pages; ++page) {
+        for (const bool thumbnail : {false, true}) {
+            if (thumbnail && !thumbnails)
+                continue;
+            const uint32_t side = thumbnail ? 4 : 16;
+            TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, thumbnail ? FILETYPE_REDUCEDIMAGE : 0);
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
+            std::vector<uint8_t> row(side, uint8_t(40 * (page + 1)));
+            for (uint32_t y = 0; y < side; ++y)
+                ok = ok && TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
+            ok = ok && TIFFWriteDirectory(tiff);
+        }
+    }
+    TIFFClose(tiff);
+    return ok;
+}
+
+} // namespace
+
+// Qt's readers give the first frame of a GIF and the first page of a TIFF
+// without a word; the photo says what it left out.
+TEST(PhotoDecoder, TellsTheFramesAndPagesItLeavesOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    if (!QFileInfo(convert).isExecutable())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const auto frames = [&](const char *name, const QStringList &colours) {
+        QStringList arguments{QStringLiteral("-size"), QStringLiteral("16x16")};
+        for (const QString &colour : colours)
+            arguments << QStringLiteral("xc:") + colour;
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_EQ(runProgram(convert, arguments << path).exitCode, 0) << name;
+        return path;
+    };
+    const auto tiff = [&](const char *name, int pages, bool thumbnails) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(writeTiff(path, pages, thumbnails)) << name;
+        return path;
+    };
+    const QString animation =
+        QStringLiteral("The photo is an animation; only its first frame is used.");
+    const struct {
+        QString path;
+        QString warning;
+        int firstGrey;
+    } cases[] = {
+        {frames("still.gif", {QStringLiteral("gray(40)")}), QString(), 40},
+        {frames("animation.gif", {QStringLiteral("gray(40)"), QStringLiteral("gray(80)")}),
+         animation, 40},
+        {tiff("one.tif", 1, false), QString(), 40},
+        {tiff("three.tif", 3, false),
+         QStringLiteral("The photo has 3 pages; only its first page is used."), 40},
+        // A thumbnail is no page.
+        {tiff("thumbnail.tif", 1, true), QString(), 40},
+        {tiff("two-with-thumbnails.tif", 2, true),
+         QStringLiteral("The photo has 2 pages; only its first page is used."), 40},
+    };
+    for (const auto &c : cases) {
+        const DecodedPhoto decoded = decodePhoto(c.path);
+        ASSERT_FALSE(decoded.image.isNull()) << c.path.toStdString() << decoded.error.toStdString();
+        EXPECT_EQ(decoded.warning, c.warning) << c.path.toStdString();
+        EXPECT_NEAR(qGray(decoded.image.pixel(8, 8)), c.firstGrey, 2) << c.path.toStdString();
+    }
+}
