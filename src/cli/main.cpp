@@ -13,6 +13,7 @@
 #include "cli/batchcommand.h"
 #include "cli/bytename.h"
 #include "cli/exitstatus.h"
+#include "cli/replacedoutputs.h"
 #include "cli/reportsummary.h"
 #include "cli/standardstreams.h"
 #include "consolereporter.h"
@@ -226,9 +227,9 @@ int main(int argc, char **argv)
             QStringLiteral("%1 is not an ExifTool program that can be run.").arg(command.exifTool));
     session.setSaveLastWatermark([&setup] { saveLastWatermark(setup.document); });
 
+    QStringList existing;
     if (!command.skipExisting) {
-        const QStringList existing =
-            existingOutputFiles(setup.list, setup.options, QDate::currentDate());
+        existing = existingOutputFiles(setup.list, setup.options, QDate::currentDate());
         if (!existing.isEmpty())
             std::fprintf(stderr,
                          "orlisk-batch: warning: %lld existing file(s) in the output folder "
@@ -246,6 +247,7 @@ int main(int argc, char **argv)
     // for this run: it is told so, not that it "no longer exists".
     QString pipedOutput; // with -o -: the file to send to standard output
     int storageFailures = 0;
+    ReplacedOutputs replacedOutputs(existing);
     QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
     for (const QString &path : std::as_const(setup.missingListed))
         missingInputs.insert(path);
@@ -263,7 +265,12 @@ int main(int argc, char **argv)
             }
             if (told.storageFailed)
                 ++storageFailures;
-            jsonReport.photoFinished(path, row + 1, told);
+            // A page of the combined PDF is no file of its own.
+            const bool wroteFile = told.success && !told.skipped && told.pdfPage.isNull() &&
+                                   !outcome.outputPath.isEmpty();
+            const bool replaced = wroteFile && replacedOutputs.wrote(outcome.outputPath);
+            reporter.setReplacedFromBefore(replacedOutputs.fromBefore());
+            jsonReport.photoFinished(path, row + 1, told, replaced);
         });
     QObject::connect(&runner, &BatchRunner::progress, &app,
                      [&](qint64 value, qint64 maximum) { reporter.progress(value, maximum); });
@@ -312,6 +319,7 @@ int main(int argc, char **argv)
         line.ended = QDateTime::currentDateTimeUtc();
         line.report = told;
         line.leftOut = std::max(0, told.unchecked - setup.otherShardPhotos);
+        line.replaced = replacedOutputs.fromBefore() + replacedOutputs.inRun();
         line.exitStatus = exitCode;
         jsonReport.writeLine(runSummaryLine(line));
         if (jsonReport.writeFailed() && exitCode != ExitStatus::kInterrupted)
