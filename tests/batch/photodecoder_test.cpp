@@ -3,6 +3,7 @@
 #include "batchtestsupport.h"
 #include "macros/photometadatareader.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QColorTransform>
 #include <QFile>
@@ -365,5 +366,86 @@ TEST(PhotoDecoder, TellsTheFramesAndPagesItLeavesOut)
         ASSERT_FALSE(decoded.image.isNull()) << c.path.toStdString() << decoded.error.toStdString();
         EXPECT_EQ(decoded.warning, c.warning) << c.path.toStdString();
         EXPECT_NEAR(qGray(decoded.image.pixel(8, 8)), c.firstGrey, 2) << c.path.toStdString();
+    }
+}
+
+namespace {
+
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG of one grey with a gAMA chunk of `gamma` (0: none) and, with
+// `srgbChunk`, an sRGB chunk, which takes precedence.
+QByteArray greyPng(int grey, double gamma, bool srgbChunk)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(qRgb(grey, grey, grey));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Qt writes no colour chunk for an image without a colour space; ours go
+    // right after IHDR (8 bytes of signature, 25 of IHDR).
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray bytes;
+        const quint32 length = quint32(data.size());
+        bytes += char(length >> 24) + QByteArray() + char(length >> 16) + char(length >> 8) +
+                 char(length);
+        const QByteArray body = type + data;
+        const quint32 crc = pngCrc(body);
+        return bytes + body + char(crc >> 24) + char(crc >> 16) + char(crc >> 8) + char(crc);
+    };
+    QByteArray added;
+    if (srgbChunk)
+        added += chunk("sRGB", QByteArray(1, '\0'));
+    if (gamma > 0) {
+        const quint32 g = quint32(std::lround(100000 / gamma));
+        added +=
+            chunk("gAMA", QByteArray() + char(g >> 24) + char(g >> 16) + char(g >> 8) + char(g));
+    }
+    return png.left(33) + added + png.mid(33);
+}
+
+} // namespace
+
+// A PNG's stated gamma is honoured as browsers honour it: the outputs are
+// sRGB, so a linear file (gamma 1.0) comes out brighter. Files that state
+// sRGB in any of the usual ways keep their pixels.
+TEST(PhotoDecoder, APngsStatedGammaIsConvertedToSrgb)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char *name;
+        double gamma;
+        bool srgbChunk;
+        int expected; // the grey 64 after decoding
+    } cases[] = {
+        {"none", 0, false, 64},
+        {"srgb", 0, true, 64},
+        {"gamma 2.2", 2.2, false, 64},
+        {"srgb chunk over gamma 1.0", 1.0, true, 64},
+        // Linear 64/255 in sRGB's curve.
+        {"gamma 1.0", 1.0, false, 137},
+        // 64/255 raised to 1.8 / 2.2, near enough to sRGB's curve.
+        {"gamma 1.8", 1.8, false, 82},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".png"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(greyPng(64, c.gamma, c.srgbChunk));
+        file.close();
+        const DecodedPhoto decoded = decodePhoto(path);
+        ASSERT_FALSE(decoded.image.isNull()) << c.name << decoded.error.toStdString();
+        EXPECT_NEAR(qGray(decoded.image.pixel(4, 4)), c.expected, 3) << c.name;
     }
 }
