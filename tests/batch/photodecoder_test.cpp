@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <tiffio.h>
 #include <unistd.h>
 #include <vector>
@@ -80,6 +81,40 @@ TEST(ColorManagement, MatchesQtsOwnTransformForAProfileBothRead)
         EXPECT_NEAR(qRed(actual), qRed(expected), 3) << x;
         EXPECT_NEAR(qGreen(actual), qGreen(expected), 3) << x;
         EXPECT_NEAR(qBlue(actual), qBlue(expected), 3) << x;
+    }
+}
+
+// A greyscale photo's profile (Photoshop's "Dot Gain 20%", a grey gamma)
+// decides how its tones look; outputs are sRGB.
+TEST(ColorManagement, AGreyProfileMapsTheTonesOfAGreyPhoto)
+{
+    const auto greyProfile = [](double gamma) {
+        cmsToneCurve *curve = cmsBuildGamma(nullptr, gamma);
+        cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+        cmsFreeToneCurve(curve);
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(profile, nullptr, &size);
+        QByteArray bytes(int(size), '\0');
+        cmsSaveProfileToMem(profile, bytes.data(), &size);
+        cmsCloseProfile(profile);
+        return bytes;
+    };
+    const struct {
+        double gamma;
+        int expected; // the grey 64, and its alpha kept
+    } cases[] = {
+        {1.0, 137}, // linear tones, encoded for sRGB: lighter
+        {2.2, 62},
+    };
+    for (const auto &c : cases) {
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(qRgba(64, 64, 64, 200));
+        const QImage converted = convertToSrgb(image, greyProfile(c.gamma));
+        const QRgb pixel = converted.pixel(1, 1);
+        EXPECT_NEAR(qRed(pixel), c.expected, 3) << c.gamma;
+        EXPECT_EQ(qRed(pixel), qGreen(pixel)) << c.gamma;
+        EXPECT_EQ(qGreen(pixel), qBlue(pixel)) << c.gamma;
+        EXPECT_EQ(qAlpha(pixel), 200) << c.gamma;
     }
 }
 
