@@ -220,6 +220,13 @@ std::optional<ExifChoice> metadataValue(const QString &text)
     return std::nullopt;
 }
 
+BatchCommandParse refuse(const QString &error)
+{
+    return BatchCommandParse{std::nullopt, error};
+}
+
+} // namespace
+
 // --detect prints each mark on the photo's own line after a tab, and "-" for
 // a photo without one: a mark that holds a control character would break
 // that line, and a mark "-" would read as no mark at all.
@@ -237,13 +244,6 @@ QString unprintableMarkText(const QString &text)
     }
     return QString();
 }
-
-BatchCommandParse refuse(const QString &error)
-{
-    return BatchCommandParse{std::nullopt, error};
-}
-
-} // namespace
 
 OutputOptions BatchCommand::applyTo(OutputOptions options) const
 {

@@ -74,6 +74,33 @@ TEST_F(MarkCommand, ExitStatusTellsUnmarkedAndUnreadablePhotos)
     EXPECT_EQ(run({QStringLiteral("--detect")}).exitCode, 2);
 }
 
+// --detect prints each mark on its photo's line: a mark that would break the
+// line, or read as "no mark", is refused wherever it comes from.
+TEST_F(MarkCommand, AMarkThatWouldBreakTheDetectLineIsRefusedFromASettingsFile)
+{
+    const struct {
+        const char *stored; // as XML text
+        const char *refusal;
+    } cases[] = {
+        {"a&#9;b", "control character U+0009"},
+        {"-", "without a mark"},
+    };
+    for (const auto &c : cases) {
+        const QString settings = path("OutputSettings.xml");
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><OutputSettings>"
+                              "<OutputFormat>png</OutputFormat><InvisibleMark>") +
+                   c.stored + "</InvisibleMark></OutputSettings>");
+        file.close();
+        const ProgramRun refused = run({QStringLiteral("--output-settings"), settings,
+                                        QStringLiteral("-o"), path("out"), kPhoto});
+        EXPECT_EQ(refused.exitCode, 2) << c.stored;
+        EXPECT_TRUE(refused.err.contains(QLatin1String(c.refusal))) << qPrintable(refused.err);
+        EXPECT_FALSE(QDir(path("out")).exists()) << c.stored;
+    }
+}
+
 TEST_F(MarkCommand, TooLongTextIsRefusedAndTooSmallPhotoFails)
 {
     const ProgramRun refused = run({QStringLiteral("--mark"), QString::fromUtf8("Grüße-99"),
