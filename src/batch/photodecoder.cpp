@@ -9,13 +9,16 @@
 #include "batch/rawdecoder.h"
 #include "batch/regularfile.h"
 #include "batch/tiffcmyk.h"
+#include "batch/tiffpages.h"
 #include "batch/webpdecoder.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QTransform>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -93,6 +96,46 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
     bool inverted = false;
     QImage inks = decodeJpegCmyk(path, &inverted, damage);
     return throughCmykProfile(std::move(inks), inverted, icc);
+}
+
+// A photo without an ICC profile whose file still describes its colours:
+// a PNG's gamma and chromaticities (gAMA, cHRM), which Qt's reader turns into
+// the image's colour space and browsers honour. Outputs are sRGB.
+QImage fromOwnColourSpace(QImage image)
+{
+    const QColorSpace space = image.colorSpace();
+    // Many writers state sRGB as gamma 2.2 with sRGB's chromaticities; the two
+    // curves differ too little to convert for.
+    const bool nearlySrgb = space.primaries() == QColorSpace::Primaries::SRgb &&
+                            (space.transferFunction() == QColorSpace::TransferFunction::SRgb ||
+                             (space.transferFunction() == QColorSpace::TransferFunction::Gamma &&
+                              std::abs(space.gamma() - 2.2f) < 0.05f));
+    if (space.isValid() && !nearlySrgb) {
+        QImage converted = image.convertedToColorSpace(QColorSpace::SRgb);
+        if (!converted.isNull())
+            image = std::move(converted);
+    }
+    return convertToSrgb(std::move(image), QByteArray());
+}
+
+// What of the file the photo leaves out: the later frames of an animated GIF
+// or the later pages of a TIFF, which Qt's reader passes over in silence.
+QString unusedFramesWarning(const QString &path, const QByteArray &format)
+{
+    if (format == "gif") {
+        // A reader of its own: counting frames moves through the file.
+        QImageReader frames(path, format);
+        if (frames.imageCount() > 1)
+            return QCoreApplication::translate(
+                "PhotoDecoder", "The photo is an animation; only its first frame is used.");
+    } else if (format == "tiff") {
+        const int pages = tiffPageCount(path);
+        if (pages > 1)
+            return QCoreApplication::translate(
+                       "PhotoDecoder", "The photo has %1 pages; only its first page is used.")
+                .arg(pages);
+    }
+    return QString();
 }
 
 } // namespace
@@ -200,7 +243,9 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
         result.error = damagedPhotoError(lost);
         return result;
     }
-    image = convertToSrgb(std::move(image), icc);
+    result.warning = unusedFramesWarning(path, format);
+    image =
+        icc.isEmpty() ? fromOwnColourSpace(std::move(image)) : convertToSrgb(std::move(image), icc);
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     result.image = image;
