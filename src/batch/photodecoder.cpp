@@ -11,6 +11,7 @@
 #include "batch/tiffcmyk.h"
 #include "batch/tiffpages.h"
 #include "batch/webpdecoder.h"
+#include "macros/photoorientation.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -57,26 +58,12 @@ void setUpDecodingOnce()
     });
 }
 
-QSize uprightSize(const QImageReader &reader)
+QSize uprightSize(QImageReader &reader)
 {
     QSize size = reader.size();
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    if (uprightTransformation(reader) & QImageIOHandler::TransformationRotate90)
         size.transpose();
     return size;
-}
-
-// The orientation QImageReader's automatic transform would give.
-QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
-{
-    if (transformation == QImageIOHandler::TransformationNone)
-        return image;
-    if (transformation == QImageIOHandler::TransformationRotate270)
-        return image.transformed(QTransform().rotate(270));
-    image = std::move(image).mirrored(transformation & QImageIOHandler::TransformationMirror,
-                                      transformation & QImageIOHandler::TransformationFlip);
-    if (transformation & QImageIOHandler::TransformationRotate90)
-        image = image.transformed(QTransform().rotate(90));
-    return image;
 }
 
 // A CMYK photo through its own profile; Qt's reader would mix the inks as
@@ -206,13 +193,14 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
 
     QImage image;
     const QByteArray icc = embeddedIccProfile(path);
+    const QImageIOHandler::Transformations transformation = uprightTransformation(reader);
     bool reduced = false;
     if (reader.format() == "jpeg") {
         QString damage;
-        image = oriented(decodeJpegDirect(path, &damage, reduction), reader.transformation());
+        image = oriented(decodeJpegDirect(path, &damage, reduction), transformation);
         reduced = !image.isNull() && reduction > 1 && declared.isValid();
         if (image.isNull() && damage.isEmpty() && isCmykProfile(icc))
-            image = oriented(decodeCmyk(path, icc, &damage), reader.transformation());
+            image = oriented(decodeCmyk(path, icc, &damage), transformation);
         if (image.isNull() && damage.isEmpty())
             damage = jpegDamage(path);
         if (!damage.isEmpty()) {
@@ -228,13 +216,16 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
             return result;
         }
         if (!inks.isNull())
-            image =
-                oriented(throughCmykProfile(std::move(inks), false, icc), reader.transformation());
+            image = oriented(throughCmykProfile(std::move(inks), false, icc), transformation);
     }
     // The reader forgets its format once it has read.
     const QByteArray format = reader.format();
-    if (image.isNull())
-        image = reader.read();
+    if (image.isNull()) {
+        // Turned here, as the other paths are, since Qt's reader can miss
+        // a JPEG's orientation.
+        reader.setAutoTransform(false);
+        image = oriented(reader.read(), transformation);
+    }
     if (image.isNull()) {
         result.error = unreadableText();
         return result;
@@ -285,7 +276,8 @@ bool decodesAsStoredJpeg(const QString &path, QSize *size)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    if (reader.format() != "jpeg" || reader.transformation() != QImageIOHandler::TransformationNone)
+    if (reader.format() != "jpeg" ||
+        uprightTransformation(reader) != QImageIOHandler::TransformationNone)
         return false;
     const QSize declared = reader.size();
     if (!declared.isValid() || int64_t(declared.width()) * declared.height() > kMaxPhotoPixels)

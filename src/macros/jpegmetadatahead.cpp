@@ -1,5 +1,7 @@
 #include "macros/jpegmetadatahead.h"
 
+#include "macros/jpegsegments.h"
+
 #include <QFile>
 
 namespace {
@@ -7,45 +9,28 @@ namespace {
 const QByteArray kExifHeader("Exif\0\0", 6);
 const QByteArray kIccHeader("ICC_PROFILE\0", 12);
 
-// Markers that stand alone, without a length.
-bool standsAlone(uchar marker)
-{
-    return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
-}
-
 } // namespace
 
 JpegMetadataHead readJpegMetadataHead(const QString &path)
 {
     JpegMetadataHead result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xff\xd8", 2))
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    JpegSegments segments(file);
+    if (!segments.isJpeg())
         return result;
     QByteArray head("\xff\xd8", 2);
     QList<QByteArray> exifParts;
-    for (;;) {
-        QByteArray marker = file.read(2);
-        // Fill bytes may stand before a marker.
-        while (marker.size() == 2 && uchar(marker[0]) == 0xff && uchar(marker[1]) == 0xff)
-            marker = marker.mid(1) + file.read(1);
-        if (marker.size() != 2 || uchar(marker[0]) != 0xff)
-            break;
-        const uchar code = uchar(marker[1]);
-        if (code == 0xd9 || code == 0xda)
-            break;
-        if (standsAlone(code)) {
-            head += marker;
+    while (segments.next()) {
+        if (segments.standsAlone()) {
+            head += segments.markerBytes();
             continue;
         }
-        const QByteArray length = file.read(2);
-        if (length.size() != 2)
+        const QByteArray payload = segments.payload();
+        if (segments.endedInside())
             break;
-        const int size = (uchar(length[0]) << 8 | uchar(length[1])) - 2;
-        if (size < 0)
-            break;
-        const QByteArray payload = file.read(size);
-        if (payload.size() != size)
-            break;
+        const uchar code = segments.code();
         if (code == 0xe2 && payload.startsWith(kIccHeader)) {
             result.hadIccProfile = true;
             continue;
@@ -56,7 +41,7 @@ JpegMetadataHead readJpegMetadataHead(const QString &path)
             if (exifParts.size() > 1)
                 continue;
         }
-        head += marker + length + payload;
+        head += segments.markerBytes() + payload;
     }
     if (exifParts.size() > 1) {
         for (const QByteArray &part : std::as_const(exifParts))

@@ -2,6 +2,7 @@
 #include "batch/photodecoder.h"
 #include "batchtestsupport.h"
 #include "macros/photometadatareader.h"
+#include "macros/photoorientation.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -482,5 +483,56 @@ TEST(PhotoDecoder, APngsStatedGammaIsConvertedToSrgb)
         const DecodedPhoto decoded = decodePhoto(path);
         ASSERT_FALSE(decoded.image.isNull()) << c.name << decoded.error.toStdString();
         EXPECT_NEAR(qGray(decoded.image.pixel(4, 4)), c.expected, 3) << c.name;
+    }
+}
+
+namespace {
+
+// The file with an XMP segment standing before its EXIF one, as editors
+// write it; Qt's reader then sees no orientation.
+QString withXmpFirst(const QString &source, const QTemporaryDir &dir)
+{
+    const QByteArray xmp =
+        QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    QByteArray segment("\xff\xe1", 2);
+    segment += char((xmp.size() + 2) >> 8);
+    segment += char((xmp.size() + 2) & 0xff);
+    segment += xmp;
+    QByteArray bytes = fileBytes(source);
+    bytes.insert(2, segment);
+    const QString path = dir.filePath(QFileInfo(source).fileName());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(PhotoDecoder, AnXmpSegmentBeforeTheExifOneHidesNoOrientation)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"landscape_1.jpg", "landscape_3.jpg", "landscape_5.jpg",
+                             "landscape_6.jpg", "portrait_8.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString exifFirst = photoFixture(name);
+        const QString xmpFirst = withXmpFirst(exifFirst, dir);
+        // ExifTool reads the same orientation from both files.
+        QProcess exiftool;
+        exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-n"),
+                                                    QStringLiteral("-Orientation"), xmpFirst});
+        ASSERT_TRUE(exiftool.waitForFinished());
+        const int stated = exiftool.readAllStandardOutput().trimmed().toInt();
+
+        EXPECT_EQ(jpegExifOrientation(xmpFirst), stated);
+        EXPECT_EQ(photoPixelSize(xmpFirst), photoPixelSize(exifFirst));
+        QSize stored;
+        EXPECT_EQ(decodesAsStoredJpeg(xmpFirst, &stored), stated == 1);
+        const DecodedPhoto expected = decodePhoto(exifFirst);
+        const DecodedPhoto decoded = decodePhoto(xmpFirst);
+        ASSERT_FALSE(expected.image.isNull());
+        EXPECT_EQ(decoded.image.size(), expected.image.size());
+        EXPECT_EQ(decoded.image, expected.image);
     }
 }
