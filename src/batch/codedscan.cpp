@@ -1,5 +1,7 @@
 #include "batch/codedscan.h"
 
+#include "batch/huffmangrowth.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -94,15 +96,24 @@ private:
     int count = 0;
 };
 
-bool CodedScan::makeTable(const JHUFF_TBL *from, Table *to)
+bool CodedScan::makeTable(const JHUFF_TBL *from, uint8_t slowBit, Table *to)
 {
     if (!from)
         return false;
     int total = 0;
-    for (int length = 1; length <= 16; ++length)
+    int longest = 0; // below 16, the most a code can be lengthened
+    for (int length = 1; length <= 16; ++length) {
         total += from->bits[length];
+        to->counts[length] = from->bits[length];
+        if (length < 16 && from->bits[length] > 0)
+            longest = length;
+    }
     if (total > 256)
         return false;
+    // The longest codes are the rarest: reading them the slow way costs
+    // little, and the MCUs holding them are known should one be lengthened.
+    to->slowFrom = longest == 0 ? Table::kFastBits + 1 : std::min(longest, Table::kFastBits + 1);
+    to->slowBit = slowBit;
     std::memcpy(to->values, from->huffval, sizeof to->values);
     int32_t code = 0;
     int k = 0;
@@ -115,7 +126,7 @@ bool CodedScan::makeTable(const JHUFF_TBL *from, Table *to)
                 return false; // coded twice: no encoder makes this
             to->code[symbol] = uint16_t(code);
             to->size[symbol] = uint8_t(length);
-            if (length <= Table::kFastBits) {
+            if (length < to->slowFrom) {
                 const int shift = Table::kFastBits - length;
                 for (int fill = 0; fill < (1 << shift); ++fill)
                     to->fast[(code << shift) | fill] = uint16_t(length << 8 | symbol);
@@ -208,8 +219,10 @@ bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QLis
         blocksPerMcu += s.h * s.v;
         Table &dc = dcTables[size_t(s.dcTable)];
         Table &ac = acTables[size_t(s.acTable)];
-        if ((!dc.defined && !makeTable(header->dc_huff_tbl_ptrs[s.dcTable], &dc)) ||
-            (!ac.defined && !makeTable(header->ac_huff_tbl_ptrs[s.acTable], &ac)))
+        if ((!dc.defined &&
+             !makeTable(header->dc_huff_tbl_ptrs[s.dcTable], uint8_t(1u << s.dcTable), &dc)) ||
+            (!ac.defined &&
+             !makeTable(header->ac_huff_tbl_ptrs[s.acTable], uint8_t(16u << s.acTable), &ac)))
             return false;
         if (ac.runs[0] == 0 && ac.runs[(1 << Table::kRunBits) - 1] == 0)
             makeRuns(&ac);
@@ -291,6 +304,15 @@ public:
     }
     uint64_t position() const { return uint64_t(next - data) * 8 - uint64_t(count); }
 
+    // The slow bits of the tables whose long codes were read since the last
+    // call.
+    uint8_t takeSlow()
+    {
+        const uint8_t s = slow;
+        slow = 0;
+        return s;
+    }
+
     template <typename Table> uint16_t runs(const Table &t)
     {
         if (count < 27)
@@ -316,7 +338,8 @@ public:
             length = hit >> 8;
             symbol = hit & 0xFF;
         } else {
-            length = Table::kFastBits + 1;
+            slow |= t.slowBit;
+            length = t.slowFrom;
             while (int32_t(buffer >> (64 - length)) > t.maxCode[length])
                 ++length;
             if (length > 16)
@@ -347,6 +370,7 @@ private:
     const unsigned char *next = nullptr;
     uint64_t buffer = 0; // first bit highest
     int count = 0;
+    uint8_t slow = 0;
 };
 
 // Reads one block; into `block` (zeroed) when it is not null. False for data
@@ -408,6 +432,7 @@ bool CodedScan::decodeScan()
     const int64_t mcus = int64_t(mcusPerRow) * mcuRows;
     mcuStart.resize(size_t(mcus));
     mcuEnd.resize(size_t(mcus));
+    slowTables.assign(size_t(mcus), 0);
     SymbolReader r(data.data());
     int predictor[MAX_COMPS_IN_SCAN] = {};
     int64_t m = 0;
@@ -441,6 +466,7 @@ bool CodedScan::decodeScan()
                 }
             }
             mcuEnd[size_t(m)] = r.position();
+            slowTables[size_t(m)] = r.takeSlow();
             if (mcuEnd[size_t(m)] > interval.endBit)
                 return false;
         }
@@ -648,19 +674,165 @@ bool CodedScan::encodeMcu(int mcu, BitWriter &w)
     return true;
 }
 
+bool CodedScan::coded(int mcu) const
+{
+    // A changed MCU changes the prediction of the DC values after it, so
+    // the MCU that follows one in its interval is coded anew too.
+    const bool first = restartInterval > 0 ? mcu % restartInterval == 0 : mcu == 0;
+    return changed[size_t(mcu)] != 0 || (!first && changed[size_t(mcu) - 1] != 0);
+}
+
+void CodedScan::noteSymbols(int mcu, bool needed[2][NUM_HUFF_TBLS][256]) const
+{
+    const bool first = restartInterval > 0 ? mcu % restartInterval == 0 : mcu == 0;
+    for (int c = 0; c < componentCount; ++c) {
+        const Component &s = components[size_t(c)];
+        if (!first && !keptBlock(mcu - 1, c, 0, 0))
+            return; // not codable at all: `write` fails
+        int predictor = first ? 0 : lastDc(mcu - 1, c);
+        for (int by = 0; by < s.v; ++by) {
+            for (int bx = 0; bx < s.h; ++bx) {
+                const JCOEF *block = keptBlock(mcu, c, bx, by);
+                if (!block)
+                    return;
+                const int dcSize = bitLength(std::abs(block[0] - predictor));
+                if (dcSize <= 11)
+                    needed[0][s.dcTable][dcSize] = true;
+                predictor = block[0];
+                int run = 0;
+                for (int k = 1; k < DCTSIZE2; ++k) {
+                    const int v = block[kNatural[k]];
+                    if (v == 0) {
+                        ++run;
+                        continue;
+                    }
+                    for (; run >= 16; run -= 16)
+                        needed[1][s.acTable][0xF0] = true;
+                    const int size = bitLength(std::abs(v));
+                    if (size <= 10)
+                        needed[1][s.acTable][run << 4 | size] = true;
+                    run = 0;
+                }
+                if (run > 0)
+                    needed[1][s.acTable][0] = true;
+            }
+        }
+    }
+}
+
+void CodedScan::growTables(std::vector<unsigned char> *out)
+{
+    const int mcus = mcusPerRow * mcuRows;
+    bool needed[2][NUM_HUFF_TBLS][256] = {};
+    for (int m = 0; m < mcus; ++m) {
+        if (coded(m))
+            noteSymbols(m, needed);
+    }
+    struct Grown {
+        Table *table;
+        uint16_t code[256];
+        uint8_t size[256];
+    };
+    std::vector<Grown> grown;
+    std::vector<unsigned char> segment; // the DHT segment's tables
+    for (int cls = 0; cls < 2; ++cls) {
+        for (int i = 0; i < NUM_HUFF_TBLS; ++i) {
+            Table &t = cls == 0 ? dcTables[size_t(i)] : acTables[size_t(i)];
+            std::vector<uint8_t> missing;
+            for (int symbol = 0; symbol < 256; ++symbol) {
+                if (needed[cls][i][symbol] && t.size[symbol] == 0)
+                    missing.push_back(uint8_t(symbol));
+            }
+            if (!t.defined || missing.empty())
+                continue;
+            HuffmanLengths lengths = HuffmanLengths::fromCounts(t.counts, t.values);
+            Grown g{&t, {}, {}};
+            // Any failure leaves every table as it was, for the moves by a step.
+            if (!growHuffmanTable(&lengths, missing, t.slowFrom) ||
+                !canonicalCodes(lengths, g.code, g.size))
+                return;
+            for (int symbol = 0; symbol < 256; ++symbol) {
+                const bool moved = t.size[symbol] != 0 && (g.size[symbol] != t.size[symbol] ||
+                                                           g.code[symbol] != t.code[symbol]);
+                if (moved && t.size[symbol] < t.slowFrom)
+                    return; // its MCUs are not known
+            }
+            grown.push_back(g);
+            segment.push_back(static_cast<unsigned char>(cls << 4 | i));
+            for (int length = 1; length <= 16; ++length)
+                segment.push_back(
+                    static_cast<unsigned char>(lengths.symbols[size_t(length)].size()));
+            for (int length = 1; length <= 16; ++length) {
+                const std::vector<uint8_t> &symbols = lengths.symbols[size_t(length)];
+                segment.insert(segment.end(), symbols.begin(), symbols.end());
+            }
+        }
+    }
+    // The new tables are stated just before the scan header `out` ends with.
+    const size_t sos = 8 + 2 * size_t(componentCount);
+    if (grown.empty() || out->size() < sos || (*out)[out->size() - sos] != 0xFF ||
+        (*out)[out->size() - sos + 1] != 0xDA ||
+        (size_t((*out)[out->size() - sos + 2]) << 8 | (*out)[out->size() - sos + 3]) != sos - 2)
+        return;
+    const size_t length = segment.size() + 2;
+    segment.insert(segment.begin(), {0xFF, 0xC4, static_cast<unsigned char>(length >> 8),
+                                     static_cast<unsigned char>(length & 0xFF)});
+    out->insert(out->end() - std::ptrdiff_t(sos), segment.begin(), segment.end());
+    for (const Grown &g : grown) {
+        std::memcpy(g.table->code, g.code, sizeof g.code);
+        std::memcpy(g.table->size, g.size, sizeof g.size);
+        grownBits |= g.table->slowBit;
+        ++grownTableCount;
+    }
+}
+
+bool CodedScan::recodeMcu(int mcu, BitWriter &w)
+{
+    // Read with the source's codes, which the reading tables still hold,
+    // and written with the grown ones; the values' bits are the same.
+    SymbolReader r(data.data());
+    r.seek(mcuStart[size_t(mcu)]);
+    const auto putValue = [&w](int value, int size) {
+        if (size > 0)
+            w.put(uint32_t(value < 0 ? value - 1 : value) & ((1u << size) - 1), size);
+    };
+    for (int c = 0; c < componentCount; ++c) {
+        const Component &s = components[size_t(c)];
+        const Table &dc = dcTables[size_t(s.dcTable)];
+        const Table &ac = acTables[size_t(s.acTable)];
+        for (int block = 0; block < s.h * s.v; ++block) {
+            int value = 0;
+            const int size = r.symbol<true>(dc, &value);
+            if (size < 0 || size > 11 || dc.size[size] == 0)
+                return false;
+            w.put(dc.code[size], dc.size[size]);
+            putValue(value, size);
+            for (int k = 1; k < DCTSIZE2;) {
+                const int symbol = r.symbol<true>(ac, &value);
+                if (symbol < 0 || ac.size[symbol] == 0)
+                    return false;
+                w.put(ac.code[symbol], ac.size[symbol]);
+                const int bits = symbol & 15;
+                if (bits == 0 && symbol != 0xF0)
+                    break;
+                putValue(value, bits);
+                k += bits == 0 ? 16 : (symbol >> 4) + 1;
+            }
+        }
+    }
+    return r.position() == mcuEnd[size_t(mcu)];
+}
+
 bool CodedScan::write(std::vector<unsigned char> *out)
 {
     const int mcus = mcusPerRow * mcuRows;
+    if (newCodesAllowed)
+        growTables(out);
     BitWriter w(out);
     int m = 0;
     for (size_t k = 0; k < intervals.size(); ++k) {
         const int end = restartInterval > 0 ? std::min(mcus, m + restartInterval) : mcus;
-        // A changed MCU changes the prediction of the DC values after it, so
-        // the MCU that follows one is coded anew too.
-        const int begin = m;
-        const auto coded = [&](int i) {
-            return changed[size_t(i)] != 0 || (i > begin && changed[size_t(i - 1)] != 0);
-        };
+        const auto recoded = [&](int i) { return (slowTables[size_t(i)] & grownBits) != 0; };
         while (m < end) {
             if (coded(m)) {
                 if (!encodeMcu(m, w))
@@ -668,8 +840,15 @@ bool CodedScan::write(std::vector<unsigned char> *out)
                 ++m;
                 continue;
             }
+            if (recoded(m)) {
+                if (!recodeMcu(m, w))
+                    return false;
+                ++recodedMcuCount;
+                ++m;
+                continue;
+            }
             const int from = m;
-            while (m < end && !coded(m))
+            while (m < end && !coded(m) && !recoded(m))
                 ++m;
             w.copy(data.data(), mcuStart[size_t(from)], mcuEnd[size_t(m - 1)]);
         }

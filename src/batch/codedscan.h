@@ -41,6 +41,16 @@ public:
     // Coefficients of marked MCUs that `write` changed to fit the tables.
     int fitted() const { return fittedCoefficients; }
 
+    // Lets `write` give the tables codes for new symbols they lack instead
+    // of moving coefficients: a rare code is split to make room, and the
+    // MCUs holding one of the codes so lengthened are coded again, symbol
+    // for symbol. `out` must then end with the scan header, before which
+    // the tables so grown are stated again.
+    void allowNewCodes() { newCodesAllowed = true; }
+    // Tables `write` gave new codes, and the MCUs it coded again for them.
+    int grownTables() const { return grownTableCount; }
+    int recodedMcus() const { return recodedMcuCount; }
+
 private:
     // One Huffman table, for reading (a lookup of the short codes, then the
     // canonical limits) and for writing (each symbol's code).
@@ -57,7 +67,12 @@ private:
         int32_t valueOffset[18] = {};
         uint8_t values[256] = {};
         uint16_t code[256] = {};
-        uint8_t size[256] = {}; // 0: the table has no code for the symbol
+        uint8_t size[256] = {};  // 0: the table has no code for the symbol
+        uint8_t counts[17] = {}; // codes of each length, as the table states them
+        // Codes this long or longer are read the slow way, which notes in
+        // `slowBit` that an MCU holds one: only these may be lengthened.
+        int slowFrom = kFastBits + 1;
+        uint8_t slowBit = 0;
         bool defined = false;
     };
     struct Component {
@@ -75,7 +90,11 @@ private:
     int16_t lastDc(int mcu, int component) const;
     bool decodeScan();
     bool encodeMcu(int mcu, class BitWriter &w);
-    static bool makeTable(const JHUFF_TBL *from, Table *to);
+    bool recodeMcu(int mcu, class BitWriter &w);
+    void growTables(std::vector<unsigned char> *out);
+    bool coded(int mcu) const;
+    void noteSymbols(int mcu, bool needed[2][NUM_HUFF_TBLS][256]) const;
+    static bool makeTable(const JHUFF_TBL *from, uint8_t slowBit, Table *to);
     static void makeRuns(Table *t);
 
     std::vector<unsigned char> data; // the scan without stuffing or markers
@@ -86,6 +105,7 @@ private:
     int restartInterval = 0;         // MCUs, 0 for none
     std::vector<Interval> intervals;
     std::vector<uint64_t> mcuStart, mcuEnd; // bits into `data`
+    std::vector<uint8_t> slowTables;        // per MCU, the slow bits of the tables it read so
     // The kept coefficients, per MCU row (empty when not kept): for each
     // component in scan order, its block rows of that MCU row one after
     // another, DCTSIZE2 coefficients a block.
@@ -95,4 +115,8 @@ private:
     int componentCount = 0;
     std::vector<int> scanComponentOf; // by comp_info index
     int fittedCoefficients = 0;
+    bool newCodesAllowed = false;
+    uint8_t grownBits = 0; // slow bits of the tables given new codes
+    int grownTableCount = 0;
+    int recodedMcuCount = 0;
 };

@@ -556,9 +556,15 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
             result.recodedBlocks += replaced;
             scan.markChanged(area);
         }
-        // New blocks may need codes the source's tables lack; then the
-        // coefficients are coded whole.
-        if (scan.write(&bytes)) {
+        // New blocks may need codes the source's tables lack: the tables
+        // grow where they can, else the coefficients are coded whole.
+        scan.allowNewCodes();
+        const bool copied = scan.write(&bytes);
+        if (qEnvironmentVariableIsSet("ORLISK_LOSSLESS_DEBUG"))
+            qWarning("lossless %s: copied %d grown %d recoded %d fitted %d",
+                     qPrintable(job.sourcePath), int(copied), scan.grownTables(),
+                     scan.recodedMcus(), scan.fitted());
+        if (copied) {
             QString error;
             const bool written = writeFileAtomically(
                 job.filePath,
