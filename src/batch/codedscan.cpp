@@ -45,33 +45,40 @@ inline int extend(uint64_t bits, int size)
 
 } // namespace
 
-// Writes bits with the byte stuffing of coded data.
+// Writes bits with the byte stuffing of coded data, 32 bits at a time into a
+// buffer of its own that goes to `out` when full and at every `align`.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<unsigned char> *out) : out(out) {}
+    explicit BitWriter(std::vector<unsigned char> *out) : out(out), chunk(kChunk + 8) {}
+    BitWriter(const BitWriter &) = delete;
+    BitWriter &operator=(const BitWriter &) = delete;
+
+    // At most 32 bits.
     void put(uint32_t bits, int length)
     {
         buffer = (buffer << length) | bits;
         count += length;
-        while (count >= 8) {
-            count -= 8;
-            const auto byte = static_cast<unsigned char>(buffer >> count);
-            out->push_back(byte);
-            if (byte == 0xFF)
-                out->push_back(0);
+        if (count >= 32) {
+            count -= 32;
+            putWord(uint32_t(buffer >> count));
         }
     }
-    // Pads the last byte with ones, as the standard asks.
+    // Pads the last byte with ones, as the standard asks, and hands every
+    // byte to `out`.
     void align()
     {
-        if (count > 0)
-            put((1u << (8 - count)) - 1, 8 - count);
+        if (count % 8 != 0)
+            put((1u << (8 - count % 8)) - 1, 8 - count % 8);
+        for (; count > 0; count -= 8)
+            putByte(static_cast<unsigned char>(buffer >> (count - 8)));
+        flush();
     }
     // Copies bits `from` to `to` of unstuffed data.
     void copy(const unsigned char *data, uint64_t from, uint64_t to)
     {
         if (count == 0 && from % 8 == 0) {
             // Whole bytes, stuffed as they go out.
+            flush();
             const unsigned char *p = data + from / 8;
             const unsigned char *end = data + to / 8;
             while (p < end) {
@@ -91,9 +98,40 @@ public:
     }
 
 private:
+    static constexpr int kChunk = 1 << 16;
+
+    void putByte(unsigned char byte)
+    {
+        chunk[used++] = byte;
+        if (byte == 0xFF)
+            chunk[used++] = 0;
+    }
+    void putWord(uint32_t word)
+    {
+        // No byte of 0xFF, as nearly every word: stored as it is.
+        const uint32_t inverse = ~word;
+        if (((inverse - 0x01010101u) & ~inverse & 0x80808080u) == 0) {
+            const uint32_t big = __builtin_bswap32(word);
+            std::memcpy(chunk.data() + used, &big, 4);
+            used += 4;
+        } else {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                putByte(static_cast<unsigned char>(word >> shift));
+        }
+        if (used >= kChunk)
+            flush();
+    }
+    void flush()
+    {
+        out->insert(out->end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(used));
+        used = 0;
+    }
+
     std::vector<unsigned char> *out;
     uint64_t buffer = 0;
-    int count = 0;
+    int count = 0; // bits in `buffer` not yet stored, fewer than 32
+    std::vector<unsigned char> chunk;
+    size_t used = 0;
 };
 
 bool CodedScan::makeTable(const JHUFF_TBL *from, uint8_t slowBit, Table *to)
@@ -169,7 +207,7 @@ void CodedScan::makeRuns(Table *t)
                 break;
         }
         if (steps <= DCTSIZE2 && used > 0)
-            t->runs[window] = uint16_t(used | steps << 4 | (ends ? 1 << 11 : 0));
+            t->runs[window] = uint16_t(used | steps << 5 | (ends ? 1 << 12 : 0));
     }
 }
 
@@ -390,11 +428,11 @@ bool readBlock(SymbolReader &r, const Table &dc, const Table &ac, int *predictor
         if (!Keep) {
             // Several short symbols at a time, while they stay in the block.
             const uint16_t run = r.runs(ac);
-            const int steps = run >> 4 & 127;
+            const int steps = run >> 5 & 127;
             if (run != 0 && k + steps < DCTSIZE2) {
-                r.skip(run & 15);
+                r.skip(run & 31);
                 k += steps;
-                if (run & (1 << 11))
+                if (run & (1 << 12))
                     break;
                 continue;
             }

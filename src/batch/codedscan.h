@@ -58,10 +58,10 @@ private:
         static constexpr int kFastBits = 11;
         uint16_t fast[1 << kFastBits] = {}; // length << 8 | symbol, 0 for a longer code
         // For skipping AC coefficients: what the whole symbols with their
-        // values in the next kRunBits bits add up to, as bits | steps << 4 |
-        // (ends the block) << 11, where steps is how far they move along the
+        // values in the next kRunBits bits add up to, as bits | steps << 5 |
+        // (ends the block) << 12, where steps is how far they move along the
         // zig-zag; 0 when the first does not fit.
-        static constexpr int kRunBits = 12;
+        static constexpr int kRunBits = 14;
         uint16_t runs[1 << kRunBits] = {};
         int32_t maxCode[18] = {};
         int32_t valueOffset[18] = {};
