@@ -211,11 +211,16 @@ void CodedScan::makeRuns(Table *t)
     }
 }
 
+bool CodedScan::mayCopy(j_decompress_ptr header)
+{
+    return !header->progressive_mode && !header->arith_code && header->data_precision == 8 &&
+           header->Ss == 0 && header->Se == DCTSIZE2 - 1 && header->Ah == 0 && header->Al == 0 &&
+           header->comps_in_scan == header->num_components && header->src;
+}
+
 bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QList<QRect> &keep)
 {
-    if (header->progressive_mode || header->arith_code || header->data_precision != 8 ||
-        header->Ss != 0 || header->Se != DCTSIZE2 - 1 || header->Ah != 0 || header->Al != 0 ||
-        header->comps_in_scan != header->num_components || !header->src)
+    if (!mayCopy(header))
         return false;
     componentCount = header->comps_in_scan;
     dcTables.assign(NUM_HUFF_TBLS, Table());

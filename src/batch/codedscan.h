@@ -22,6 +22,9 @@ public:
     // arithmetic coding, more than one scan, or data a strict reading finds
     // fault with. Then the photo needs the usual coefficient path.
     bool read(j_decompress_ptr header, const QByteArray &file, const QList<QRect> &keep);
+    // Whether the header `header` has read names a scan `read` may take:
+    // false for the codings it never takes.
+    static bool mayCopy(j_decompress_ptr header);
 
     // Row `y` of component `ci`'s blocks, as libjpeg's coefficient arrays
     // number them; null when that row was not kept.

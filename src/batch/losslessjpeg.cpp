@@ -2,6 +2,7 @@
 
 #include "batch/codedscan.h"
 #include "batch/colormanagement.h"
+#include "batch/earlymetadata.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegerrors.h"
 #include "batch/jpegtables.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -543,9 +545,12 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         kept << painter.around(area);
     std::vector<unsigned char> bytes;
     bytes.reserve(size_t(data.size()) + size_t(data.size()) / 16 + 4096);
-    if (d.errors.base.num_warnings == 0 &&
-        copiedJpegHeader(source, data, orientationValue, job.dpi, &bytes) &&
-        scan.read(source, data, kept)) {
+    std::unique_ptr<EarlyMetadata> metadata;
+    const bool copyable = d.errors.base.num_warnings == 0 && CodedScan::mayCopy(source) &&
+                          copiedJpegHeader(source, data, orientationValue, job.dpi, &bytes);
+    if (copyable && job.beforeCommit)
+        metadata = std::make_unique<EarlyMetadata>(job.filePath, bytes, job.beforeCommit);
+    if (copyable && scan.read(source, data, kept)) {
         painter.blocks = [&scan](int ci, JDIMENSION y, bool) { return scan.blockRow(ci, y); };
         for (const QRect &area : areas) {
             const int replaced = painter.paint(area);
@@ -565,17 +570,24 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
                      qPrintable(job.sourcePath), int(copied), scan.grownTables(),
                      scan.recodedMcus(), scan.fitted());
         if (copied) {
+            // The metadata written meanwhile leads the file; without it, it is
+            // written into the whole file as usual.
+            const QByteArray markers = metadata ? metadata->markers() : QByteArray();
+            const size_t skipped = markers.isEmpty() ? 0 : metadata->replaced();
             QString error;
             const bool written = writeFileAtomically(
                 job.filePath,
-                [&bytes](QIODevice *device, QString *writeError) {
-                    const auto size = qint64(bytes.size());
-                    if (device->write(reinterpret_cast<const char *>(bytes.data()), size) == size)
+                [&](QIODevice *device, QString *writeError) {
+                    const auto size = qint64(bytes.size() - skipped);
+                    if (device->write(markers) == markers.size() &&
+                        device->write(reinterpret_cast<const char *>(bytes.data() + skipped),
+                                      size) == size)
                         return true;
                     *writeError = device->errorString();
                     return false;
                 },
-                &error, job.beforeCommit, &result.storageFailed);
+                &error, markers.isEmpty() ? job.beforeCommit : BeforeCommit(),
+                &result.storageFailed);
             result.outcome = written ? LosslessJpegResult::Written : LosslessJpegResult::Failed;
             result.message = written ? QString() : error;
             return result;
@@ -584,6 +596,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
     }
     bytes = {};
     scan = CodedScan();
+    metadata.reset();
 
     jvirt_barray_ptr *coefs = nullptr;
     result.message = readCoefficients(d, &coefs);
