@@ -22,6 +22,14 @@ constexpr int kMostFitError = 1;
 // and a damaged MCU stops at the check after it: more than the longest MCU.
 constexpr size_t kTail = 8192;
 
+// New symbols a table may be given room for; more take the moves by a step.
+constexpr int kMostNewCodes = 24;
+
+// The Huffman tables a scan may use, DC then AC, and the rank of a code
+// that growing its table never lengthens.
+constexpr int kTableSlots = 2 * NUM_HUFF_TBLS;
+constexpr uint8_t kUnwatched = 255;
+
 // The next bits of `data` from bit `pos`, first bit highest; 57 of them are
 // valid.
 inline uint64_t peek(const unsigned char *data, uint64_t pos)
@@ -134,7 +142,7 @@ private:
     size_t used = 0;
 };
 
-bool CodedScan::makeTable(const JHUFF_TBL *from, uint8_t slowBit, Table *to)
+bool CodedScan::makeTable(const JHUFF_TBL *from, int slot, Table *to)
 {
     if (!from)
         return false;
@@ -151,7 +159,7 @@ bool CodedScan::makeTable(const JHUFF_TBL *from, uint8_t slowBit, Table *to)
     // The longest codes are the rarest: reading them the slow way costs
     // little, and the MCUs holding them are known should one be lengthened.
     to->slowFrom = longest == 0 ? Table::kFastBits + 1 : std::min(longest, Table::kFastBits + 1);
-    to->slowBit = slowBit;
+    to->slot = slot;
     std::memcpy(to->values, from->huffval, sizeof to->values);
     int32_t code = 0;
     int k = 0;
@@ -177,7 +185,37 @@ bool CodedScan::makeTable(const JHUFF_TBL *from, uint8_t slowBit, Table *to)
     }
     to->maxCode[17] = INT32_MAX; // ends the search for a code too long
     to->defined = true;
+    watchLengthened(to);
     return true;
+}
+
+void CodedScan::watchLengthened(Table *t)
+{
+    // Growing a table lengthens the same codes in the same order whatever
+    // the symbols added, so the codes that room for a few new ones would
+    // lengthen are known now: the MCUs holding them are the ones to note.
+    std::vector<uint8_t> absent;
+    for (int symbol = 0; symbol < 256 && absent.size() < size_t(kMostNewCodes); ++symbol) {
+        if (t->size[symbol] == 0)
+            absent.push_back(uint8_t(symbol));
+    }
+    std::memset(t->rank, kUnwatched, sizeof t->rank);
+    const HuffmanLengths before = HuffmanLengths::fromCounts(t->counts, t->values);
+    for (size_t n = 1; n <= absent.size(); ++n) {
+        HuffmanLengths grown = before;
+        uint16_t code[256];
+        uint8_t size[256];
+        if (!growHuffmanTable(&grown, {absent.begin(), absent.begin() + std::ptrdiff_t(n)},
+                              t->slowFrom) ||
+            !canonicalCodes(grown, code, size))
+            return;
+        for (int symbol = 0; symbol < 256; ++symbol) {
+            const bool moved = t->size[symbol] != 0 &&
+                               (size[symbol] != t->size[symbol] || code[symbol] != t->code[symbol]);
+            if (moved && t->rank[symbol] == kUnwatched)
+                t->rank[symbol] = uint8_t(n - 1);
+        }
+    }
 }
 
 void CodedScan::makeRuns(Table *t)
@@ -262,10 +300,9 @@ bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QLis
         blocksPerMcu += s.h * s.v;
         Table &dc = dcTables[size_t(s.dcTable)];
         Table &ac = acTables[size_t(s.acTable)];
-        if ((!dc.defined &&
-             !makeTable(header->dc_huff_tbl_ptrs[s.dcTable], uint8_t(1u << s.dcTable), &dc)) ||
+        if ((!dc.defined && !makeTable(header->dc_huff_tbl_ptrs[s.dcTable], s.dcTable, &dc)) ||
             (!ac.defined &&
-             !makeTable(header->ac_huff_tbl_ptrs[s.acTable], uint8_t(16u << s.acTable), &ac)))
+             !makeTable(header->ac_huff_tbl_ptrs[s.acTable], NUM_HUFF_TBLS + s.acTable, &ac)))
             return false;
         if (ac.runs[0] == 0 && ac.runs[(1 << Table::kRunBits) - 1] == 0)
             makeRuns(&ac);
@@ -334,7 +371,10 @@ namespace {
 // of the next bits kept in a register and topped up before each symbol.
 class SymbolReader {
 public:
-    explicit SymbolReader(const unsigned char *data) : data(data) {}
+    explicit SymbolReader(const unsigned char *data) : data(data)
+    {
+        std::memset(least, kUnwatched, sizeof least);
+    }
 
     void seek(uint64_t bit)
     {
@@ -349,11 +389,10 @@ public:
 
     // The slow bits of the tables whose long codes were read since the last
     // call.
-    uint8_t takeSlow()
+    void takeRanks(uint8_t *to)
     {
-        const uint8_t s = slow;
-        slow = 0;
-        return s;
+        std::memcpy(to, least, sizeof least);
+        std::memset(least, kUnwatched, sizeof least);
     }
 
     template <typename Table> uint16_t runs(const Table &t)
@@ -381,13 +420,13 @@ public:
             length = hit >> 8;
             symbol = hit & 0xFF;
         } else {
-            slow |= t.slowBit;
             length = t.slowFrom;
             while (int32_t(buffer >> (64 - length)) > t.maxCode[length])
                 ++length;
             if (length > 16)
                 return -1;
             symbol = t.values[(t.valueOffset[length] + int32_t(buffer >> (64 - length))) & 0xFF];
+            least[t.slot] = std::min(least[t.slot], t.rank[symbol]);
         }
         const int size = symbol & 15;
         if (WithValue && size != 0)
@@ -413,7 +452,7 @@ private:
     const unsigned char *next = nullptr;
     uint64_t buffer = 0; // first bit highest
     int count = 0;
-    uint8_t slow = 0;
+    uint8_t least[kTableSlots];
 };
 
 // Reads one block; into `block` (zeroed) when it is not null. False for data
@@ -475,7 +514,7 @@ bool CodedScan::decodeScan()
     const int64_t mcus = int64_t(mcusPerRow) * mcuRows;
     mcuStart.resize(size_t(mcus));
     mcuEnd.resize(size_t(mcus));
-    slowTables.assign(size_t(mcus), 0);
+    watchedRanks.assign(size_t(mcus) * kTableSlots, kUnwatched);
     SymbolReader r(data.data());
     int predictor[MAX_COMPS_IN_SCAN] = {};
     int64_t m = 0;
@@ -509,7 +548,7 @@ bool CodedScan::decodeScan()
                 }
             }
             mcuEnd[size_t(m)] = r.position();
-            slowTables[size_t(m)] = r.takeSlow();
+            r.takeRanks(&watchedRanks[size_t(m) * kTableSlots]);
             if (mcuEnd[size_t(m)] > interval.endBit)
                 return false;
         }
@@ -797,7 +836,7 @@ void CodedScan::growTables(std::vector<unsigned char> *out)
             for (int symbol = 0; symbol < 256; ++symbol) {
                 const bool moved = t.size[symbol] != 0 && (g.size[symbol] != t.size[symbol] ||
                                                            g.code[symbol] != t.code[symbol]);
-                if (moved && t.size[symbol] < t.slowFrom)
+                if (moved && t.rank[symbol] == kUnwatched)
                     return; // its MCUs are not known
             }
             grown.push_back(g);
@@ -822,9 +861,19 @@ void CodedScan::growTables(std::vector<unsigned char> *out)
                                      static_cast<unsigned char>(length & 0xFF)});
     out->insert(out->end() - std::ptrdiff_t(sos), segment.begin(), segment.end());
     for (const Grown &g : grown) {
+        // The MCUs to code again hold a code lengthened here: one watched
+        // from before the first of those not lengthened.
+        uint8_t lengthened = 0;
+        for (int symbol = 0; symbol < 256; ++symbol) {
+            const bool moved =
+                g.table->size[symbol] != 0 && (g.size[symbol] != g.table->size[symbol] ||
+                                               g.code[symbol] != g.table->code[symbol]);
+            if (moved)
+                lengthened = std::max<uint8_t>(lengthened, uint8_t(g.table->rank[symbol] + 1));
+        }
+        recodeBelow[g.table->slot] = lengthened;
         std::memcpy(g.table->code, g.code, sizeof g.code);
         std::memcpy(g.table->size, g.size, sizeof g.size);
-        grownBits |= g.table->slowBit;
         ++grownTableCount;
     }
 }
@@ -875,7 +924,14 @@ bool CodedScan::write(std::vector<unsigned char> *out)
     int m = 0;
     for (size_t k = 0; k < intervals.size(); ++k) {
         const int end = restartInterval > 0 ? std::min(mcus, m + restartInterval) : mcus;
-        const auto recoded = [&](int i) { return (slowTables[size_t(i)] & grownBits) != 0; };
+        const auto recoded = [&](int i) {
+            const uint8_t *ranks = &watchedRanks[size_t(i) * kTableSlots];
+            for (int slot = 0; slot < kTableSlots; ++slot) {
+                if (ranks[slot] < recodeBelow[slot])
+                    return true;
+            }
+            return false;
+        };
         while (m < end) {
             if (coded(m)) {
                 if (!encodeMcu(m, w))

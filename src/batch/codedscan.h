@@ -72,10 +72,12 @@ private:
         uint16_t code[256] = {};
         uint8_t size[256] = {};  // 0: the table has no code for the symbol
         uint8_t counts[17] = {}; // codes of each length, as the table states them
-        // Codes this long or longer are read the slow way, which notes in
-        // `slowBit` that an MCU holds one: only these may be lengthened.
+        // Codes this long or longer are read the slow way, which notes the
+        // least `rank` of those an MCU holds: the order in which growing the
+        // table would lengthen them (kUnwatched for the others).
         int slowFrom = kFastBits + 1;
-        uint8_t slowBit = 0;
+        int slot = 0; // DC tables first, then AC
+        uint8_t rank[256] = {};
         bool defined = false;
     };
     struct Component {
@@ -97,7 +99,8 @@ private:
     void growTables(std::vector<unsigned char> *out);
     bool coded(int mcu) const;
     void noteSymbols(int mcu, bool needed[2][NUM_HUFF_TBLS][256]) const;
-    static bool makeTable(const JHUFF_TBL *from, uint8_t slowBit, Table *to);
+    static bool makeTable(const JHUFF_TBL *from, int slot, Table *to);
+    static void watchLengthened(Table *t);
     static void makeRuns(Table *t);
 
     std::vector<unsigned char> data; // the scan without stuffing or markers
@@ -108,7 +111,9 @@ private:
     int restartInterval = 0;         // MCUs, 0 for none
     std::vector<Interval> intervals;
     std::vector<uint64_t> mcuStart, mcuEnd; // bits into `data`
-    std::vector<uint8_t> slowTables;        // per MCU, the slow bits of the tables it read so
+    // Per MCU and table slot, the least rank of the table's watched codes it
+    // holds.
+    std::vector<uint8_t> watchedRanks;
     // The kept coefficients, per MCU row (empty when not kept): for each
     // component in scan order, its block rows of that MCU row one after
     // another, DCTSIZE2 coefficients a block.
@@ -119,7 +124,9 @@ private:
     std::vector<int> scanComponentOf; // by comp_info index
     int fittedCoefficients = 0;
     bool newCodesAllowed = false;
-    uint8_t grownBits = 0; // slow bits of the tables given new codes
+    // Per table slot, the MCUs holding a watched code of a lesser rank are
+    // coded again.
+    uint8_t recodeBelow[2 * NUM_HUFF_TBLS] = {};
     int grownTableCount = 0;
     int recodedMcuCount = 0;
 };
