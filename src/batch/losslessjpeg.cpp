@@ -564,12 +564,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         // New blocks may need codes the source's tables lack: the tables
         // grow where they can, else the coefficients are coded whole.
         scan.allowNewCodes();
-        const bool copied = scan.write(&bytes);
-        if (qEnvironmentVariableIsSet("ORLISK_LOSSLESS_DEBUG"))
-            qWarning("lossless %s: copied %d grown %d recoded %d fitted %d",
-                     qPrintable(job.sourcePath), int(copied), scan.grownTables(),
-                     scan.recodedMcus(), scan.fitted());
-        if (copied) {
+        if (scan.write(&bytes)) {
             // The metadata written meanwhile leads the file; without it, it is
             // written into the whole file as usual.
             const QByteArray markers = metadata ? metadata->markers() : QByteArray();
