@@ -3,8 +3,10 @@
 // it can be written again with a few MCUs coded anew and the bits of every
 // other MCU copied as they are. Reading a photo this way keeps the
 // coefficients of only the MCU rows asked for, and writing it codes only the
-// MCUs marked, with the source's own Huffman tables, so the cost of both is
-// close to that of moving the file's bytes.
+// MCUs marked, with the source's own Huffman tables (grown where they lack a
+// code, see allowNewCodes), so the cost of both is close to that of moving
+// the file's bytes. Reading is in codedscan.cpp, writing in
+// codedscanwriter.cpp.
 
 #include <QList>
 #include <QRect>
@@ -12,6 +14,10 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <vector>
+
+namespace codedscan {
+class BitWriter;
+}
 
 class CodedScan {
 public:
@@ -94,8 +100,8 @@ private:
     const JCOEF *keptBlock(int mcu, int component, int bx, int by) const;
     int16_t lastDc(int mcu, int component) const;
     bool decodeScan();
-    bool encodeMcu(int mcu, class BitWriter &w);
-    bool recodeMcu(int mcu, class BitWriter &w);
+    bool encodeMcu(int mcu, codedscan::BitWriter &w);
+    bool recodeMcu(int mcu, codedscan::BitWriter &w);
     void growTables(std::vector<unsigned char> *out);
     bool coded(int mcu) const;
     void noteSymbols(int mcu, bool needed[2][NUM_HUFF_TBLS][256]) const;
