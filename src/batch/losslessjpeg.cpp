@@ -492,7 +492,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         result.message = tr("it cannot be read");
         return result;
     }
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll(); // the header read points into it
     file.close();
     if (QImageReader(job.sourcePath).format() != "jpeg") {
         result.message = tr("it is not a JPEG");
@@ -565,6 +565,9 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         // grow where they can, else the coefficients are coded whole.
         scan.allowNewCodes();
         if (scan.write(&bytes)) {
+            // Only the output is held while the metadata may still be coming.
+            scan = CodedScan();
+            data = QByteArray();
             // The metadata written meanwhile leads the file; without it, it is
             // written into the whole file as usual.
             const QByteArray markers = metadata ? metadata->markers() : QByteArray();
