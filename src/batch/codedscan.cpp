@@ -1,108 +1,42 @@
 #include "batch/codedscan.h"
 
+#include "batch/codedscanbits.h"
+#include "batch/huffmangrowth.h"
+
 #include <algorithm>
 #include <cstring>
 
+using namespace codedscan;
+
 namespace {
-
-// The zig-zag order of a block's coefficients in the coded data.
-constexpr int kNatural[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                              12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                              35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                              58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-
-// How many quantisation steps a new coefficient may move so that the
-// source's tables code it: one step is what rounding could have given;
-// more would show in the drawing, which then takes tables made for it.
-constexpr int kMostFitError = 1;
 
 // Zero bytes after the scan, so that reads run past its end without checks
 // and a damaged MCU stops at the check after it: more than the longest MCU.
 constexpr size_t kTail = 8192;
 
-// The next bits of `data` from bit `pos`, first bit highest; 57 of them are
-// valid.
-inline uint64_t peek(const unsigned char *data, uint64_t pos)
-{
-    uint64_t word;
-    std::memcpy(&word, data + (pos >> 3), sizeof word);
-    return __builtin_bswap64(word) << (pos & 7);
-}
-
-inline int bitLength(int value)
-{
-    return value == 0 ? 0 : 32 - __builtin_clz(unsigned(value));
-}
-
-// Sign-extends the `size` bits read for a coefficient.
-inline int extend(uint64_t bits, int size)
-{
-    const int v = int(bits);
-    return v < (1 << (size - 1)) ? v - (1 << size) + 1 : v;
-}
+// New symbols a table may be given room for; more take the moves by a step.
+constexpr int kMostNewCodes = 24;
 
 } // namespace
 
-// Writes bits with the byte stuffing of coded data.
-class BitWriter {
-public:
-    explicit BitWriter(std::vector<unsigned char> *out) : out(out) {}
-    void put(uint32_t bits, int length)
-    {
-        buffer = (buffer << length) | bits;
-        count += length;
-        while (count >= 8) {
-            count -= 8;
-            const auto byte = static_cast<unsigned char>(buffer >> count);
-            out->push_back(byte);
-            if (byte == 0xFF)
-                out->push_back(0);
-        }
-    }
-    // Pads the last byte with ones, as the standard asks.
-    void align()
-    {
-        if (count > 0)
-            put((1u << (8 - count)) - 1, 8 - count);
-    }
-    // Copies bits `from` to `to` of unstuffed data.
-    void copy(const unsigned char *data, uint64_t from, uint64_t to)
-    {
-        if (count == 0 && from % 8 == 0) {
-            // Whole bytes, stuffed as they go out.
-            const unsigned char *p = data + from / 8;
-            const unsigned char *end = data + to / 8;
-            while (p < end) {
-                const void *ff = std::memchr(p, 0xFF, size_t(end - p));
-                const unsigned char *stop = ff ? static_cast<const unsigned char *>(ff) + 1 : end;
-                out->insert(out->end(), p, stop);
-                if (ff)
-                    out->push_back(0);
-                p = stop;
-            }
-            from = to / 8 * 8;
-        }
-        for (; to - from >= 32; from += 32)
-            put(uint32_t(peek(data, from) >> 32), 32);
-        if (to > from)
-            put(uint32_t(peek(data, from) >> (64 - (to - from))), int(to - from));
-    }
-
-private:
-    std::vector<unsigned char> *out;
-    uint64_t buffer = 0;
-    int count = 0;
-};
-
-bool CodedScan::makeTable(const JHUFF_TBL *from, Table *to)
+bool CodedScan::makeTable(const JHUFF_TBL *from, int slot, Table *to)
 {
     if (!from)
         return false;
     int total = 0;
-    for (int length = 1; length <= 16; ++length)
+    int longest = 0; // below 16, the most a code can be lengthened
+    for (int length = 1; length <= 16; ++length) {
         total += from->bits[length];
+        to->counts[length] = from->bits[length];
+        if (length < 16 && from->bits[length] > 0)
+            longest = length;
+    }
     if (total > 256)
         return false;
+    // The longest codes are the rarest: reading them the slow way costs
+    // little, and the MCUs holding them are known should one be lengthened.
+    to->slowFrom = longest == 0 ? Table::kFastBits + 1 : std::min(longest, Table::kFastBits + 1);
+    to->slot = slot;
     std::memcpy(to->values, from->huffval, sizeof to->values);
     int32_t code = 0;
     int k = 0;
@@ -115,7 +49,7 @@ bool CodedScan::makeTable(const JHUFF_TBL *from, Table *to)
                 return false; // coded twice: no encoder makes this
             to->code[symbol] = uint16_t(code);
             to->size[symbol] = uint8_t(length);
-            if (length <= Table::kFastBits) {
+            if (length < to->slowFrom) {
                 const int shift = Table::kFastBits - length;
                 for (int fill = 0; fill < (1 << shift); ++fill)
                     to->fast[(code << shift) | fill] = uint16_t(length << 8 | symbol);
@@ -128,7 +62,37 @@ bool CodedScan::makeTable(const JHUFF_TBL *from, Table *to)
     }
     to->maxCode[17] = INT32_MAX; // ends the search for a code too long
     to->defined = true;
+    watchLengthened(to);
     return true;
+}
+
+void CodedScan::watchLengthened(Table *t)
+{
+    // Growing a table lengthens the same codes in the same order whatever
+    // the symbols added, so the codes that room for a few new ones would
+    // lengthen are known now: the MCUs holding them are the ones to note.
+    std::vector<uint8_t> absent;
+    for (int symbol = 0; symbol < 256 && absent.size() < size_t(kMostNewCodes); ++symbol) {
+        if (t->size[symbol] == 0)
+            absent.push_back(uint8_t(symbol));
+    }
+    std::memset(t->rank, kUnwatched, sizeof t->rank);
+    const HuffmanLengths before = HuffmanLengths::fromCounts(t->counts, t->values);
+    for (size_t n = 1; n <= absent.size(); ++n) {
+        HuffmanLengths grown = before;
+        uint16_t code[256];
+        uint8_t size[256];
+        if (!growHuffmanTable(&grown, {absent.begin(), absent.begin() + std::ptrdiff_t(n)},
+                              t->slowFrom) ||
+            !canonicalCodes(grown, code, size))
+            return;
+        for (int symbol = 0; symbol < 256; ++symbol) {
+            const bool moved = t->size[symbol] != 0 &&
+                               (size[symbol] != t->size[symbol] || code[symbol] != t->code[symbol]);
+            if (moved && t->rank[symbol] == kUnwatched)
+                t->rank[symbol] = uint8_t(n - 1);
+        }
+    }
 }
 
 void CodedScan::makeRuns(Table *t)
@@ -158,15 +122,20 @@ void CodedScan::makeRuns(Table *t)
                 break;
         }
         if (steps <= DCTSIZE2 && used > 0)
-            t->runs[window] = uint16_t(used | steps << 4 | (ends ? 1 << 11 : 0));
+            t->runs[window] = uint16_t(used | steps << 5 | (ends ? 1 << 12 : 0));
     }
+}
+
+bool CodedScan::mayCopy(j_decompress_ptr header)
+{
+    return !header->progressive_mode && !header->arith_code && header->data_precision == 8 &&
+           header->Ss == 0 && header->Se == DCTSIZE2 - 1 && header->Ah == 0 && header->Al == 0 &&
+           header->comps_in_scan == header->num_components && header->src;
 }
 
 bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QList<QRect> &keep)
 {
-    if (header->progressive_mode || header->arith_code || header->data_precision != 8 ||
-        header->Ss != 0 || header->Se != DCTSIZE2 - 1 || header->Ah != 0 || header->Al != 0 ||
-        header->comps_in_scan != header->num_components || !header->src)
+    if (!mayCopy(header))
         return false;
     componentCount = header->comps_in_scan;
     dcTables.assign(NUM_HUFF_TBLS, Table());
@@ -208,8 +177,9 @@ bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QLis
         blocksPerMcu += s.h * s.v;
         Table &dc = dcTables[size_t(s.dcTable)];
         Table &ac = acTables[size_t(s.acTable)];
-        if ((!dc.defined && !makeTable(header->dc_huff_tbl_ptrs[s.dcTable], &dc)) ||
-            (!ac.defined && !makeTable(header->ac_huff_tbl_ptrs[s.acTable], &ac)))
+        if ((!dc.defined && !makeTable(header->dc_huff_tbl_ptrs[s.dcTable], s.dcTable, &dc)) ||
+            (!ac.defined &&
+             !makeTable(header->ac_huff_tbl_ptrs[s.acTable], NUM_HUFF_TBLS + s.acTable, &ac)))
             return false;
         if (ac.runs[0] == 0 && ac.runs[(1 << Table::kRunBits) - 1] == 0)
             makeRuns(&ac);
@@ -274,81 +244,6 @@ bool CodedScan::read(j_decompress_ptr header, const QByteArray &file, const QLis
 
 namespace {
 
-// Reads Huffman-coded symbols with the bits of their values, from a buffer
-// of the next bits kept in a register and topped up before each symbol.
-class SymbolReader {
-public:
-    explicit SymbolReader(const unsigned char *data) : data(data) {}
-
-    void seek(uint64_t bit)
-    {
-        next = data + (bit >> 3);
-        buffer = 0;
-        count = 0;
-        refill();
-        buffer <<= bit & 7;
-        count -= int(bit & 7);
-    }
-    uint64_t position() const { return uint64_t(next - data) * 8 - uint64_t(count); }
-
-    template <typename Table> uint16_t runs(const Table &t)
-    {
-        if (count < 27)
-            refill();
-        return t.runs[buffer >> (64 - Table::kRunBits)];
-    }
-    void skip(int bits)
-    {
-        buffer <<= bits;
-        count -= bits;
-    }
-
-    // The symbol, with the sign-extended value of its bits in `value` when
-    // it has any; -1 for a code the table lacks.
-    template <bool WithValue, typename Table> int symbol(const Table &t, int *value)
-    {
-        if (count < 27)
-            refill();
-        int length;
-        int symbol;
-        const uint16_t hit = t.fast[buffer >> (64 - Table::kFastBits)];
-        if (hit != 0) {
-            length = hit >> 8;
-            symbol = hit & 0xFF;
-        } else {
-            length = Table::kFastBits + 1;
-            while (int32_t(buffer >> (64 - length)) > t.maxCode[length])
-                ++length;
-            if (length > 16)
-                return -1;
-            symbol = t.values[(t.valueOffset[length] + int32_t(buffer >> (64 - length))) & 0xFF];
-        }
-        const int size = symbol & 15;
-        if (WithValue && size != 0)
-            *value = extend((buffer << length) >> (64 - size), size);
-        buffer <<= length + size;
-        count -= length + size;
-        return symbol;
-    }
-
-private:
-    // At least 56 bits at hand afterwards; a code with its value has 27 at
-    // most.
-    void refill()
-    {
-        uint64_t word;
-        std::memcpy(&word, next, sizeof word);
-        buffer |= __builtin_bswap64(word) >> count;
-        next += (63 - count) >> 3;
-        count |= 56;
-    }
-
-    const unsigned char *data;
-    const unsigned char *next = nullptr;
-    uint64_t buffer = 0; // first bit highest
-    int count = 0;
-};
-
 // Reads one block; into `block` (zeroed) when it is not null. False for data
 // no encoder writes.
 template <bool Keep, typename Table>
@@ -366,11 +261,11 @@ bool readBlock(SymbolReader &r, const Table &dc, const Table &ac, int *predictor
         if (!Keep) {
             // Several short symbols at a time, while they stay in the block.
             const uint16_t run = r.runs(ac);
-            const int steps = run >> 4 & 127;
+            const int steps = run >> 5 & 127;
             if (run != 0 && k + steps < DCTSIZE2) {
-                r.skip(run & 15);
+                r.skip(run & 31);
                 k += steps;
-                if (run & (1 << 11))
+                if (run & (1 << 12))
                     break;
                 continue;
             }
@@ -408,6 +303,7 @@ bool CodedScan::decodeScan()
     const int64_t mcus = int64_t(mcusPerRow) * mcuRows;
     mcuStart.resize(size_t(mcus));
     mcuEnd.resize(size_t(mcus));
+    watchedRanks.assign(size_t(mcus) * kTableSlots, kUnwatched);
     SymbolReader r(data.data());
     int predictor[MAX_COMPS_IN_SCAN] = {};
     int64_t m = 0;
@@ -441,6 +337,7 @@ bool CodedScan::decodeScan()
                 }
             }
             mcuEnd[size_t(m)] = r.position();
+            r.takeRanks(&watchedRanks[size_t(m) * kTableSlots]);
             if (mcuEnd[size_t(m)] > interval.endBit)
                 return false;
         }
@@ -488,198 +385,4 @@ const JCOEF *CodedScan::keptBlock(int mcu, int c, int bx, int by) const
     return &row[(componentOffset[size_t(c)] + size_t(by) * size_t(s.blocksPerRow) +
                  size_t((mcu % mcusPerRow) * s.h + bx)) *
                 DCTSIZE2];
-}
-
-namespace {
-
-// The DC difference nearest to `diff` that `dc` has a code for.
-template <typename Table> int nearestCodableDifference(const Table &dc, int diff)
-{
-    int best = 0;
-    bool found = dc.size[0] != 0;
-    for (int size = 1; size <= 11; ++size) {
-        if (dc.size[size] == 0)
-            continue;
-        const int low = 1 << (size - 1);
-        const int high = (1 << size) - 1;
-        const int magnitude = std::clamp(std::abs(diff), low, high);
-        const int candidate = diff < 0 ? -magnitude : magnitude;
-        if (!found || std::abs(candidate - diff) < std::abs(best - diff)) {
-            best = candidate;
-            found = true;
-        }
-    }
-    return best;
-}
-
-// Codes one block after a block whose DC value is `predictor`. A symbol the
-// tables lack fails the block, unless `fit`: then the block is new and a
-// coefficient may move by a step to a value the tables code (another size,
-// or a 1 among the zeros before it that splits its run), which touches only
-// coefficients the drawing has just made.
-template <typename Table>
-bool writeBlock(BitWriter &w, const Table &dc, const Table &ac, int predictor, JCOEF *block,
-                bool fit, int *fitted)
-{
-    int diff = block[0] - predictor;
-    int dcSize = bitLength(std::abs(diff));
-    if (dcSize > 11)
-        return false;
-    if (dc.size[dcSize] == 0) {
-        if (!fit)
-            return false;
-        const int nearest = nearestCodableDifference(dc, diff);
-        if (std::abs(nearest - diff) > kMostFitError)
-            return false;
-        diff = nearest;
-        dcSize = bitLength(std::abs(diff));
-        if (dc.size[dcSize] == 0)
-            return false;
-        block[0] = JCOEF(predictor + diff);
-        ++*fitted;
-    }
-    w.put(dc.code[dcSize], dc.size[dcSize]);
-    if (dcSize > 0)
-        w.put(uint32_t(diff < 0 ? diff - 1 : diff) & ((1u << dcSize) - 1), dcSize);
-    int run = 0;
-    for (int k = 1; k < DCTSIZE2; ++k) {
-        JCOEF &v = block[kNatural[k]];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
-        const int zeroRuns = run / 16;
-        const int rest = run % 16;
-        int size = bitLength(std::abs(v));
-        if (size > 10)
-            return false;
-        if (zeroRuns > 0 && ac.size[0xF0] == 0)
-            return false;
-        if (ac.size[rest << 4 | size] == 0) {
-            if (!fit)
-                return false;
-            ++*fitted;
-            // The nearest value another size codes, a 1 among the zeros
-            // before it that splits the run into two the tables code, or
-            // nothing, whichever is off by the fewest steps.
-            const int magnitude = std::abs(v);
-            int error = magnitude;
-            int bestSize = 0;
-            for (int other = 1; other <= 10; ++other) {
-                const int nearest = std::clamp(magnitude, 1 << (other - 1), (1 << other) - 1);
-                if (ac.size[rest << 4 | other] != 0 && std::abs(nearest - magnitude) < error) {
-                    error = std::abs(nearest - magnitude);
-                    bestSize = other;
-                }
-            }
-            int split = -1;
-            for (int after = 0; error > 1 && after < rest; ++after) {
-                if (ac.size[(rest - 1 - after) << 4 | 1] != 0 && ac.size[after << 4 | size] != 0) {
-                    split = after;
-                    error = 1;
-                }
-            }
-            if (split >= 0) {
-                for (int i = 0; i < zeroRuns; ++i)
-                    w.put(ac.code[0xF0], ac.size[0xF0]);
-                const int first = (rest - 1 - split) << 4 | 1;
-                w.put(ac.code[first], ac.size[first]);
-                w.put(1, 1);
-                block[kNatural[k - split - 1]] = 1;
-                run = split;
-                --k; // codes `v` again, after the new 1
-                continue;
-            }
-            if (error > kMostFitError)
-                return false;
-            if (bestSize == 0) {
-                v = 0;
-                ++run;
-                continue;
-            }
-            const int nearest = std::clamp(magnitude, 1 << (bestSize - 1), (1 << bestSize) - 1);
-            v = JCOEF(v < 0 ? -nearest : nearest);
-            size = bestSize;
-        }
-        for (int i = 0; i < zeroRuns; ++i)
-            w.put(ac.code[0xF0], ac.size[0xF0]);
-        const int symbol = rest << 4 | size;
-        w.put(ac.code[symbol], ac.size[symbol]);
-        w.put(uint32_t(v < 0 ? v - 1 : v) & ((1u << size) - 1), size);
-        run = 0;
-    }
-    if (run > 0) {
-        if (ac.size[0] == 0)
-            return false;
-        w.put(ac.code[0], ac.size[0]);
-    }
-    return true;
-}
-
-} // namespace
-
-int16_t CodedScan::lastDc(int mcu, int c) const
-{
-    const Component &s = components[size_t(c)];
-    const JCOEF *block = keptBlock(mcu, c, s.h - 1, s.v - 1);
-    return block ? block[0] : 0;
-}
-
-bool CodedScan::encodeMcu(int mcu, BitWriter &w)
-{
-    const bool fit = changed[size_t(mcu)] != 0;
-    const bool first = restartInterval > 0 ? mcu % restartInterval == 0 : mcu == 0;
-    for (int c = 0; c < componentCount; ++c) {
-        const Component &s = components[size_t(c)];
-        if (!first && !keptBlock(mcu - 1, c, 0, 0))
-            return false;
-        int predictor = first ? 0 : lastDc(mcu - 1, c);
-        for (int by = 0; by < s.v; ++by) {
-            for (int bx = 0; bx < s.h; ++bx) {
-                auto *block = const_cast<JCOEF *>(keptBlock(mcu, c, bx, by));
-                if (!block ||
-                    !writeBlock(w, dcTables[size_t(s.dcTable)], acTables[size_t(s.acTable)],
-                                predictor, block, fit, &fittedCoefficients))
-                    return false;
-                predictor = block[0];
-            }
-        }
-    }
-    return true;
-}
-
-bool CodedScan::write(std::vector<unsigned char> *out)
-{
-    const int mcus = mcusPerRow * mcuRows;
-    BitWriter w(out);
-    int m = 0;
-    for (size_t k = 0; k < intervals.size(); ++k) {
-        const int end = restartInterval > 0 ? std::min(mcus, m + restartInterval) : mcus;
-        // A changed MCU changes the prediction of the DC values after it, so
-        // the MCU that follows one is coded anew too.
-        const int begin = m;
-        const auto coded = [&](int i) {
-            return changed[size_t(i)] != 0 || (i > begin && changed[size_t(i - 1)] != 0);
-        };
-        while (m < end) {
-            if (coded(m)) {
-                if (!encodeMcu(m, w))
-                    return false;
-                ++m;
-                continue;
-            }
-            const int from = m;
-            while (m < end && !coded(m))
-                ++m;
-            w.copy(data.data(), mcuStart[size_t(from)], mcuEnd[size_t(m - 1)]);
-        }
-        w.align();
-        if (k + 1 < intervals.size()) {
-            out->push_back(0xFF);
-            out->push_back(static_cast<unsigned char>(JPEG_RST0 + k % 8));
-        }
-    }
-    out->push_back(0xFF);
-    out->push_back(JPEG_EOI);
-    return true;
 }

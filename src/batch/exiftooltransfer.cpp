@@ -137,12 +137,14 @@ void ExifToolTransfer::push(Task task)
     m_wake.notify_one();
 }
 
-void ExifToolTransfer::warmUp(const QStringList &arguments, int processes)
+void ExifToolTransfer::warmUp(const QStringList &arguments, int processes, bool quickPhotos)
 {
     if (!isAvailable() || arguments.isEmpty())
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    const int wanted = std::min(processes, m_warmUpProcesses);
+    const int handful =
+        quickPhotos ? std::min(m_maxProcesses, 2 * m_warmUpProcesses + 1) : m_warmUpProcesses;
+    const int wanted = std::min(processes, handful);
     if (int(m_workers.size()) >= wanted)
         return;
     if (!m_scratch) {

@@ -48,7 +48,9 @@ public:
     // argument) replaced by a scratch JPEG of its own. ExifTool's start-up and module
     // loading then overlap the drawing of the first photos instead of holding
     // up the metadata of the last ones. No file of the caller's is written.
-    void warmUp(const QStringList &arguments, int processes);
+    // `quickPhotos`: the photos' own work is short next to their metadata's
+    // (as when they keep their JPEG data), so twice the handful start.
+    void warmUp(const QStringList &arguments, int processes, bool quickPhotos = false);
     // Blocks until every transfer queued so far has finished.
     void waitForAll();
 

@@ -2,6 +2,7 @@
 
 #include "batch/codedscan.h"
 #include "batch/colormanagement.h"
+#include "batch/earlymetadata.h"
 #include "batch/imageencoder.h"
 #include "batch/jpegerrors.h"
 #include "batch/jpegtables.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -483,7 +485,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         result.message = tr("it cannot be read");
         return result;
     }
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll(); // the header read points into it
     file.close();
     if (QImageReader(job.sourcePath).format() != "jpeg") {
         result.message = tr("it is not a JPEG");
@@ -536,9 +538,12 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         kept << painter.around(area);
     std::vector<unsigned char> bytes;
     bytes.reserve(size_t(data.size()) + size_t(data.size()) / 16 + 4096);
-    if (d.errors.base.num_warnings == 0 &&
-        copiedJpegHeader(source, data, orientationValue, job.dpi, &bytes) &&
-        scan.read(source, data, kept)) {
+    std::unique_ptr<EarlyMetadata> metadata;
+    const bool copyable = d.errors.base.num_warnings == 0 && CodedScan::mayCopy(source) &&
+                          copiedJpegHeader(source, data, orientationValue, job.dpi, &bytes);
+    if (copyable && job.beforeCommit)
+        metadata = std::make_unique<EarlyMetadata>(job.filePath, bytes, job.beforeCommit);
+    if (copyable && scan.read(source, data, kept)) {
         painter.blocks = [&scan](int ci, JDIMENSION y, bool) { return scan.blockRow(ci, y); };
         for (const QRect &area : areas) {
             const int replaced = painter.paint(area);
@@ -549,20 +554,31 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
             result.recodedBlocks += replaced;
             scan.markChanged(area);
         }
-        // New blocks may need codes the source's tables lack; then the
-        // coefficients are coded whole.
+        // New blocks may need codes the source's tables lack: the tables
+        // grow where they can, else the coefficients are coded whole.
+        scan.allowNewCodes();
         if (scan.write(&bytes)) {
+            // Only the output is held while the metadata may still be coming.
+            scan = CodedScan();
+            data = QByteArray();
+            // The metadata written meanwhile leads the file; without it, it is
+            // written into the whole file as usual.
+            const QByteArray markers = metadata ? metadata->markers() : QByteArray();
+            const size_t skipped = markers.isEmpty() ? 0 : metadata->replaced();
             QString error;
             const bool written = writeFileAtomically(
                 job.filePath,
-                [&bytes](QIODevice *device, QString *writeError) {
-                    const auto size = qint64(bytes.size());
-                    if (device->write(reinterpret_cast<const char *>(bytes.data()), size) == size)
+                [&](QIODevice *device, QString *writeError) {
+                    const auto size = qint64(bytes.size() - skipped);
+                    if (device->write(markers) == markers.size() &&
+                        device->write(reinterpret_cast<const char *>(bytes.data() + skipped),
+                                      size) == size)
                         return true;
                     *writeError = device->errorString();
                     return false;
                 },
-                &error, job.beforeCommit, &result.storageFailed);
+                &error, markers.isEmpty() ? job.beforeCommit : BeforeCommit(),
+                &result.storageFailed);
             result.outcome = written ? LosslessJpegResult::Written : LosslessJpegResult::Failed;
             result.message = written ? QString() : error;
             return result;
@@ -571,6 +587,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
     }
     bytes = {};
     scan = CodedScan();
+    metadata.reset();
 
     jvirt_barray_ptr *coefs = nullptr;
     result.message = readCoefficients(d, &coefs);

@@ -21,8 +21,11 @@ struct LosslessJpeg {
     QList<Watermark> watermarks;
     MacroContext context; // its pixelSize must be the photo's upright size
     double dpi = 72;
-    // Finishes the complete output under its private name, before it is
-    // moved to `filePath` (see writeFileAtomically).
+    // Finishes the metadata of a JPEG file under a private name beside
+    // `filePath`: the complete output before it is moved there (see
+    // writeFileAtomically), or, while the coded data is still being made, a
+    // file of the output's markers alone, whose markers the output then takes
+    // (see EarlyMetadata). It may be called for both.
     std::function<void(const QString &temporaryPath)> beforeCommit;
 };
 

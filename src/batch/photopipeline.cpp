@@ -423,7 +423,10 @@ std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString 
     lossless.context = plan.context;
     lossless.dpi = plan.dpi;
     PhotoOutcome metadata;
+    // Called again for the whole file when what it wrote into the output's
+    // markers alone could not be taken: only the last call counts.
     lossless.beforeCommit = [&](const QString &temporaryPath) {
+        metadata = PhotoOutcome();
         transferMetadata(job, plan, temporaryPath, &metadata);
     };
     const LosslessJpegResult result = writeLosslessJpeg(lossless);

@@ -43,7 +43,7 @@ void warmUpExifTool(ExifToolTransfer &exifTool, const ImageList &list, const Pho
     // changes the values written, not the work.
     exifTool.warmUp(
         exifToolArguments(QString(), source, job.options.ExifDataToInclude, 72, job.copyright),
-        transfers);
+        transfers, job.options.KeepJpegData);
 }
 
 } // namespace
@@ -91,7 +91,9 @@ bool PipelineSession::start(ImageList *list, const OutputOptions &options,
     job->exifTool = exifTool.get();
 
     const bool combined = options.combinesIntoOnePdf();
-    m_runner.setThreadsPerPhoto(mayStreamPhotos(*job) ? kStreamedPhotoThreads : 1.0);
+    // A photo that keeps its JPEG data is one thread's work.
+    m_runner.setThreadsPerPhoto(
+        mayStreamPhotos(*job) && !options.KeepJpegData ? kStreamedPhotoThreads : 1.0);
     const PlannedOutputs planned = planOutputs(*list, options, job->today);
     // What a killed run left behind where this one writes.
     for (const QString &folder : planned.folders)

@@ -48,9 +48,15 @@ QByteArray cjpeg(const QTemporaryDir &dir, QSize size, const QStringList &option
 
 // Reads the scan of `source` and writes the file again, after `change` has
 // had its way with the scan; the new file, or empty when a step failed.
+struct Rewritten {
+    int fitted = 0;
+    int grownTables = 0;
+    int recodedMcus = 0;
+};
+
 template <typename Change>
 QByteArray rewrite(const QByteArray &source, const QList<QRect> &keep, Change change,
-                   int *fitted = nullptr)
+                   int *fitted = nullptr, Rewritten *counts = nullptr)
 {
     jpeg_decompress_struct info{};
     jpegdirect::ErrorManager errors;
@@ -71,6 +77,8 @@ QByteArray rewrite(const QByteArray &source, const QList<QRect> &keep, Change ch
                     QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size()));
             if (fitted)
                 *fitted = scan.fitted();
+            if (counts)
+                *counts = {scan.fitted(), scan.grownTables(), scan.recodedMcus()};
         }
     }
     jpeg_destroy_decompress(&info);
@@ -256,6 +264,70 @@ TEST(CodedScan, NewValuesTheTablesLackMoveAStepOrAreRefused)
     // tables for the photo instead.
     if (tooLarge <= 10) {
         EXPECT_TRUE(rewrite(source, {area}, setBlock(1, (1 << tooLarge) - 1)).isEmpty());
+    }
+}
+
+TEST(CodedScan, TablesGrowForNewValuesTheyLackAndEverythingElseReadsAsBefore)
+{
+    // Tables made for a grainy photo lack codes for large values and long
+    // runs; rare codes are lengthened to make room, so the MCUs holding them
+    // are coded again while all others are copied.
+    QTemporaryDir dir;
+    const QStringList restarts[] = {
+        {},
+        {QStringLiteral("-restart"), QStringLiteral("1")},
+    };
+    for (const QStringList &restart : restarts) {
+        const QByteArray source = cjpeg(
+            dir, {320, 240},
+            QStringList{QStringLiteral("-optimize"), QStringLiteral("-quality"),
+                        QStringLiteral("80"), QStringLiteral("-sample"), QStringLiteral("2x2")}
+                << restart);
+        const QRect area(160, 112, 16, 16); // one MCU
+        const auto setBlocks = [&](CodedScan &scan, jpeg_decompress_struct &info) {
+            for (int ci = 0; ci < info.num_components; ++ci) {
+                const int h = info.comp_info[ci].h_samp_factor;
+                JBLOCKROW row = scan.blockRow(ci, JDIMENSION(area.y() / 16 * h));
+                ASSERT_NE(row, nullptr);
+                JCOEF *block = row[area.x() / 16 * h];
+                block[0] = JCOEF(block[0] + 900);
+                block[kNatural[1]] = 1000;
+                block[kNatural[63]] = -900; // after 61 zeros
+            }
+            scan.markChanged(area);
+            scan.allowNewCodes();
+        };
+        Rewritten counts;
+        const QByteArray out = rewrite(source, {area}, setBlocks, nullptr, &counts);
+        ASSERT_FALSE(out.isEmpty()) << restart.join(QLatin1Char(' ')).toStdString();
+        EXPECT_GT(counts.grownTables, 0);
+        EXPECT_GT(counts.recodedMcus, 0);
+        EXPECT_EQ(counts.fitted, 0);
+
+        JpegCoefficients before(source);
+        JpegCoefficients after(out);
+        ASSERT_TRUE(before.arrays && after.arrays);
+        EXPECT_EQ(after.errors.base.num_warnings, 0);
+        for (int ci = 0; ci < before.info.num_components; ++ci) {
+            const jpeg_component_info &c = before.info.comp_info[ci];
+            const JDIMENSION changedX = JDIMENSION(area.x() / 16 * c.h_samp_factor);
+            const JDIMENSION changedY = JDIMENSION(area.y() / 16 * c.v_samp_factor);
+            for (JDIMENSION y = 0; y < c.height_in_blocks; ++y) {
+                for (JDIMENSION x = 0; x < c.width_in_blocks; ++x) {
+                    const JCOEF *a = before.row(ci, y)[x];
+                    const JCOEF *b = after.row(ci, y)[x];
+                    if (x != changedX || y != changedY) {
+                        ASSERT_EQ(std::memcmp(a, b, sizeof(JBLOCK)), 0)
+                            << ci << ": " << x << "," << y;
+                        continue;
+                    }
+                    // The new values exactly, not moved to fit.
+                    EXPECT_EQ(b[0], a[0] + 900);
+                    EXPECT_EQ(b[kNatural[1]], 1000);
+                    EXPECT_EQ(b[kNatural[63]], -900);
+                }
+            }
+        }
     }
 }
 
