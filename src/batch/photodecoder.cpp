@@ -10,6 +10,7 @@
 #include "batch/regularfile.h"
 #include "batch/tiffcmyk.h"
 #include "batch/webpdecoder.h"
+#include "rendering/tsanannotations.h"
 
 #include <QCoreApplication>
 #include <QImageIOHandler>
@@ -39,7 +40,12 @@ void quietQtJpegWarnings(QLoggingCategory *category)
 {
     if (const auto previous = g_previousFilter.load(std::memory_order_acquire))
         previous(category);
-    if (qstrcmp(category->categoryName(), "qt.gui.imageio.jpeg") == 0)
+    // Installing the filter hands it every category made so far, on any
+    // thread, under Qt's registry lock; the name is read inline.
+    tsanIgnoreAccessesBegin();
+    const char *name = category->categoryName();
+    tsanIgnoreAccessesEnd();
+    if (qstrcmp(name, "qt.gui.imageio.jpeg") == 0)
         category->setEnabled(QtWarningMsg, false);
 }
 
