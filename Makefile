@@ -58,23 +58,38 @@ asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The threaded batch tests under ThreadSanitizer: the run driver, the photo
-# pipeline, streamed decoding beside encoding, the PDF writer and the ExifTool
-# pool. The project's hand-offs through Qt's thread pool and event queue are
-# marked for it (rendering/threadhandoff.h); scripts/tsan.supp explains the
-# one thing it is told to leave alone, Qt's own bookkeeping. The first report
-# ends the run with a failure, and a race planted on purpose must be found.
-# Only the test program is built, without the desktop application and the
+# The test program under ThreadSanitizer: every suite but those of the
+# invisible mark's detector, whose attacks on whole photos take many minutes
+# there (the plain and AddressSanitizer runs have them). The project's
+# hand-offs through Qt's thread pool, threads and event queue are marked for
+# it (rendering/threadhandoff.h), and its programs start child processes as
+# forks it can follow (batch/tsan/cloneasfork.cpp); scripts/tsan.supp
+# explains what it is told to leave alone, the bookkeeping of Qt and of the
+# libraries below it. The first report ends the run with a failure, and a
+# race planted on purpose must be found. Only the test program (with the
+# command line it runs) is built, without the desktop application and the
 # benchmarks.
 TSAN_BUILD ?= build-tsan
 TSAN_RUN = TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan.supp die_after_fork=0 halt_on_error=1" \
   $(TSAN_BUILD)/tests/orlisk_tests
-TSAN_TESTS ?= BatchRunner*:PipelineSession*:MemoryBudget*:PhotoPipeline*:StreamedJpeg*:StreamedResize*:CombinedPdfWriter*:MetadataTransfer*:ExifToolStall*:TextDeterminism*:ThreadHandOff*
+TSAN_SLOW = RealPhotos/MarkOnPhoto.*:RealPhotos/UnmarkedPhoto.*:MarkCommand.*:MarkReadBack.*:InvisibleMarkBands.*:InvisibleMark.*
+TSAN_TESTS ?= *:-$(TSAN_SLOW)
+TSAN_SHARDS ?= 3
 tsan:
 	cmake -S . -B $(TSAN_BUILD) -DORLISK_WERROR=ON -DORLISK_TSAN=ON -DORLISK_BUILD_BENCH=OFF \
 	  -DORLISK_BUILD_GUI=OFF $(CMAKE_FLAGS)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target orlisk_tests
-	$(TSAN_RUN) --gtest_filter='$(TSAN_TESTS)'
+	@# The tests run in TSAN_SHARDS programs at once, as ctest runs them in
+	@# separate processes; a shard's log is shown when it fails.
+	@pids=; shard=0; while [ $$shard -lt $(TSAN_SHARDS) ]; do \
+	  GTEST_TOTAL_SHARDS=$(TSAN_SHARDS) GTEST_SHARD_INDEX=$$shard $(TSAN_RUN) \
+	    --gtest_filter='$(TSAN_TESTS)' >$(TSAN_BUILD)/shard-$$shard.log 2>&1 & \
+	  pids="$$pids $$!"; shard=$$((shard + 1)); \
+	done; failed=0; shard=0; for pid in $$pids; do \
+	  if wait $$pid; then echo "shard $$shard: $$(grep "PASSED" $(TSAN_BUILD)/shard-$$shard.log)"; \
+	  else failed=1; echo "shard $$shard failed:"; tail -n 200 $(TSAN_BUILD)/shard-$$shard.log; fi; \
+	  shard=$$((shard + 1)); \
+	done; exit $$failed
 	@# A race planted in a task on Qt's thread pool must be reported (66 is
 	@# ThreadSanitizer's exit status after a report). Its detection is
 	@# probabilistic by design, so three tries are allowed; a miss prints why.

@@ -4,6 +4,7 @@
 #include "batch/exiftoolprocess.h"
 #include "batch/resourcelimits.h"
 #include "batch/scratchfolder.h"
+#include "rendering/threadhandoff.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,7 +95,7 @@ ExifToolTransfer::~ExifToolTransfer()
     }
     m_wake.notify_all();
     for (QThread *worker : m_workers) {
-        worker->wait();
+        waitForHandedOff(*worker);
         delete worker;
     }
 }
@@ -167,7 +168,8 @@ void ExifToolTransfer::warmUp(const QStringList &arguments, int processes, bool 
 
 void ExifToolTransfer::startWorker(const QStringList &warmUpArguments)
 {
-    QThread *worker = QThread::create([this, warmUpArguments] { workerLoop(warmUpArguments); });
+    QThread *worker =
+        createHandedOffThread([this, warmUpArguments] { workerLoop(warmUpArguments); });
     worker->setObjectName(QStringLiteral("exiftool"));
     m_workers.push_back(worker);
     worker->start();

@@ -12,6 +12,7 @@
 #include "batch/tiffpages.h"
 #include "batch/webpdecoder.h"
 #include "macros/photoorientation.h"
+#include "rendering/tsanannotations.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QTransform>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <utility>
@@ -32,15 +34,22 @@ QString unreadableText()
         "PhotoDecoder", "Image may be damaged or use a file format not supported by Orlisk.");
 }
 
-QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+// Qt calls the filter on whichever thread registers a category, text
+// layout on a photo worker say, from the moment it is installed.
+std::atomic<QLoggingCategory::CategoryFilter> g_previousFilter{nullptr};
 
 // Qt's JPEG reader prints libjpeg's warnings; a JPEG only reaches it after
 // jpegDamage() has read it through and logged the same warnings itself.
 void quietQtJpegWarnings(QLoggingCategory *category)
 {
-    if (g_previousFilter)
-        g_previousFilter(category);
-    if (qstrcmp(category->categoryName(), "qt.gui.imageio.jpeg") == 0)
+    if (const auto previous = g_previousFilter.load(std::memory_order_acquire))
+        previous(category);
+    // Installing the filter hands it every category made so far, on any
+    // thread, under Qt's registry lock; the name is read inline.
+    tsanIgnoreAccessesBegin();
+    const char *name = category->categoryName();
+    tsanIgnoreAccessesEnd();
+    if (qstrcmp(name, "qt.gui.imageio.jpeg") == 0)
         category->setEnabled(QtWarningMsg, false);
 }
 
@@ -54,7 +63,12 @@ void setUpDecodingOnce()
         const int megabytes = int(kMaxPhotoPixels * 8 / (1024 * 1024)) + 64;
         if (QImageReader::allocationLimit() < megabytes)
             QImageReader::setAllocationLimit(megabytes);
-        g_previousFilter = QLoggingCategory::installFilter(quietQtJpegWarnings);
+        // The filter to pass categories on to is known before ours can run:
+        // reinstalling Qt's default hands back the one in place, while
+        // installing ours would only tell it after other threads have used
+        // the filter, seeing none.
+        g_previousFilter.store(QLoggingCategory::installFilter(nullptr), std::memory_order_release);
+        QLoggingCategory::installFilter(quietQtJpegWarnings);
     });
 }
 

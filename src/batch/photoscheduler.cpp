@@ -51,7 +51,7 @@ void PhotoScheduler::shutdown()
         m_startGate->open();
     if (m_budget)
         m_budget->abort();
-    m_photoPool.waitForDone();
+    waitForHandedOff(m_photoPool);
 }
 
 void PhotoScheduler::setMaxInFlight(int photos)

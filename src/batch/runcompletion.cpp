@@ -23,8 +23,8 @@ RunCompletion::~RunCompletion()
 
 void RunCompletion::waitForDone()
 {
-    m_pdfPool.waitForDone();
-    m_endPool.waitForDone();
+    waitForHandedOff(m_pdfPool);
+    waitForHandedOff(m_endPool);
 }
 
 void RunCompletion::startRun()
@@ -73,7 +73,7 @@ void RunCompletion::launch(bool combined, const RunHooks &hooks)
     const uint64_t generation = m_run;
     const bool returnMemory = m_returnMemory;
     startHandedOff(m_endPool, [this, completed, combined, generation, hooks, returnMemory] {
-        m_pdfPool.waitForDone();
+        waitForHandedOff(m_pdfPool);
         QString path;
         QString error;
         if (combined && completed && hooks.finishPdf)

@@ -15,16 +15,39 @@ namespace {
 // that never ran (a pool cleared, a receiver destroyed) on either side.
 class HandedOffTask : public QRunnable {
 public:
-    explicit HandedOffTask(std::function<void()> task) : m_task(std::move(task)) {}
+    HandedOffTask(std::function<void()> task, const QThreadPool *pool)
+        : m_task(std::move(task)), m_pool(pool)
+    {
+    }
     ~HandedOffTask() override { tsanAcquire(this); }
     void run() override
     {
         tsanAcquire(this);
         m_task();
+        // The task's captures go with it, before the pool counts it done.
+        m_task = nullptr;
+        tsanRelease(m_pool);
     }
 
 private:
     std::function<void()> m_task;
+    const QThreadPool *m_pool;
+};
+
+class HandedOffThread : public QThread {
+public:
+    explicit HandedOffThread(std::function<void()> work) : m_work(std::move(work)) {}
+
+protected:
+    void run() override
+    {
+        m_work();
+        m_work = nullptr;
+        tsanRelease(this);
+    }
+
+private:
+    std::function<void()> m_work;
 };
 
 const QEvent::Type kHandOffCall = QEvent::Type(QEvent::registerEventType());
@@ -49,9 +72,27 @@ private:
 
 void startHandedOff(QThreadPool &pool, std::function<void()> task)
 {
-    auto *runnable = new HandedOffTask(std::move(task));
+    auto *runnable = new HandedOffTask(std::move(task), &pool);
     tsanRelease(runnable);
     pool.start(runnable);
+}
+
+void waitForHandedOff(QThreadPool &pool)
+{
+    pool.waitForDone();
+    tsanAcquire(&pool);
+}
+
+QThread *createHandedOffThread(std::function<void()> work)
+{
+    // A thread's start is a pthread_create, which the sanitizer follows.
+    return new HandedOffThread(std::move(work));
+}
+
+void waitForHandedOff(QThread &thread)
+{
+    thread.wait();
+    tsanAcquire(&thread);
 }
 
 HandOffReceiver::HandOffReceiver(QObject *parent) : QObject(parent) {}

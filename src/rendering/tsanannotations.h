@@ -13,6 +13,9 @@
 
 #ifdef ORLISK_TSAN_ANNOTATIONS
 #include <sanitizer/tsan_interface.h>
+// Exported by the runtime, not declared by its header.
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
 #endif
 
 // What this thread wrote so far is seen by a later tsanAcquire(key).
@@ -31,5 +34,22 @@ inline void tsanAcquire(const void *key)
     __tsan_acquire(const_cast<void *>(key));
 #else
     (void)key;
+#endif
+}
+
+// The current thread's reads and writes between the two are not checked: for
+// memory Qt hands over under a lock of its own, reached through Qt's inline
+// code, where there is no object of ours to key a mark on.
+inline void tsanIgnoreAccessesBegin()
+{
+#ifdef ORLISK_TSAN_ANNOTATIONS
+    __tsan_ignore_thread_begin();
+#endif
+}
+
+inline void tsanIgnoreAccessesEnd()
+{
+#ifdef ORLISK_TSAN_ANNOTATIONS
+    __tsan_ignore_thread_end();
 #endif
 }

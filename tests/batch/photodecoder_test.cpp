@@ -16,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <thread>
 #include <tiffio.h>
 #include <unistd.h>
 #include <vector>
@@ -305,6 +307,36 @@ TEST(PhotoDecoder, WarningsThatChangeNoPixelAreLoggedNotFailed)
         EXPECT_TRUE(logged.first().contains(QStringLiteral("extraneous bytes")));
     }
     qInstallMessageHandler(previous);
+}
+
+// Decoding installs a logging filter that silences Qt's JPEG reader and
+// passes every other category on to the filter before it, Qt's rules; text
+// layout on other threads makes categories meanwhile, the first decode of a
+// run included.
+TEST(PhotoDecoder, LoggingCategoriesMadeWhileDecodingKeepTheirRules)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("orlisk.test.rules.warning=false"));
+    std::atomic<bool> decoding{true};
+    std::atomic<int> ruleMissed{0};
+    std::vector<std::thread> makers;
+    for (int i = 0; i < 4; ++i) {
+        makers.emplace_back([&] {
+            do {
+                const QLoggingCategory category("orlisk.test.rules");
+                ruleMissed += category.isWarningEnabled();
+            } while (decoding.load());
+        });
+    }
+    const DecodedPhoto decoded = decodePhoto(photoFixture("Canon_40D.jpg"));
+    decoding.store(false);
+    for (std::thread &maker : makers)
+        maker.join();
+    EXPECT_FALSE(decoded.image.isNull());
+    EXPECT_EQ(ruleMissed.load(), 0);
+    EXPECT_FALSE(QLoggingCategory("orlisk.test.rules").isWarningEnabled());
+    EXPECT_FALSE(QLoggingCategory("qt.gui.imageio.jpeg").isWarningEnabled());
+    EXPECT_TRUE(QLoggingCategory("orlisk.test.other").isWarningEnabled());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 // exiv2 reports the broken maker note of a camera file; a successful read

@@ -2,6 +2,7 @@
 // a batch gives the same pixels for a photo at any number of workers.
 
 #include "rendering/compositor.h"
+#include "rendering/threadhandoff.h"
 #include "renderingtestsupport.h"
 
 #include <QCryptographicHash>
@@ -57,8 +58,9 @@ void expectSamePixelsInAnyOrder(const QList<Photo> &photos, int rounds, int thre
     for (int i = 0; i < photos.size(); ++i) {
         QThreadPool fresh;
         fresh.setMaxThreadCount(1);
-        fresh.start([&, i] { reference[i] = renderedDigest(photos[i].size, photos[i].list); });
-        fresh.waitForDone();
+        startHandedOff(fresh,
+                       [&, i] { reference[i] = renderedDigest(photos[i].size, photos[i].list); });
+        waitForHandedOff(fresh);
     }
 
     QThreadPool pool;
@@ -72,11 +74,11 @@ void expectSamePixelsInAnyOrder(const QList<Photo> &photos, int rounds, int thre
         std::shuffle(order.begin(), order.end(), shuffle);
         QList<QByteArray> digests(order.size());
         for (int k = 0; k < order.size(); ++k)
-            pool.start([&, k] {
+            startHandedOff(pool, [&, k] {
                 const Photo &p = photos[order.at(k)];
                 digests[k] = renderedDigest(p.size, p.list);
             });
-        pool.waitForDone();
+        waitForHandedOff(pool);
         for (int k = 0; k < order.size(); ++k)
             EXPECT_EQ(digests.at(k).toHex(), reference.at(order.at(k)).toHex())
                 << "round " << round << ", photo " << order.at(k) << " at "
@@ -92,18 +94,19 @@ void expectSamePixelsInOrder(const QList<Photo> &photos)
     for (int i = 0; i < photos.size(); ++i) {
         QThreadPool fresh;
         fresh.setMaxThreadCount(1);
-        fresh.start([&, i] { reference[i] = renderedDigest(photos[i].size, photos[i].list); });
-        fresh.waitForDone();
+        startHandedOff(fresh,
+                       [&, i] { reference[i] = renderedDigest(photos[i].size, photos[i].list); });
+        waitForHandedOff(fresh);
     }
     QList<QByteArray> digests(photos.size());
     QThreadPool worker;
     worker.setMaxThreadCount(1);
     worker.setExpiryTimeout(-1);
-    worker.start([&] {
+    startHandedOff(worker, [&] {
         for (int i = 0; i < photos.size(); ++i)
             digests[i] = renderedDigest(photos[i].size, photos[i].list);
     });
-    worker.waitForDone();
+    waitForHandedOff(worker);
     for (int i = 0; i < photos.size(); ++i)
         EXPECT_EQ(digests.at(i).toHex(), reference.at(i).toHex())
             << "photo " << i << " at " << photos[i].size.width() << "x" << photos[i].size.height();

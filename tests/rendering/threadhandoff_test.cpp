@@ -77,6 +77,35 @@ TEST(ThreadHandOff, CallsWaitingForADestroyedReceiverAreDropped)
     EXPECT_EQ(held.use_count(), 1);
 }
 
+// What the work did is there once the wait for it returns, the memory it
+// wrote freed by the waiter, for tasks on a pool kept busy and for threads of
+// their own.
+TEST(ThreadHandOff, WhatTheWorkDidComesBeforeTheWaitForItReturns)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    pool.setExpiryTimeout(-1); // the same pooled threads take every round
+    for (int round = 0; round < 20; ++round) {
+        std::vector<int *> written(6, nullptr);
+        for (size_t task = 0; task < written.size(); ++task)
+            startHandedOff(pool, [&written, task] { written[task] = new int(int(task)); });
+        waitForHandedOff(pool);
+        for (size_t task = 0; task < written.size(); ++task) {
+            ASSERT_NE(written[task], nullptr);
+            EXPECT_EQ(*written[task], int(task));
+            delete written[task];
+        }
+    }
+    for (int round = 0; round < 5; ++round) {
+        auto *value = new int(0);
+        std::unique_ptr<QThread> thread(createHandedOffThread([value] { *value = 7; }));
+        thread->start();
+        waitForHandedOff(*thread);
+        EXPECT_EQ(*value, 7);
+        delete value;
+    }
+}
+
 // Not a test of the code: the ThreadSanitizer run starts it on purpose and
 // expects it to fail, so a run that cannot see a race through Qt's thread
 // pool (an uninstrumented build, a suppression that hides the project's own
