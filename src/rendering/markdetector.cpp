@@ -12,6 +12,11 @@ namespace {
 
 // Aim for chips of at least this many pixels in the reduced brightness.
 constexpr double kWorkingChip = 3.0;
+// The chip size of a second reading, when the first finds no text: the
+// texture of a busy photo, averaged over fewer pixels per chip, drowns many
+// of the coded bits, while a larger chip keeps more of the mark's smooth
+// chips apart from that texture. Slower, so only tried when needed.
+constexpr double kLargeWorkingChip = 4.5;
 // Sub-chip steps of the fold.
 constexpr int kBinsPerChip = 8;
 constexpr int kFold = kTileChips * kBinsPerChip;
@@ -371,12 +376,19 @@ namespace {
 
 // With `searchScale` false the photo is read only at the period of the grid
 // as marked, for a photo known not to have been resized or cut since.
+// The reduction factor that makes a chip of `chipsAcross` about
+// `workingChip` pixels.
+int readingFactor(const QImage &image, int chipsAcross, double workingChip)
+{
+    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
+    return std::max(1, int(imageChip / workingChip));
+}
+
 MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross,
-                         bool searchScale = true)
+                         bool searchScale = true, double workingChip = kWorkingChip)
 {
     MarkReading reading;
-    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
-    const int factor = std::max(1, int(imageChip / kWorkingChip));
+    const int factor = readingFactor(image, chipsAcross, workingChip);
     Plane p = reducedBrightness(image, factor);
     const double chip = std::min(p.width, p.height) / double(chipsAcross);
     // A box a little smaller than a chip takes out more of the photo than
@@ -505,12 +517,25 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
     if (shortSide < kChipsPerShortSide)
         return MarkReading();
     // The photo may have been reduced or cut since it was marked, so either
-    // grid may be the one it carries.
-    MarkReading reading = readWithGrid(image, key, kChipsPerShortSide);
-    if (reading.text || shortSide < 2 * kFineChipsPerShortSide)
-        return reading;
-    MarkReading fine = readWithGrid(image, key, kFineChipsPerShortSide);
-    return fine.text || fine.syncScore > reading.syncScore ? fine : reading;
+    // grid may be the one it carries; each is read at the usual chip size
+    // first, and then, only when neither gives the text, at the larger one
+    // where that reduces the photo less.
+    std::vector<int> grids{kChipsPerShortSide};
+    if (shortSide >= 2 * kFineChipsPerShortSide)
+        grids.push_back(kFineChipsPerShortSide);
+    MarkReading best;
+    for (double workingChip : {kWorkingChip, kLargeWorkingChip})
+        for (int chips : grids) {
+            if (workingChip != kWorkingChip && readingFactor(image, chips, workingChip) ==
+                                                   readingFactor(image, chips, kWorkingChip))
+                continue;
+            MarkReading reading = readWithGrid(image, key, chips, true, workingChip);
+            if (reading.text)
+                return reading;
+            if (reading.syncScore > best.syncScore)
+                best = reading;
+        }
+    return best;
 }
 
 bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const QString &text,
