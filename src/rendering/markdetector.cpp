@@ -22,6 +22,10 @@ constexpr int kBinsPerChip = 8;
 constexpr int kFold = kTileChips * kBinsPerChip;
 // Below this the synchronisation is taken as chance.
 constexpr double kMinimumSyncScore = 4.0;
+// From this on the tiles are taken as found, so that a reading that gives
+// no text is worth making again at the larger chip. The best of the many
+// shifts of a photo without a mark scores about 4 to 5.5.
+constexpr double kFoundSyncScore = 6.0;
 // Payloads of the code checked against the CRC per read: the likeliest from
 // each of as many starting states, which at the edge of the code's reach
 // reads a few more photos than the likeliest payload alone.
@@ -374,8 +378,6 @@ int markReadingReduction(const QSize &size)
 
 namespace {
 
-// With `searchScale` false the photo is read only at the period of the grid
-// as marked, for a photo known not to have been resized or cut since.
 // The reduction factor that makes a chip of `chipsAcross` about
 // `workingChip` pixels.
 int readingFactor(const QImage &image, int chipsAcross, double workingChip)
@@ -384,6 +386,8 @@ int readingFactor(const QImage &image, int chipsAcross, double workingChip)
     return std::max(1, int(imageChip / workingChip));
 }
 
+// With `searchScale` false the photo is read only at the period of the grid
+// as marked, for a photo known not to have been resized or cut since.
 MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross,
                          bool searchScale = true, double workingChip = kWorkingChip)
 {
@@ -517,25 +521,32 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
     if (shortSide < kChipsPerShortSide)
         return MarkReading();
     // The photo may have been reduced or cut since it was marked, so either
-    // grid may be the one it carries; each is read at the usual chip size
-    // first, and then, only when neither gives the text, at the larger one
-    // where that reduces the photo less.
+    // grid may be the one it carries. Each is read at the usual chip size
+    // first. Only when neither gives the text is a grid whose tiles were
+    // found read again at the larger chip, where that reduces the photo
+    // less: a photo without a mark seldom gets that far.
     std::vector<int> grids{kChipsPerShortSide};
     if (shortSide >= 2 * kFineChipsPerShortSide)
         grids.push_back(kFineChipsPerShortSide);
-    MarkReading best;
-    for (double workingChip : {kWorkingChip, kLargeWorkingChip})
-        for (int chips : grids) {
-            if (workingChip != kWorkingChip && readingFactor(image, chips, workingChip) ==
-                                                   readingFactor(image, chips, kWorkingChip))
-                continue;
-            MarkReading reading = readWithGrid(image, key, chips, true, workingChip);
-            if (reading.text)
-                return reading;
-            if (reading.syncScore > best.syncScore)
-                best = reading;
-        }
-    return best;
+    std::vector<MarkReading> readings;
+    for (int chips : grids) {
+        readings.push_back(readWithGrid(image, key, chips));
+        if (readings.back().text)
+            return readings.back();
+    }
+    for (size_t g = 0; g < grids.size(); ++g) {
+        const int chips = grids[g];
+        if (readings[g].syncScore < kFoundSyncScore ||
+            readingFactor(image, chips, kLargeWorkingChip) ==
+                readingFactor(image, chips, kWorkingChip))
+            continue;
+        readings.push_back(readWithGrid(image, key, chips, true, kLargeWorkingChip));
+        if (readings.back().text)
+            return readings.back();
+    }
+    return *std::max_element(
+        readings.begin(), readings.end(),
+        [](const MarkReading &a, const MarkReading &b) { return a.syncScore < b.syncScore; });
 }
 
 bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const QString &text,
