@@ -24,7 +24,8 @@ constexpr int kFold = kTileChips * kBinsPerChip;
 constexpr double kMinimumSyncScore = 4.0;
 // From this on the tiles are taken as found, so that a reading that gives
 // no text is worth making again at the larger chip. The best of the many
-// shifts of a photo without a mark scores about 4 to 5.5.
+// shifts of a photo without a mark scores about 4 to 5.7; a busy photo whose
+// bits read wrong still scores 7 or more.
 constexpr double kFoundSyncScore = 6.0;
 // Payloads of the code checked against the CRC per read: the likeliest from
 // each of as many starting states, which at the edge of the code's reach
