@@ -12,11 +12,21 @@ namespace {
 
 // Aim for chips of at least this many pixels in the reduced brightness.
 constexpr double kWorkingChip = 3.0;
+// The chip size of a second reading, when the first finds no text: the
+// texture of a busy photo, averaged over fewer pixels per chip, drowns many
+// of the coded bits, while a larger chip keeps more of the mark's smooth
+// chips apart from that texture. Slower, so only tried when needed.
+constexpr double kLargeWorkingChip = 4.5;
 // Sub-chip steps of the fold.
 constexpr int kBinsPerChip = 8;
 constexpr int kFold = kTileChips * kBinsPerChip;
 // Below this the synchronisation is taken as chance.
 constexpr double kMinimumSyncScore = 4.0;
+// From this on the tiles are taken as found, so that a reading that gives
+// no text is worth making again at the larger chip. The best of the many
+// shifts of a photo without a mark scores about 4 to 5.7; a busy photo whose
+// bits read wrong still scores 7 or more.
+constexpr double kFoundSyncScore = 6.0;
 // Payloads of the code checked against the CRC per read: the likeliest from
 // each of as many starting states, which at the edge of the code's reach
 // reads a few more photos than the likeliest payload alone.
@@ -369,14 +379,21 @@ int markReadingReduction(const QSize &size)
 
 namespace {
 
+// The reduction factor that makes a chip of `chipsAcross` about
+// `workingChip` pixels.
+int readingFactor(const QImage &image, int chipsAcross, double workingChip)
+{
+    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
+    return std::max(1, int(imageChip / workingChip));
+}
+
 // With `searchScale` false the photo is read only at the period of the grid
 // as marked, for a photo known not to have been resized or cut since.
 MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross,
-                         bool searchScale = true)
+                         bool searchScale = true, double workingChip = kWorkingChip)
 {
     MarkReading reading;
-    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
-    const int factor = std::max(1, int(imageChip / kWorkingChip));
+    const int factor = readingFactor(image, chipsAcross, workingChip);
     Plane p = reducedBrightness(image, factor);
     const double chip = std::min(p.width, p.height) / double(chipsAcross);
     // A box a little smaller than a chip takes out more of the photo than
@@ -505,12 +522,32 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
     if (shortSide < kChipsPerShortSide)
         return MarkReading();
     // The photo may have been reduced or cut since it was marked, so either
-    // grid may be the one it carries.
-    MarkReading reading = readWithGrid(image, key, kChipsPerShortSide);
-    if (reading.text || shortSide < 2 * kFineChipsPerShortSide)
-        return reading;
-    MarkReading fine = readWithGrid(image, key, kFineChipsPerShortSide);
-    return fine.text || fine.syncScore > reading.syncScore ? fine : reading;
+    // grid may be the one it carries. Each is read at the usual chip size
+    // first. Only when neither gives the text is a grid whose tiles were
+    // found read again at the larger chip, where that reduces the photo
+    // less: a photo without a mark seldom gets that far.
+    std::vector<int> grids{kChipsPerShortSide};
+    if (shortSide >= 2 * kFineChipsPerShortSide)
+        grids.push_back(kFineChipsPerShortSide);
+    std::vector<MarkReading> readings;
+    for (int chips : grids) {
+        readings.push_back(readWithGrid(image, key, chips));
+        if (readings.back().text)
+            return readings.back();
+    }
+    for (size_t g = 0; g < grids.size(); ++g) {
+        const int chips = grids[g];
+        if (readings[g].syncScore < kFoundSyncScore ||
+            readingFactor(image, chips, kLargeWorkingChip) ==
+                readingFactor(image, chips, kWorkingChip))
+            continue;
+        readings.push_back(readWithGrid(image, key, chips, true, kLargeWorkingChip));
+        if (readings.back().text)
+            return readings.back();
+    }
+    return *std::max_element(
+        readings.begin(), readings.end(),
+        [](const MarkReading &a, const MarkReading &b) { return a.syncScore < b.syncScore; });
 }
 
 bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const QString &text,

@@ -15,11 +15,15 @@
 // markcode.h turns those sums into the 16 likeliest payloads. The text is
 // reported only when the CRC of one of them holds. When none does, the
 // sums are read again as a mark made before the code, whose payload bits
-// were repeated, allowing for up to eight doubtful bits (256 tries). Each of
-// the two folds at each of at most kMarkAttempts periods for each of the two
-// grids thus checks at most 16 + 256 payloads: a photo without a mark is
-// reported with probability below 2 * 3 * 2 * 272 * 2^-32, about 7.6e-7,
-// most of it from the older marks' reading.
+// were repeated, allowing for up to eight doubtful bits (256 tries). A grid
+// whose tiles are clearly found but whose bits give no text is read once
+// more with a larger chip in the reduced brightness, which keeps the mark
+// apart from a busy photo's texture. Each of the two folds at each of at
+// most kMarkAttempts periods, for each of the two grids at each of the two
+// chip sizes, thus checks at most 16 + 256 payloads: a photo without a mark
+// is reported with probability below 2 * 3 * 2 * 2 * 272 * 2^-32, about
+// 1.5e-6, most of it from the older marks' reading. Without a mark the
+// second chip size is seldom tried, as chance seldom finds the tiles.
 
 #include "rendering/marktile.h"
 

@@ -164,6 +164,17 @@ TEST(InvisibleMark, MarksMadeBeforeTheCodeStillRead)
     }
 }
 
+// Its texture at three pixels a chip drowns about a quarter of the coded
+// bits; the reading at the larger chip has to be made for it.
+TEST(InvisibleMark, BusyPhotoAfterJpegReadsAtTheLargerChip)
+{
+    const QImage photo(samplePhoto("tests/fixtures/photos/busy_mark_q50.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    const MarkReading reading = readInvisibleMark(photo);
+    EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), QStringLiteral("Ph-2026"))
+        << "sync " << reading.syncScore << " period " << reading.tilePeriod;
+}
+
 TEST(InvisibleMark, TooSmallOrBadTextLeavesThePhotoAlone)
 {
     QImage small(600, kMarkMinimumShortSide - 1, QImage::Format_RGB32);
