@@ -6,7 +6,9 @@
 // there is one, else a grainy synthetic photo of the same size.
 
 #include "batch/markreader.h"
+#include "batch/photodecoder.h"
 #include "rendering/invisiblemark.h"
+#include "rendering/markdetector.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -101,5 +103,28 @@ void BM_MarkCheck24MP(benchmark::State &state)
         state.SkipWithError("the mark did not read back");
 }
 BENCHMARK(BM_MarkCheck24MP)->Unit(benchmark::kMillisecond);
+
+// The check's two halves: decoding the file at a quarter of its size, and
+// reading the mark from those pixels.
+void BM_MarkCheckDecode24MP(benchmark::State &state)
+{
+    static MarkedFile file;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodePhoto(file.path, 4).image.width());
+}
+BENCHMARK(BM_MarkCheckDecode24MP)->Unit(benchmark::kMillisecond);
+
+void BM_MarkCheckRead24MP(benchmark::State &state)
+{
+    static MarkedFile file;
+    const QImage decoded = decodePhoto(file.path, 4).image;
+    const QSize size = source().size();
+    bool reads = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reads = invisibleMarkReadsBack(decoded, size, kText));
+    if (!reads)
+        state.SkipWithError("the mark did not read back");
+}
+BENCHMARK(BM_MarkCheckRead24MP)->Unit(benchmark::kMillisecond);
 
 } // namespace
