@@ -75,6 +75,67 @@ struct Channels16 {
     }
 };
 
+// The brightness of a row of 8-bit pixels as Channels8::luma gives it. At
+// most 255 * 256, so it fits 16 unsigned bits, where products and sums that
+// wrap are still exact; eight pixels a step.
+void lumaRow(const QRgb *line, uint16_t *luma, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i red = _mm_set1_epi16(77), green = _mm_set1_epi16(150), blue = _mm_set1_epi16(29);
+    // One channel of eight pixels in 16-bit lanes; the signed pack keeps
+    // values under 256 as they are.
+    const auto channel = [low](__m128i a, __m128i b, int shift) {
+        return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(a, shift), low),
+                               _mm_and_si128(_mm_srli_epi32(b, shift), low));
+    };
+    for (; x + 8 <= width; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x + 4));
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(channel(a, b, 16), red),
+                                                        _mm_mullo_epi16(channel(a, b, 8), green)),
+                                          _mm_mullo_epi16(channel(a, b, 0), blue));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(luma + x), sum);
+    }
+#endif
+    for (; x < width; ++x)
+        luma[x] = uint16_t(Channels8::luma(line[x]));
+}
+
+// Adds to sums[x], for x < count, the change of brightness to the next pixel
+// and, with `before`, the change from the pixel above. now[count] must
+// exist. Exact integers, so the order of the sums does not matter.
+void addGradients(const uint16_t *now, const uint16_t *before, int32_t *sums, int count)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto difference = [](__m128i a, __m128i b) {
+        return _mm_or_si128(_mm_subs_epu16(a, b), _mm_subs_epu16(b, a));
+    };
+    for (; x + 8 <= count; x += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(now + x));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(now + x + 1));
+        const __m128i across = difference(next, here);
+        const __m128i down =
+            before
+                ? difference(here, _mm_loadu_si128(reinterpret_cast<const __m128i *>(before + x)))
+                : zero;
+        // Two changes together may pass 16 bits.
+        __m128i *to = reinterpret_cast<__m128i *>(sums + x);
+        const __m128i lower =
+            _mm_add_epi32(_mm_unpacklo_epi16(across, zero), _mm_unpacklo_epi16(down, zero));
+        const __m128i upper =
+            _mm_add_epi32(_mm_unpackhi_epi16(across, zero), _mm_unpackhi_epi16(down, zero));
+        _mm_storeu_si128(to, _mm_add_epi32(_mm_loadu_si128(to), lower));
+        _mm_storeu_si128(to + 1, _mm_add_epi32(_mm_loadu_si128(to + 1), upper));
+    }
+#endif
+    for (; x < count; ++x)
+        sums[x] += std::abs(now[x + 1] - now[x]) + (before ? std::abs(now[x] - before[x]) : 0);
+}
+
 // Channels8::add for the pixels of a row four at a time, as far as they go
 // in fours; gives the index of the first pixel left. The same arithmetic in
 // the same order, so the pixels are those of the one-by-one loop.
@@ -147,6 +208,7 @@ InvisibleMarkBands::InvisibleMarkBands(const QSize &size, const QString &text,
     m_activity.assign(size_t(m_cellsX) * m_cellsY, 0.0f);
     m_gradientSums.assign(size_t(m_cellsX) * m_cellsY, 0);
     m_previousLuma.assign(m_width, 0);
+    m_columnSums.assign(m_width, 0);
     m_strengthRows.resize(m_cellsY);
     // Horizontal interpolation of the tile done once, per chip row.
     m_chipRows.resize(size_t(kTileChips) * m_width);
@@ -180,29 +242,32 @@ int InvisibleMarkBands::markableEnd() const
 template <typename Ch> void InvisibleMarkBands::measureRows(const QImage &rows, int first)
 {
     using Pixel = typename Ch::Pixel;
-    std::vector<int32_t> current(m_width);
+    std::vector<uint16_t> current(m_width);
     for (int i = 0; i < rows.height(); ++i) {
         const int y = first + i;
         const Pixel *line = reinterpret_cast<const Pixel *>(rows.constScanLine(i));
-        for (int x = 0; x < m_width; ++x)
-            current[x] = Ch::luma(line[x]);
+        if constexpr (std::is_same_v<Ch, Channels8>) {
+            lumaRow(line, current.data(), m_width);
+        } else {
+            for (int x = 0; x < m_width; ++x)
+                current[x] = uint16_t(Ch::luma(line[x]));
+        }
+        // The last column has no pixel to its right and counts no change.
+        addGradients(current.data(), y > 0 ? m_previousLuma.data() : nullptr, m_columnSums.data(),
+                     m_width - 1);
+        std::swap(m_previousLuma, current);
+        // Column by column down a cell row, then cell by cell across it.
+        if ((y + 1) % m_cell != 0 && y + 1 != m_height)
+            continue;
         int64_t *row = m_gradientSums.data() + size_t(y / m_cell) * m_cellsX;
-        // Cell by cell, so that the inner loop neither divides nor scatters.
-        const int32_t *now = current.data();
-        const int32_t *before = m_previousLuma.data();
         for (int cx = 0; cx < m_cellsX; ++cx) {
             const int stop = std::min((cx + 1) * m_cell, m_width - 1);
-            int32_t sum = 0; // one row of a cell: under 2^31 up to 16000 pixels wide
-            if (y > 0) {
-                for (int x = cx * m_cell; x < stop; ++x)
-                    sum += std::abs(now[x + 1] - now[x]) + std::abs(now[x] - before[x]);
-            } else {
-                for (int x = cx * m_cell; x < stop; ++x)
-                    sum += std::abs(now[x + 1] - now[x]);
-            }
+            int64_t sum = 0;
+            for (int x = cx * m_cell; x < stop; ++x)
+                sum += m_columnSums[x];
             row[cx] += sum;
         }
-        std::swap(m_previousLuma, current);
+        std::fill(m_columnSums.begin(), m_columnSums.end(), 0);
     }
 }
 
