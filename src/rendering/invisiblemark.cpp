@@ -210,6 +210,11 @@ InvisibleMarkBands::InvisibleMarkBands(const QSize &size, const QString &text,
     m_previousLuma.assign(m_width, 0);
     m_columnSums.assign(m_width, 0);
     m_strengthRows.resize(m_cellsY);
+    // Where each column falls between cell centres, for every strength row.
+    m_cellBefore.resize(m_width);
+    m_cellWeight.resize(m_width);
+    for (int x = 0; x < m_width; ++x)
+        gridPosition(x, m_cell, &m_cellBefore[x], &m_cellWeight[x]);
     // Horizontal interpolation of the tile done once, per chip row.
     m_chipRows.resize(size_t(kTileChips) * m_width);
     for (int x = 0; x < m_width; ++x) {
@@ -334,9 +339,8 @@ const std::vector<float> &InvisibleMarkBands::strengthRow(int cy)
         s *= cap;
     cached.resize(m_width);
     for (int x = 0; x < m_width; ++x) {
-        int c;
-        float f;
-        gridPosition(x, m_cell, &c, &f);
+        const int c = m_cellBefore[x];
+        const float f = m_cellWeight[x];
         const int s0 = std::clamp(c, 0, m_cellsX - 1), s1 = std::clamp(c + 1, 0, m_cellsX - 1);
         cached[x] = (1 - f) * strength[s0] + f * strength[s1];
     }

@@ -62,6 +62,8 @@ private:
     int m_cellsX = 0;
     int m_cellsY = 0;
     std::vector<float> m_chipRows;        // the tile's chip rows, interpolated across
+    std::vector<int> m_cellBefore;        // per column, the cell centre at or before it
+    std::vector<float> m_cellWeight;      // and the weight of the next
     std::vector<float> m_activity;        // mean absolute gradient per cell, in levels
     std::vector<int64_t> m_gradientSums;  // its sum, in 1/256 levels, while measured
     std::vector<uint16_t> m_previousLuma; // the last row measured, in 1/256 levels
