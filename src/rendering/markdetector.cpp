@@ -30,7 +30,9 @@ struct Plane {
 Plane reducedBrightness(const QImage &source, int factor)
 {
     QImage image = source;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    if (!grey && image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_RGB32);
     Plane p;
@@ -38,6 +40,16 @@ Plane reducedBrightness(const QImage &source, int factor)
     p.height = image.height() / factor;
     p.v.assign(size_t(p.width) * p.height, 0.0f);
     const float norm = 1.0f / float(factor * factor);
+    if (grey) {
+        // A decoder's luminance as it stands: the weights below sum to one.
+        for (int y = 0; y < p.height * factor; ++y) {
+            const uchar *line = image.constScanLine(y);
+            float *row = p.v.data() + size_t(y / factor) * p.width;
+            for (int x = 0; x < p.width * factor; ++x)
+                row[x / factor] += norm * float(line[x]);
+        }
+        return p;
+    }
     for (int y = 0; y < p.height * factor; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         float *row = p.v.data() + size_t(y / factor) * p.width;
@@ -354,14 +366,19 @@ namespace {
 
 // With `searchScale` false the photo is read only at the period of the grid
 // as marked, for a photo known not to have been resized or cut since.
+// `whole` is the size of the photo whose top rows `image` holds, which sets
+// the grid.
 MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross,
-                         bool searchScale = true)
+                         bool searchScale = true, QSize whole = QSize())
 {
     MarkReading reading;
-    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
+    if (whole.isEmpty())
+        whole = image.size();
+    const double imageChip = std::min(whole.width(), whole.height()) / double(chipsAcross);
     const int factor = std::max(1, int(imageChip / kWorkingChip));
     Plane p = reducedBrightness(image, factor);
-    const double chip = std::min(p.width, p.height) / double(chipsAcross);
+    const double chip =
+        std::min(whole.width() / factor, whole.height() / factor) / double(chipsAcross);
     // A box a little smaller than a chip takes out more of the photo than
     // of the smooth chips.
     keepResidual(p, std::max(1, int(std::lround(0.7 * chip))));
@@ -501,4 +518,15 @@ bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const 
     // that a reading finds.
     return readWithGrid(image, key, chips, false).text == text ||
            readWithGrid(image, key, chips, true).text == text;
+}
+
+bool invisibleMarkReadsFromTop(const QImage &rows, const QSize &whole, const QSize &markedSize,
+                               const QString &text, const QByteArray &key)
+{
+    if (rows.isNull() || whole.isEmpty() || markedSize.isEmpty() ||
+        std::min(whole.width(), whole.height()) < kChipsPerShortSide ||
+        rows.width() != whole.width() || rows.height() > whole.height())
+        return false;
+    const int chips = chipsPerShortSide(std::min(markedSize.width(), markedSize.height()));
+    return readWithGrid(rows, key, chips, false, whole).text == text;
 }
