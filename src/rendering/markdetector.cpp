@@ -269,25 +269,40 @@ void removeLines(std::vector<float> &fold, const std::vector<int> &count)
 
 // A chip read at bin b weighs the bins around it by the tent that the
 // embedder's interpolation gives each chip: a filter matched to one chip.
+// Each value is the sum of its taps in order, taken from a copy of its row
+// or column padded with the wrapped bins, so that whole rows go at once.
 std::vector<float> matchedToChips(const std::vector<float> &mean)
 {
-    std::vector<float> across(mean.size());
+    constexpr int reach = kBinsPerChip - 1;
     const auto tent = [](int d) { return 1.0f - float(std::abs(d)) / float(kBinsPerChip); };
-    for (int y = 0; y < kFold; ++y)
-        for (int x = 0; x < kFold; ++x) {
-            float sumX = 0;
-            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
-                sumX += tent(d) * mean[size_t(y) * kFold + size_t((x + d + kFold) % kFold)];
-            across[size_t(y) * kFold + x] = sumX;
+    std::vector<float> padded(static_cast<size_t>(kFold + 2 * reach));
+    const auto filterLine = [&](float *__restrict out) {
+        std::fill(out, out + kFold, 0.0f);
+        for (int d = -reach; d <= reach; ++d) {
+            const float weight = tent(d);
+            const float *__restrict in = padded.data() + reach + d;
+            for (int x = 0; x < kFold; ++x)
+                out[x] += weight * in[x];
         }
+    };
+    const auto pad = [&](const float *line, size_t step) {
+        for (int k = -reach; k < kFold + reach; ++k)
+            padded[size_t(k + reach)] = line[size_t((k + kFold) % kFold) * step];
+    };
+    std::vector<float> across(mean.size());
+    for (int y = 0; y < kFold; ++y) {
+        pad(mean.data() + size_t(y) * kFold, 1);
+        filterLine(across.data() + size_t(y) * kFold);
+    }
+    // Down the columns through a transposed copy, then back.
+    std::vector<float> column(static_cast<size_t>(kFold));
     std::vector<float> value(mean.size(), 0.0f);
-    for (int y = 0; y < kFold; ++y)
-        for (int x = 0; x < kFold; ++x) {
-            float sumY = 0;
-            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
-                sumY += tent(d) * across[size_t((y + d + kFold) % kFold) * kFold + x];
-            value[size_t(y) * kFold + x] = sumY;
-        }
+    for (int x = 0; x < kFold; ++x) {
+        pad(across.data() + x, kFold);
+        filterLine(column.data());
+        for (int y = 0; y < kFold; ++y)
+            value[size_t(y) * kFold + x] = column[size_t(y)];
+    }
     return value;
 }
 
@@ -413,8 +428,9 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
             const int bx = (c % kTileChips) * kBinsPerChip;
             const int by = (c / kTileChips) * kBinsPerChip;
             for (int sy = 0; sy < kFold; ++sy) {
-                const float *from = doubled.data() + size_t(by + sy) * wide + bx;
-                float *to = scores.data() + size_t(sy) * kFold;
+                // Distinct arrays: the compiler may then add eight at a time.
+                const float *__restrict from = doubled.data() + size_t(by + sy) * wide + bx;
+                float *__restrict to = scores.data() + size_t(sy) * kFold;
                 for (int sx = 0; sx < kFold; ++sx)
                     to[sx] += sign * from[sx];
             }
