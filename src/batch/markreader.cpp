@@ -21,8 +21,9 @@ int decodeReduction(const QSize &size)
     return reduction;
 }
 
-// Rows of tiles a first reading takes from the top of a large photo.
-constexpr int kFirstTileRows = 2;
+// Rows of tiles the first readings take from the top of a large photo, each
+// decoding on from where the one before stopped.
+constexpr int kFirstTileRows[] = {1, 3};
 // Photos with fewer rows of tiles than this are read whole at once.
 constexpr int kLeastTileRowsToSplit = 5;
 
@@ -40,19 +41,27 @@ bool readsFromFirstTiles(const QString &path, const QSize &markedSize, const QSt
     const double tile = shortSide * double(kTileChips) / chips;
     if (tile <= 0 || whole.height() < kLeastTileRowsToSplit * tile)
         return false;
-    const int rows = std::min(whole.height(), int(std::ceil(kFirstTileRows * tile)));
-    QImage top(whole.width(), rows, QImage::Format_Grayscale8);
-    if (top.isNull())
+    QImage image(whole, QImage::Format_Grayscale8);
+    if (image.isNull())
         return false;
-    for (int y = 0; y < rows; y += 4) {
-        uchar *lines[4];
-        const int count = std::min(4, rows - y);
-        for (int i = 0; i < count; ++i)
-            lines[i] = top.scanLine(y + i);
-        if (!decoder.read(lines, count))
-            return false;
+    int decoded = 0;
+    for (const int tileRows : kFirstTileRows) {
+        const int rows = std::min(whole.height(), int(std::ceil(tileRows * tile)));
+        for (; decoded < rows; decoded += 4) {
+            uchar *lines[4];
+            const int count = std::min(4, rows - decoded);
+            for (int i = 0; i < count; ++i)
+                lines[i] = image.scanLine(decoded + i);
+            if (!decoder.read(lines, count))
+                return false;
+        }
+        decoded = rows;
+        const QImage top(image.constBits(), whole.width(), rows, image.bytesPerLine(),
+                         image.format());
+        if (invisibleMarkReadsFromTop(top, whole, markedSize, text))
+            return true;
     }
-    return invisibleMarkReadsFromTop(top, whole, markedSize, text);
+    return false;
 }
 
 } // namespace
