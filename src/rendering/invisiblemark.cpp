@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORLISK_MARK_AVX2 1
+#endif
 
 namespace {
 
@@ -182,6 +186,75 @@ int addFour(QRgb *line, const float *p0, const float *p1, float fy, const float 
         (void)width;
 #endif
     return x;
+}
+
+#if defined(ORLISK_MARK_AVX2)
+// addFour eight pixels at a time, for processors that have AVX2: the same
+// single-precision steps in the same order (AVX2 alone fuses no multiply
+// and add), so the same pixels.
+// A step in the low byte of each word, in the three colour bytes.
+__attribute__((target("avx2"))) inline __m256i spreadToChannels(__m256i v)
+{
+    return _mm256_or_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 8)), _mm256_slli_epi32(v, 16));
+}
+
+__attribute__((target("avx2"))) int addEight(QRgb *line, const float *p0, const float *p1, float fy,
+                                             const float *a0, const float *a1, float gy,
+                                             bool premultiplied, int width)
+{
+    int x = 0;
+    const __m256 fy8 = _mm256_set1_ps(fy);
+    const __m256 gy8 = _mm256_set1_ps(gy);
+    const __m256 bias = _mm256_set1_ps(256.5f);
+    const __m256i k256 = _mm256_set1_epi32(256);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    for (; x + 8 <= width; x += 8) {
+        __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x));
+        if (premultiplied &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(px, alpha), alpha)) != -1) {
+            for (int k = x; k < x + 8; ++k)
+                line[k] = Channels8::add(
+                    line[k], (p0[k] + fy * (p1[k] - p0[k])) * (a0[k] + gy * (a1[k] - a0[k])),
+                    premultiplied);
+            continue;
+        }
+        const __m256 q0 = _mm256_loadu_ps(p0 + x);
+        const __m256 b0 = _mm256_loadu_ps(a0 + x);
+        const __m256 pattern =
+            _mm256_add_ps(q0, _mm256_mul_ps(fy8, _mm256_sub_ps(_mm256_loadu_ps(p1 + x), q0)));
+        const __m256 amount =
+            _mm256_add_ps(b0, _mm256_mul_ps(gy8, _mm256_sub_ps(_mm256_loadu_ps(a1 + x), b0)));
+        const __m256i step = _mm256_sub_epi32(
+            _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(pattern, amount), bias)), k256);
+        const __m256i up = _mm256_max_epi32(step, zero);
+        const __m256i down = _mm256_max_epi32(_mm256_sub_epi32(zero, step), zero);
+        px = _mm256_subs_epu8(_mm256_adds_epu8(px, spreadToChannels(up)), spreadToChannels(down));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(line + x), px);
+    }
+    return x;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// Marks the pixels of a row as far as the vector loops go; gives the index
+// of the first pixel left.
+int addVectors(QRgb *line, const float *p0, const float *p1, float fy, const float *a0,
+               const float *a1, float gy, bool premultiplied, int width)
+{
+#if defined(ORLISK_MARK_AVX2)
+    if (hasAvx2()) {
+        const int done = addEight(line, p0, p1, fy, a0, a1, gy, premultiplied, width);
+        return done + addFour(line + done, p0 + done, p1 + done, fy, a0 + done, a1 + done, gy,
+                              premultiplied, width - done);
+    }
+#endif
+    return addFour(line, p0, p1, fy, a0, a1, gy, premultiplied, width);
 }
 
 } // namespace
@@ -371,7 +444,7 @@ template <typename Ch> void InvisibleMarkBands::markRows(QImage &rows, int first
         Pixel *line = reinterpret_cast<Pixel *>(rows.scanLine(i));
         int x = 0;
         if constexpr (std::is_same_v<Ch, Channels8>)
-            x = addFour(line, p0, p1, fy, a0, a1, gy, premultiplied, m_width);
+            x = addVectors(line, p0, p1, fy, a0, a1, gy, premultiplied, m_width);
         for (; x < m_width; ++x) {
             const float pattern = p0[x] + fy * (p1[x] - p0[x]);
             const float amount = a0[x] + gy * (a1[x] - a0[x]);
