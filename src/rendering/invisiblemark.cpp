@@ -79,12 +79,11 @@ struct Channels16 {
     }
 };
 
-// The brightness of a row of 8-bit pixels as Channels8::luma gives it. At
-// most 255 * 256, so it fits 16 unsigned bits, where products and sums that
-// wrap are still exact; eight pixels a step.
-void lumaRow(const QRgb *line, uint16_t *luma, int width)
+// The brightness of a row of 8-bit pixels from pixel x on, as
+// Channels8::luma gives it. At most 255 * 256, so it fits 16 unsigned bits,
+// where products and sums that wrap are still exact; eight pixels a step.
+void lumaRowFrom(int x, const QRgb *line, uint16_t *luma, int width)
 {
-    int x = 0;
 #if defined(__SSE2__)
     const __m128i low = _mm_set1_epi32(0xFF);
     const __m128i red = _mm_set1_epi16(77), green = _mm_set1_epi16(150), blue = _mm_set1_epi16(29);
@@ -107,12 +106,11 @@ void lumaRow(const QRgb *line, uint16_t *luma, int width)
         luma[x] = uint16_t(Channels8::luma(line[x]));
 }
 
-// Adds to sums[x], for x < count, the change of brightness to the next pixel
+// Adds to sums[i], for x <= i < count, the change of brightness to the next pixel
 // and, with `before`, the change from the pixel above. now[count] must
 // exist. Exact integers, so the order of the sums does not matter.
-void addGradients(const uint16_t *now, const uint16_t *before, int32_t *sums, int count)
+void addGradientsFrom(int x, const uint16_t *now, const uint16_t *before, int32_t *sums, int count)
 {
-    int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const auto difference = [](__m128i a, __m128i b) {
@@ -138,6 +136,89 @@ void addGradients(const uint16_t *now, const uint16_t *before, int32_t *sums, in
 #endif
     for (; x < count; ++x)
         sums[x] += std::abs(now[x + 1] - now[x]) + (before ? std::abs(now[x] - before[x]) : 0);
+}
+
+#if defined(ORLISK_MARK_AVX2)
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// lumaRowFrom sixteen pixels a step with AVX2; gives the index of the first
+// pixel left.
+__attribute__((target("avx2"))) int lumaRowAvx2(const QRgb *line, uint16_t *luma, int width)
+{
+    int x = 0;
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i red = _mm256_set1_epi16(77), green = _mm256_set1_epi16(150),
+                  blue = _mm256_set1_epi16(29);
+    for (; x + 16 <= width; x += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x + 8));
+        // The pack interleaves the halves of a and b; the products and sums
+        // are lane by lane, so the order is put right once at the end.
+        const __m256i r = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(a, 16), low),
+                                             _mm256_and_si256(_mm256_srli_epi32(b, 16), low));
+        const __m256i g = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(a, 8), low),
+                                             _mm256_and_si256(_mm256_srli_epi32(b, 8), low));
+        const __m256i bl = _mm256_packs_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
+        const __m256i sum = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(r, red), _mm256_mullo_epi16(g, green)),
+            _mm256_mullo_epi16(bl, blue));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(luma + x),
+                            _mm256_permute4x64_epi64(sum, 0xD8));
+    }
+    return x;
+}
+
+// addGradientsFrom sixteen pixels a step with AVX2.
+__attribute__((target("avx2"))) int addGradientsAvx2(const uint16_t *now, const uint16_t *before,
+                                                     int32_t *sums, int count)
+{
+    int x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(now + x));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(now + x + 1));
+        const __m256i across =
+            _mm256_or_si256(_mm256_subs_epu16(next, here), _mm256_subs_epu16(here, next));
+        __m256i down = _mm256_setzero_si256();
+        if (before) {
+            const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(before + x));
+            down = _mm256_or_si256(_mm256_subs_epu16(here, above), _mm256_subs_epu16(above, here));
+        }
+        __m256i *to = reinterpret_cast<__m256i *>(sums + x);
+        const __m256i lower =
+            _mm256_add_epi32(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(across)),
+                             _mm256_cvtepu16_epi32(_mm256_castsi256_si128(down)));
+        const __m256i upper =
+            _mm256_add_epi32(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(across, 1)),
+                             _mm256_cvtepu16_epi32(_mm256_extracti128_si256(down, 1)));
+        _mm256_storeu_si256(to, _mm256_add_epi32(_mm256_loadu_si256(to), lower));
+        _mm256_storeu_si256(to + 1, _mm256_add_epi32(_mm256_loadu_si256(to + 1), upper));
+    }
+    return x;
+}
+#endif
+
+void lumaRow(const QRgb *line, uint16_t *luma, int width)
+{
+    int x = 0;
+#if defined(ORLISK_MARK_AVX2)
+    if (hasAvx2())
+        x = lumaRowAvx2(line, luma, width);
+#endif
+    lumaRowFrom(x, line, luma, width);
+}
+
+void addGradients(const uint16_t *now, const uint16_t *before, int32_t *sums, int count)
+{
+    int x = 0;
+#if defined(ORLISK_MARK_AVX2)
+    if (hasAvx2())
+        x = addGradientsAvx2(now, before, sums, count);
+#endif
+    addGradientsFrom(x, now, before, sums, count);
 }
 
 // Channels8::add for the pixels of a row four at a time, as far as they go
@@ -235,11 +316,6 @@ __attribute__((target("avx2"))) int addEight(QRgb *line, const float *p0, const 
     return x;
 }
 
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 // Marks the pixels of a row as far as the vector loops go; gives the index
@@ -437,8 +513,8 @@ template <typename Ch> void InvisibleMarkBands::markRows(QImage &rows, int first
         gridPosition(y, m_cell, &c, &gy);
         const int r0 = std::clamp(c, 0, m_cellsY - 1), r1 = std::clamp(c + 1, 0, m_cellsY - 1);
         // Rows above the cell centre before this row are done with.
-        for (int r = 0; r + 1 < r0; ++r)
-            std::vector<float>().swap(m_strengthRows[r]);
+        for (; m_keptStrengthRows + 1 < r0; ++m_keptStrengthRows)
+            std::vector<float>().swap(m_strengthRows[m_keptStrengthRows]);
         const float *a0 = strengthRow(r0).data();
         const float *a1 = strengthRow(r1).data();
         Pixel *line = reinterpret_cast<Pixel *>(rows.scanLine(i));

@@ -73,6 +73,7 @@ private:
     // Strength per cell row, capped and interpolated across; rows already
     // passed are let go.
     std::vector<std::vector<float>> m_strengthRows;
+    int m_keptStrengthRows = 0; // the first not let go
 };
 
 MarkEmbedding embedInvisibleMark(QImage &image, const QString &text,
