@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the invisible mark: outputs of orlisk-batch --mark are attacked with
 # ImageMagick and read back with --detect; prints the share of exact reads per
-# attack, the false reads on unmarked photos attacked the same ways, the PSNR
-# of marked against unmarked outputs, the cost of --mark on the J1 job, and
+# attack, the false reads on unmarked photos attacked the same ways, a table
+# of busy camera photos at 1600 pixels by attack, the PSNR of marked against
+# unmarked outputs, the cost of --mark on the J1 job, and
 # the time to read a 24 MP photo on one core.
 #
 #   scripts/mark-benchmark.sh [BUILD_DIR]
@@ -101,9 +102,26 @@ for a in $ATTACKS; do
     # shellcheck disable=SC2046
     "$CONVERT" "$f" $(attack "$a") "$dst/$(basename "$f")"
   done
-  cam_n=$((cam_n + $(ls "$dst" | wc -l)))
-  cam_exact=$((cam_exact + $("$PROGRAM" --detect "$dst" 2>/dev/null |
-    awk -F'\t' -v t="$TEXT" '$2 == t' | wc -l || true)))
+done
+# One row per photo, one column per attack: busy photos fail in some columns
+# only, which a total hides.
+printf '%-24s' photo
+for a in $ATTACKS; do printf ' %-8s' "$a"; done
+echo
+for f in "$OUT"/cam-marked/*.jpg; do
+  name=$(basename "$f")
+  printf '%-24s' "${name%.jpg}"
+  for a in $ATTACKS; do
+    read_text=$("$PROGRAM" --detect "$OUT/attacked/$a/cam/$name" 2>/dev/null | cut -f2 || true)
+    cam_n=$((cam_n + 1))
+    if [[ $read_text == "$TEXT" ]]; then
+      cam_exact=$((cam_exact + 1))
+      printf ' %-8s' read
+    else
+      printf ' %-8s' "${read_text:--}"
+    fi
+  done
+  echo
 done
 echo "camera photos at 1600 px with the sample setting: $cam_exact/$cam_n exact reads over all attacks"
 

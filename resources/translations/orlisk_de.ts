@@ -962,6 +962,10 @@
         <source>The photo is an animation; only its first frame is used.</source>
         <translation>Das Foto ist eine Animation; nur ihr erstes Bild wird verwendet.</translation>
     </message>
+    <message>
+        <source>The photo has %1 pages; only its first page is used.</source>
+        <translation>Das Foto hat %1 Seiten; nur die erste Seite wird verwendet.</translation>
+    </message>
 </context>
 <context>
     <name>PhotoPipeline</name>
@@ -1368,12 +1372,12 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <translation>QR-Code zu klein zum Scannen auf 1 Foto: %1</translation>
     </message>
     <message>
-        <source>Only the first frame was used of 1 animated photo: %1</source>
-        <translation>Von 1 animierten Foto wurde nur das erste Bild verwendet: %1</translation>
+        <source>Only the first frame or page was used of 1 photo: %1</source>
+        <translation>Von 1 Foto wurde nur das erste Bild oder die erste Seite verwendet: %1</translation>
     </message>
     <message>
-        <source>Only the first frame was used of %1 animated photos: %2</source>
-        <translation>Von %1 animierten Fotos wurde nur das erste Bild verwendet: %2</translation>
+        <source>Only the first frame or page was used of %1 photos: %2</source>
+        <translation>Von %1 Fotos wurde nur das erste Bild oder die erste Seite verwendet: %2</translation>
     </message>
     <message>
         <source>QR code too small to scan on %1 photos: %2</source>

@@ -961,6 +961,10 @@
         <source>The photo is an animation; only its first frame is used.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The photo has %1 pages; only its first page is used.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PhotoPipeline</name>
@@ -1359,11 +1363,11 @@ Double Click the Image Entry to know the problem</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Only the first frame was used of 1 animated photo: %1</source>
+        <source>Only the first frame or page was used of 1 photo: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Only the first frame was used of %1 animated photos: %2</source>
+        <source>Only the first frame or page was used of %1 photos: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

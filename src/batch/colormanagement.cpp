@@ -48,6 +48,41 @@ OpenedProfile openProfile(const QByteArray &icc, cmsColorSpaceSignature space)
     return opened;
 }
 
+// A greyscale photo (Photoshop's "Dot Gain 20%", a grey gamma) whose grey
+// tones the profile maps to sRGB. The photo's pixels are grey, so one table
+// of the 256 tones does; each channel is looked up on its own, which keeps
+// the pixels of any other photo in their channels. An unusable profile
+// leaves the pixels alone.
+QImage throughGreyProfile(QImage image, const QByteArray &icc)
+{
+    const OpenedProfile grey = openProfile(icc, cmsSigGrayData);
+    if (!grey.profile)
+        return image;
+    std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(grey.context.get()));
+    if (!srgb)
+        return image;
+    std::unique_ptr<void, TransformDeleter> transform(
+        cmsCreateTransformTHR(grey.context.get(), grey.profile.get(), TYPE_GRAY_8, srgb.get(),
+                              TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_BLACKPOINTCOMPENSATION));
+    if (!transform)
+        return image;
+    uchar tones[256];
+    uchar rgb[256 * 3];
+    for (int i = 0; i < 256; ++i)
+        tones[i] = uchar(i);
+    cmsDoTransform(transform.get(), tones, rgb, 256);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] =
+                qRgba(rgb[qRed(p) * 3], rgb[qGreen(p) * 3 + 1], rgb[qBlue(p) * 3 + 2], qAlpha(p));
+        }
+    }
+    image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return image;
+}
+
 } // namespace
 
 QByteArray embeddedIccProfile(const QString &path)
@@ -99,7 +134,7 @@ QImage convertToSrgb(QImage image, const QByteArray &icc)
 
     const OpenedProfile source = openProfile(icc, cmsSigRgbData);
     if (!source.profile)
-        return result;
+        return throughGreyProfile(std::move(result), icc);
     std::unique_ptr<void, ProfileCloser> srgb(cmsCreate_sRGBProfileTHR(source.context.get()));
     if (!srgb)
         return result;

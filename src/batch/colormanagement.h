@@ -11,8 +11,9 @@
 QByteArray embeddedIccProfile(const QString &path);
 
 // `image` (any format) converted from the colour space described by `icc` to
-// sRGB, in Format_RGB32 or Format_ARGB32. An empty, unreadable, non-RGB or
-// sRGB profile leaves the pixels as they are.
+// sRGB, in Format_RGB32 or Format_ARGB32; a grey profile maps the tones of a
+// greyscale photo. An empty, unreadable, CMYK or sRGB profile leaves the
+// pixels as they are.
 QImage convertToSrgb(QImage image, const QByteArray &icc);
 
 // `image` (Format_ARGB32, sRGB) converted into the RGB colour space described

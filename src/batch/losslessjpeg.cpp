@@ -472,14 +472,7 @@ int totalBlocks(j_decompress_ptr info)
 
 int storedJpegOrientation(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImageIOHandler::Transformations t = reader.transformation();
-    for (int orientation = 1; orientation <= 8; ++orientation) {
-        if (transformationFor(orientation) == t)
-            return orientation;
-    }
-    return 1;
+    return std::max(1, jpegExifOrientation(path));
 }
 
 LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)

@@ -9,13 +9,17 @@
 #include "batch/rawdecoder.h"
 #include "batch/regularfile.h"
 #include "batch/tiffcmyk.h"
+#include "batch/tiffpages.h"
 #include "batch/webpdecoder.h"
+#include "macros/photoorientation.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QTransform>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -54,26 +58,12 @@ void setUpDecodingOnce()
     });
 }
 
-QSize uprightSize(const QImageReader &reader)
+QSize uprightSize(QImageReader &reader)
 {
     QSize size = reader.size();
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    if (uprightTransformation(reader) & QImageIOHandler::TransformationRotate90)
         size.transpose();
     return size;
-}
-
-// The orientation QImageReader's automatic transform would give.
-QImage oriented(QImage image, QImageIOHandler::Transformations transformation)
-{
-    if (transformation == QImageIOHandler::TransformationNone)
-        return image;
-    if (transformation == QImageIOHandler::TransformationRotate270)
-        return image.transformed(QTransform().rotate(270));
-    image = std::move(image).mirrored(transformation & QImageIOHandler::TransformationMirror,
-                                      transformation & QImageIOHandler::TransformationFlip);
-    if (transformation & QImageIOHandler::TransformationRotate90)
-        image = image.transformed(QTransform().rotate(90));
-    return image;
 }
 
 // A CMYK photo through its own profile; Qt's reader would mix the inks as
@@ -93,6 +83,46 @@ QImage decodeCmyk(const QString &path, const QByteArray &icc, QString *damage)
     bool inverted = false;
     QImage inks = decodeJpegCmyk(path, &inverted, damage);
     return throughCmykProfile(std::move(inks), inverted, icc);
+}
+
+// A photo without an ICC profile whose file still describes its colours:
+// a PNG's gamma and chromaticities (gAMA, cHRM), which Qt's reader turns into
+// the image's colour space and browsers honour. Outputs are sRGB.
+QImage fromOwnColourSpace(QImage image)
+{
+    const QColorSpace space = image.colorSpace();
+    // Many writers state sRGB as gamma 2.2 with sRGB's chromaticities; the two
+    // curves differ too little to convert for.
+    const bool nearlySrgb = space.primaries() == QColorSpace::Primaries::SRgb &&
+                            (space.transferFunction() == QColorSpace::TransferFunction::SRgb ||
+                             (space.transferFunction() == QColorSpace::TransferFunction::Gamma &&
+                              std::abs(space.gamma() - 2.2f) < 0.05f));
+    if (space.isValid() && !nearlySrgb) {
+        QImage converted = image.convertedToColorSpace(QColorSpace::SRgb);
+        if (!converted.isNull())
+            image = std::move(converted);
+    }
+    return convertToSrgb(std::move(image), QByteArray());
+}
+
+// What of the file the photo leaves out: the later frames of an animated GIF
+// or the later pages of a TIFF, which Qt's reader passes over in silence.
+QString unusedFramesWarning(const QString &path, const QByteArray &format)
+{
+    if (format == "gif") {
+        // A reader of its own: counting frames moves through the file.
+        QImageReader frames(path, format);
+        if (frames.imageCount() > 1)
+            return QCoreApplication::translate(
+                "PhotoDecoder", "The photo is an animation; only its first frame is used.");
+    } else if (format == "tiff") {
+        const int pages = tiffPageCount(path);
+        if (pages > 1)
+            return QCoreApplication::translate(
+                       "PhotoDecoder", "The photo has %1 pages; only its first page is used.")
+                .arg(pages);
+    }
+    return QString();
 }
 
 } // namespace
@@ -163,13 +193,14 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
 
     QImage image;
     const QByteArray icc = embeddedIccProfile(path);
+    const QImageIOHandler::Transformations transformation = uprightTransformation(reader);
     bool reduced = false;
     if (reader.format() == "jpeg") {
         QString damage;
-        image = oriented(decodeJpegDirect(path, &damage, reduction), reader.transformation());
+        image = oriented(decodeJpegDirect(path, &damage, reduction), transformation);
         reduced = !image.isNull() && reduction > 1 && declared.isValid();
         if (image.isNull() && damage.isEmpty() && isCmykProfile(icc))
-            image = oriented(decodeCmyk(path, icc, &damage), reader.transformation());
+            image = oriented(decodeCmyk(path, icc, &damage), transformation);
         if (image.isNull() && damage.isEmpty())
             damage = jpegDamage(path);
         if (!damage.isEmpty()) {
@@ -185,13 +216,16 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
             return result;
         }
         if (!inks.isNull())
-            image =
-                oriented(throughCmykProfile(std::move(inks), false, icc), reader.transformation());
+            image = oriented(throughCmykProfile(std::move(inks), false, icc), transformation);
     }
     // The reader forgets its format once it has read.
     const QByteArray format = reader.format();
-    if (image.isNull())
-        image = reader.read();
+    if (image.isNull()) {
+        // Turned here, as the other paths are, since Qt's reader can miss
+        // a JPEG's orientation.
+        reader.setAutoTransform(false);
+        image = oriented(reader.read(), transformation);
+    }
     if (image.isNull()) {
         result.error = unreadableText();
         return result;
@@ -200,7 +234,9 @@ DecodedPhoto decodePhoto(const QString &path, int reduction)
         result.error = damagedPhotoError(lost);
         return result;
     }
-    image = convertToSrgb(std::move(image), icc);
+    result.warning = unusedFramesWarning(path, format);
+    image =
+        icc.isEmpty() ? fromOwnColourSpace(std::move(image)) : convertToSrgb(std::move(image), icc);
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     result.image = image;
@@ -240,7 +276,8 @@ bool decodesAsStoredJpeg(const QString &path, QSize *size)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    if (reader.format() != "jpeg" || reader.transformation() != QImageIOHandler::TransformationNone)
+    if (reader.format() != "jpeg" ||
+        uprightTransformation(reader) != QImageIOHandler::TransformationNone)
         return false;
     const QSize declared = reader.size();
     if (!declared.isValid() || int64_t(declared.width()) * declared.height() > kMaxPhotoPixels)

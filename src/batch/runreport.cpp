@@ -55,10 +55,10 @@ QString RunReport::firstFrameText() const
         names = QCoreApplication::translate("RunReport", "%1 and %2 more")
                     .arg(names, QString::number(count - kQrTooSmallNamesShown));
     return count == 1 ? QCoreApplication::translate(
-                            "RunReport", "Only the first frame was used of 1 animated photo: %1")
+                            "RunReport", "Only the first frame or page was used of 1 photo: %1")
                             .arg(names)
                       : QCoreApplication::translate(
-                            "RunReport", "Only the first frame was used of %1 animated photos: %2")
+                            "RunReport", "Only the first frame or page was used of %1 photos: %2")
                             .arg(QString::number(count), names);
 }
 

@@ -56,8 +56,8 @@ struct RunReport {
     // first few, or empty when every code can be scanned.
     QString qrTooSmallText() const;
     static constexpr int kQrTooSmallNamesShown = 10;
-    // "Only the first frame was used of N animated photos: a.webp, ...", or
-    // empty when no photo was an animation.
+    // "Only the first frame or page was used of N photos: a.webp, ...", or
+    // empty when every photo was used whole.
     QString firstFrameText() const;
     // "Invisible mark unreadable on N photos: a.jpg, ...", or empty when
     // every mark reads back.

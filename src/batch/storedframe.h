@@ -3,6 +3,8 @@
 // photo as displayed, for drawing into the stored frame what the displayed
 // photo must show.
 
+#include "macros/photoorientation.h"
+
 #include <QImage>
 #include <QImageIOHandler>
 #include <QPointF>
@@ -61,26 +63,3 @@ struct StoredFrame {
                                          transform & QImageIOHandler::TransformationFlip);
     }
 };
-
-// The transformation Qt applies for an EXIF orientation value (1 to 8).
-inline QImageIOHandler::Transformations transformationFor(int orientation)
-{
-    switch (orientation) {
-    case 2:
-        return QImageIOHandler::TransformationMirror;
-    case 3:
-        return QImageIOHandler::TransformationRotate180;
-    case 4:
-        return QImageIOHandler::TransformationFlip;
-    case 5:
-        return QImageIOHandler::TransformationFlipAndRotate90;
-    case 6:
-        return QImageIOHandler::TransformationRotate90;
-    case 7:
-        return QImageIOHandler::TransformationMirrorAndRotate90;
-    case 8:
-        return QImageIOHandler::TransformationRotate270;
-    default:
-        return QImageIOHandler::TransformationNone;
-    }
-}

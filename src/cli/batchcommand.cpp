@@ -227,6 +227,24 @@ BatchCommandParse refuse(const QString &error)
 
 } // namespace
 
+// --detect prints each mark on the photo's own line after a tab, and "-" for
+// a photo without one: a mark that holds a control character would break
+// that line, and a mark "-" would read as no mark at all.
+QString unprintableMarkText(const QString &text)
+{
+    if (text == QLatin1String("-"))
+        return QStringLiteral("The invisible mark text \"-\" is what --detect prints for a "
+                              "photo without a mark; choose another text.");
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("The invisible mark text contains the control character "
+                                  "U+%1; it must be printable text.")
+                .arg(
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return QString();
+}
+
 OutputOptions BatchCommand::applyTo(OutputOptions options) const
 {
     if (!outputFolder.isEmpty()) {
@@ -389,6 +407,9 @@ BatchCommandParse parseBatchCommand(const QStringList &arguments)
         const QString refusal = MarkPayload::refusal(*command.mark);
         if (!refusal.isEmpty())
             return refuse(QStringLiteral("--mark: ") + refusal);
+        const QString unprintable = unprintableMarkText(*command.mark);
+        if (!unprintable.isEmpty())
+            return refuse(QStringLiteral("--mark: ") + unprintable);
     }
     if (parser.isSet(QStringLiteral("detect"))) {
         command.action = BatchCommand::Action::Detect;
@@ -452,6 +473,9 @@ QString batchCommandHelp()
         "on standard error and in the summary, and counts as a failed photo.\n"
         "\nWith --detect, nothing is written: each photo (folders give their photos, with\n"
         "the extension list) is printed with the text of its invisible mark, or \"-\".\n"
+        "A path or text that holds a control character (a tab, a line break) or\n"
+        "begins with \" is printed in double quotes, with \\t, \\n, \\r, \\\\, \\\" and\n"
+        "\\xHH for the others; every other path is printed as its bytes are.\n"
         "Its exit status is 0 when every photo carried a mark, 1 when some did not,\n"
         "2 for bad usage or a photo that cannot be read.\n"
         "\n");

@@ -66,6 +66,11 @@ struct BatchCommandParse {
 // `arguments` without the program name.
 BatchCommandParse parseBatchCommand(const QStringList &arguments);
 // The text of --help.
+// Why `text` cannot be an invisible mark that --detect prints on one line:
+// it holds a control character, or it is "-", which stands for no mark.
+// Empty when it can.
+QString unprintableMarkText(const QString &text);
+
 QString batchCommandHelp();
 // One line per option, for shell completion: its names ("-s --setting"), a tab,
 // its value name (empty for a flag), a tab and its description.

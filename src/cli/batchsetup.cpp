@@ -4,6 +4,7 @@
 #include "batch/startchecks.h"
 #include "batch/undecodablephotos.h"
 #include "batch/visiblepath.h"
+#include "cli/batchcommand.h"
 #include "cli/bytename.h"
 #include "cli/folderproblem.h"
 #include "document/copyrightfile.h"
@@ -103,6 +104,13 @@ bool loadOutputOptions(const BatchCommand &command, OutputOptions &options, bool
         base = settings.toOutputOptions();
     }
     options = command.applyTo(base);
+    // A mark --mark would refuse is refused from the settings file as well.
+    if (!options.InvisibleMark.isEmpty()) {
+        const QString unprintable = unprintableMarkText(options.InvisibleMark);
+        if (!unprintable.isEmpty())
+            return fail(error, QStringLiteral("The output settings file %1: %2")
+                                   .arg(command.outputSettings, unprintable));
+    }
     // A settings file written elsewhere may name the folder without a
     // reference this system can follow; on the command line the path given
     // is the user's explicit choice, so it stands for itself.

@@ -128,6 +128,10 @@ void ConsoleReporter::summary(const RunReport &report, const QString &outputFold
     text += QStringLiteral(".\n");
     if (report.replaced > 0)
         text += report.replacedText() + QLatin1Char('\n');
+    if (m_replacedFromBefore > 0)
+        text += QStringLiteral("%1 file(s) that were in the output folder before the run were "
+                               "replaced.\n")
+                    .arg(m_replacedFromBefore);
     if (report.metadataFailed > 0)
         text += QStringLiteral("%1 written without their metadata: ExifTool failed.\n")
                     .arg(report.metadataFailed);

@@ -17,6 +17,9 @@ public:
 
     // Photos of the list that other shards work on, left out of the summary.
     void setOtherShardPhotos(int photos) { m_otherShardPhotos = photos; }
+    // Files that were in the output folder before the run and were written
+    // over, told in the summary.
+    void setReplacedFromBefore(int files) { m_replacedFromBefore = files; }
     void photoRecorded(int row);
     void progress(qint64 value, qint64 maximum);
     // A message from elsewhere (a warning), printed on a line of its own.
@@ -42,6 +45,7 @@ private:
     qint64 m_maximum = 0;
     int64_t m_failed = 0;
     int m_otherShardPhotos = 0;
+    int m_replacedFromBefore = 0;
     bool m_barShown = false;
     FILE *m_summaryStream = stdout;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 // The line for one photo, without its newline.
-QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outcome)
+QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outcome, bool replaced)
 {
     QJsonObject object;
     object.insert(QStringLiteral("source"), source);
@@ -24,6 +24,7 @@ QByteArray line(const QString &source, qint64 position, const PhotoOutcome &outc
                            : outcome.skipped ? QStringLiteral("skipped")
                                              : QStringLiteral("written");
     object.insert(QStringLiteral("status"), status);
+    object.insert(QStringLiteral("replaced"), outcome.success && replaced);
     QString error;
     if (!outcome.success)
         error = outcome.errorMessage.isEmpty() ? unexpectedFailureText() : outcome.errorMessage;
@@ -53,9 +54,10 @@ bool JsonReport::open(const QString &path, QString *error)
     return true;
 }
 
-void JsonReport::photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome)
+void JsonReport::photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome,
+                               bool replaced)
 {
-    writeLine(line(source, position, outcome));
+    writeLine(line(source, position, outcome, replaced));
 }
 
 void JsonReport::writeLine(const QByteArray &line)

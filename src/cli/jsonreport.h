@@ -17,8 +17,10 @@ public:
     // A line could not be written; the report is incomplete.
     bool writeFailed() const { return m_warned; }
 
-    // `position` is the photo's place in the whole list, counted from 1.
-    void photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome);
+    // `position` is the photo's place in the whole list, counted from 1;
+    // `replaced`: its output was written over a file already there.
+    void photoFinished(const QString &source, qint64 position, const PhotoOutcome &outcome,
+                       bool replaced = false);
 
     // Appends one line (a JSON object without its newline), such as the
     // run's summary.

@@ -13,6 +13,7 @@
 #include "cli/batchcommand.h"
 #include "cli/bytename.h"
 #include "cli/exitstatus.h"
+#include "cli/replacedoutputs.h"
 #include "cli/reportsummary.h"
 #include "cli/standardstreams.h"
 #include "consolereporter.h"
@@ -147,23 +148,27 @@ int main(int argc, char **argv)
     QString error;
     // Pipes: the photo from standard input and the output to standard
     // output pass through a scratch folder of this run.
-    QTemporaryDir pipeFolder(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));
+    // Made only for a pipe: a run that is killed leaves nothing behind.
     const bool pipeIn = runCommand.inputs.contains(QStringLiteral("-"));
     const bool pipeOut = runCommand.outputFolder == QStringLiteral("-");
-    if ((pipeIn || pipeOut) && !pipeFolder.isValid())
-        return cannotFinish(
-            QStringLiteral("No scratch folder for the pipe: %1").arg(pipeFolder.errorString()));
+    std::optional<QTemporaryDir> pipes;
+    if (pipeIn || pipeOut) {
+        pipes.emplace(QDir::tempPath() + QStringLiteral("/orlisk-pipe-XXXXXX"));
+        if (!pipes->isValid())
+            return cannotFinish(
+                QStringLiteral("No scratch folder for the pipe: %1").arg(pipes->errorString()));
+    }
     if (pipeIn) {
         if (runCommand.inputs.size() != 1 || !runCommand.filesFrom.isEmpty())
             return usageError(QStringLiteral("- reads one photo from standard input: give it as "
                                              "the only photo, without --files-from."));
-        const QString path = readStandardInputPhoto(pipeFolder.path(), &error);
+        const QString path = readStandardInputPhoto(pipes->path(), &error);
         if (path.isEmpty())
             return usageError(error);
         runCommand.inputs = QStringList{path};
     }
     if (pipeOut) {
-        runCommand.outputFolder = pipeFolder.path() + QStringLiteral("/out");
+        runCommand.outputFolder = pipes->path() + QStringLiteral("/out");
         runCommand.keepFolders = false;
     }
     if (!prepareBatch(runCommand, setup, &error))
@@ -222,9 +227,9 @@ int main(int argc, char **argv)
             QStringLiteral("%1 is not an ExifTool program that can be run.").arg(command.exifTool));
     session.setSaveLastWatermark([&setup] { saveLastWatermark(setup.document); });
 
+    QStringList existing;
     if (!command.skipExisting) {
-        const QStringList existing =
-            existingOutputFiles(setup.list, setup.options, QDate::currentDate());
+        existing = existingOutputFiles(setup.list, setup.options, QDate::currentDate());
         if (!existing.isEmpty())
             std::fprintf(stderr,
                          "orlisk-batch: warning: %lld existing file(s) in the output folder "
@@ -242,6 +247,7 @@ int main(int argc, char **argv)
     // for this run: it is told so, not that it "no longer exists".
     QString pipedOutput; // with -o -: the file to send to standard output
     int storageFailures = 0;
+    ReplacedOutputs replacedOutputs(existing);
     QSet<QString> missingInputs(setup.missingInputs.cbegin(), setup.missingInputs.cend());
     for (const QString &path : std::as_const(setup.missingListed))
         missingInputs.insert(path);
@@ -259,7 +265,12 @@ int main(int argc, char **argv)
             }
             if (told.storageFailed)
                 ++storageFailures;
-            jsonReport.photoFinished(path, row + 1, told);
+            // A page of the combined PDF is no file of its own.
+            const bool wroteFile = told.success && !told.skipped && told.pdfPage.isNull() &&
+                                   !outcome.outputPath.isEmpty();
+            const bool replaced = wroteFile && replacedOutputs.wrote(outcome.outputPath);
+            reporter.setReplacedFromBefore(replacedOutputs.fromBefore());
+            jsonReport.photoFinished(path, row + 1, told, replaced);
         });
     QObject::connect(&runner, &BatchRunner::progress, &app,
                      [&](qint64 value, qint64 maximum) { reporter.progress(value, maximum); });
@@ -308,6 +319,7 @@ int main(int argc, char **argv)
         line.ended = QDateTime::currentDateTimeUtc();
         line.report = told;
         line.leftOut = std::max(0, told.unchecked - setup.otherShardPhotos);
+        line.replaced = replacedOutputs.fromBefore() + replacedOutputs.inRun();
         line.exitStatus = exitCode;
         jsonReport.writeLine(runSummaryLine(line));
         if (jsonReport.writeFailed() && exitCode != ExitStatus::kInterrupted)

@@ -54,7 +54,46 @@ MarkFileReading readMark(const QString &path)
     return reading;
 }
 
+bool isControlByte(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+}
+
 } // namespace
+
+QByteArray detectionField(const QByteArray &bytes)
+{
+    if (!bytes.startsWith('"') && std::none_of(bytes.begin(), bytes.end(), isControlByte))
+        return bytes;
+    QByteArray quoted("\"");
+    for (const char c : bytes) {
+        switch (c) {
+        case '\t':
+            quoted += "\\t";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '"':
+            quoted += "\\\"";
+            break;
+        default:
+            if (isControlByte(c))
+                quoted += "\\x" + QByteArray::number(static_cast<unsigned char>(c), 16)
+                                      .toUpper()
+                                      .rightJustified(2, '0');
+            else
+                quoted += c;
+        }
+    }
+    return quoted + '"';
+}
 
 int runMarkDetection(const BatchCommand &command)
 {
@@ -71,7 +110,7 @@ int runMarkDetection(const BatchCommand &command)
         // Standard output names the file by its own bytes, as a listing of
         // the folder does, so that a script can open it; messages show the
         // bytes that are not UTF-8 as \xE9.
-        const QByteArray named = bytesOfPath(path);
+        const QByteArray named = detectionField(bytesOfPath(path));
         if (!reading.readable) {
             std::fprintf(stderr, "orlisk-batch: %s: %s\n",
                          visiblePath(path).toLocal8Bit().constData(),
@@ -81,7 +120,11 @@ int runMarkDetection(const BatchCommand &command)
             continue;
         }
         if (reading.text) {
-            std::printf("%s\t%s\n", named.constData(), reading.text->toUtf8().constData());
+            // A mark written elsewhere may hold what --mark refuses; "-"
+            // stands for no mark.
+            const QByteArray text = reading.text->toUtf8();
+            std::printf("%s\t%s\n", named.constData(),
+                        (text == "-" ? QByteArray("\"-\"") : detectionField(text)).constData());
         } else {
             std::printf("%s\t-\n", named.constData());
             if (status == kAllMarked)

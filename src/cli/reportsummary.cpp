@@ -32,6 +32,7 @@ QByteArray runSummaryLine(const RunSummary &summary)
     object.insert(QStringLiteral("failed"), report.failed);
     object.insert(QStringLiteral("metadataFailed"), report.metadataFailed);
     object.insert(QStringLiteral("leftOut"), summary.leftOut);
+    object.insert(QStringLiteral("replaced"), summary.replaced);
     const char *outcome = report.outcome == RunReport::Outcome::Completed ? "completed"
                           : report.outcome == RunReport::Outcome::Stopped ? "stopped"
                                                                           : "interrupted";

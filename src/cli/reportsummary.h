@@ -19,6 +19,9 @@ struct RunSummary {
     QDateTime ended;   // UTC
     RunReport report;  // its counts
     int leftOut = 0;   // photos of the list not worked on by choice (unchecked)
+    // Outputs written over a file already there: from before the run, or
+    // from an earlier photo of it with the same output name.
+    int replaced = 0;
     int exitStatus = 0;
 };
 
@@ -28,6 +31,6 @@ QString newRunId();
 // The summary as one compact JSON object, without the newline:
 // {"record":"run","run":ID,"host":...,"shard":"K/N" or null,"started":...,
 //  "ended":...,"seconds":...,"written":...,"skipped":...,"failed":...,
-//  "metadataFailed":...,"leftOut":...,"outcome":"completed"|"stopped"|
+//  "metadataFailed":...,"leftOut":...,"replaced":...,"outcome":"completed"|"stopped"|
 //  "interrupted","exitStatus":...}
 QByteArray runSummaryLine(const RunSummary &summary);

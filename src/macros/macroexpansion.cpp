@@ -6,6 +6,7 @@
 #include "macros/macropreferences.h"
 #include "macros/metadatavalue.h"
 #include "macros/photometadatacache.h"
+#include "macros/photoorientation.h"
 #include "macros/photoproperties.h"
 #include "macros/photoresolution.h"
 
@@ -79,7 +80,7 @@ public:
         if (!headerSize_) {
             QImageReader reader(context_.photoPath);
             QSize size = reader.size();
-            if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            if (uprightTransformation(reader).testFlag(QImageIOHandler::TransformationRotate90))
                 size.transpose();
             headerSize_ = size.isValid() ? size : QSize(0, 0);
         }

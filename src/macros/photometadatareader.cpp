@@ -3,6 +3,7 @@
 #include "macros/exiv2compat.h"
 #include "macros/exiv2setup.h"
 #include "macros/headerresolution.h"
+#include "macros/jpegmetadatahead.h"
 #include "macros/photoproperties.h"
 
 #include <QByteArray>
@@ -377,27 +378,58 @@ QVariantMap ReadPhotoProperties(const QString &path)
     QVariantMap iptcTree;
     std::optional<QSizeF> resolution;
     QVariantMap properties;
+    // Fills the values above from an opened file; `joinedExif`, when not
+    // empty, stands for the file's own EXIF block.
+    const auto readFrom = [&](Exiv2::Image &image, const QByteArray &joinedExif) {
+        image.readMetadata();
+        Exiv2::ExifData exif = image.exifData();
+        if (!joinedExif.isEmpty()) {
+            Exiv2::ExifData joined;
+            Exiv2::ExifParser::decode(joined,
+                                      reinterpret_cast<const Exiv2::byte *>(joinedExif.constData()),
+                                      uint32_t(joinedExif.size()));
+            if (!joined.empty())
+                exif = joined;
+        }
+        exifTree = ExifTree(exif);
+        iptcTree = IptcTree(image.iptcData());
+        resolution = ExifResolution(exif);
+        if (image.pixelWidth() > 0 && image.pixelHeight() > 0) {
+            properties.insert(Latin1("PixelWidth"), qlonglong(image.pixelWidth()));
+            properties.insert(Latin1("PixelHeight"), qlonglong(image.pixelHeight()));
+        }
+    };
     // Only regular files: reading a pipe or a device could block for ever.
     if (QFileInfo(path).isFile()) {
+        const JpegMetadataHead jpeg = readJpegMetadataHead(path);
         QMutexLocker lock(&Exiv2Mutex());
         initializeExiv2();
+        QString failure;
         try {
             Exiv2ImagePtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-            if (image.get()) {
-                image->readMetadata();
-                exifTree = ExifTree(image->exifData());
-                iptcTree = IptcTree(image->iptcData());
-                resolution = ExifResolution(image->exifData());
-                if (image->pixelWidth() > 0 && image->pixelHeight() > 0) {
-                    properties.insert(Latin1("PixelWidth"), qlonglong(image->pixelWidth()));
-                    properties.insert(Latin1("PixelHeight"), qlonglong(image->pixelHeight()));
-                }
-            }
+            if (image.get())
+                readFrom(*image, jpeg.joinedExif);
         } catch (const std::exception &error) {
-            qWarning("Cannot read the metadata of %s: %s", qUtf8Printable(path), error.what());
+            failure = QString::fromLocal8Bit(error.what());
         } catch (...) {
-            qWarning("Cannot read the metadata of %s", qUtf8Printable(path));
+            failure = QStringLiteral("unknown error");
         }
+        // A JPEG whose ICC profile exiv2 refused, or read nothing past, is
+        // read again without it.
+        if (jpeg.hadIccProfile && (!failure.isEmpty() || exifTree.isEmpty())) {
+            try {
+                Exiv2ImagePtr image = Exiv2::ImageFactory::open(
+                    reinterpret_cast<const Exiv2::byte *>(jpeg.head.constData()), jpeg.head.size());
+                if (image.get()) {
+                    readFrom(*image, jpeg.joinedExif);
+                    failure.clear();
+                }
+            } catch (...) {
+            }
+        }
+        if (!failure.isEmpty())
+            qWarning("Cannot read the metadata of %s: %s", qUtf8Printable(path),
+                     qUtf8Printable(failure));
     }
     if (!resolution && QFileInfo(path).isFile())
         resolution = FileHeaderResolution(path);

@@ -1,5 +1,6 @@
 #include "rendering/logoloader.h"
 
+#include "macros/photoorientation.h"
 #include "rendering/imageoperations.h"
 #include "rendering/photofilters.h"
 
@@ -72,8 +73,8 @@ std::optional<QImage> keptLogo(const QString &path)
 QImage decodeLogo(const QString &path)
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    const QImageIOHandler::Transformations transformation = uprightTransformation(reader);
+    QImage image = oriented(reader.read(), transformation);
     if (image.isNull())
         return QImage();
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)

@@ -1,5 +1,7 @@
 #include "rendering/markdetector.h"
 
+#include "rendering/markcode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -15,6 +17,11 @@ constexpr int kBinsPerChip = 8;
 constexpr int kFold = kTileChips * kBinsPerChip;
 // Below this the synchronisation is taken as chance.
 constexpr double kMinimumSyncScore = 4.0;
+// Payloads of the code checked against the CRC per read: the likeliest from
+// each of as many starting states, which at the edge of the code's reach
+// reads a few more photos than the likeliest payload alone.
+constexpr int kCodedCandidates = 16;
+// Bits flipped in the reads of the repeated format.
 constexpr int kDoubtfulBits = 8;
 // Autocorrelation peaks taken as possible tile periods.
 constexpr int kPeakCandidates = 4;
@@ -338,11 +345,21 @@ Fold foldResidual(const Plane &p, double period)
     return f;
 }
 
-// The text of the most likely bits that pass the check, trying the hard
-// decisions with every combination of the kDoubtfulBits least reliable bits
-// flipped (Chase decoding): a read with a few weak bits wrong still comes
-// back whole, while each photo gets at most 2^kDoubtfulBits tries.
-std::optional<QString> decodeSoft(const std::array<double, MarkPayload::kBits> &soft)
+// The text of the likeliest payloads of the code that pass the check.
+std::optional<QString> decodeCoded(const MarkCode::Soft &soft)
+{
+    for (const MarkPayload::Bits &bits : MarkCode::decode(soft, kCodedCandidates))
+        if (std::optional<QString> text = MarkPayload::decode(bits))
+            return text;
+    return std::nullopt;
+}
+
+// The text of the most likely payload bits of the repeated format that pass
+// the check, trying the hard decisions with every combination of the
+// kDoubtfulBits least reliable bits flipped (Chase decoding): a read with a
+// few weak bits wrong still comes back whole, while each read gets at most
+// 2^kDoubtfulBits tries.
+std::optional<QString> decodeRepeated(const std::array<double, MarkPayload::kBits> &soft)
 {
     std::array<int, MarkPayload::kBits> order;
     std::iota(order.begin(), order.end(), 0);
@@ -399,6 +416,7 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
     keepResidual(p, std::max(1, int(std::lround(0.7 * chip))));
 
     const MarkTile tile(key);
+    const MarkTile repeated(key, MarkFormat::Repeated);
     std::vector<int> syncChips, dataChips;
     for (int c = 0; c < kTileChipCount; ++c)
         (tile.bitOfChip[size_t(c)] < 0 ? syncChips : dataChips).push_back(c);
@@ -487,14 +505,21 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
         // Taking the lines out costs a little of the mark: a small photo,
         // with few tiles to average its edges away, may read better without.
         for (const std::vector<float> *v : {&a.fold.chipValue, &a.fold.withLines}) {
+            MarkCode::Soft coded{};
             std::array<double, MarkPayload::kBits> soft{};
             for (int c : dataChips) {
                 const int x = ((c % kTileChips) * kBinsPerChip + a.x) % kFold;
                 const int y = ((c / kTileChips) * kBinsPerChip + a.y) % kFold;
-                soft[size_t(tile.bitOfChip[size_t(c)])] +=
-                    tile.sign[size_t(c)] * (*v)[size_t(y) * kFold + x];
+                const float value = tile.sign[size_t(c)] * (*v)[size_t(y) * kFold + x];
+                coded[size_t(tile.bitOfChip[size_t(c)])] += value;
+                soft[size_t(repeated.bitOfChip[size_t(c)])] += value;
             }
-            if (std::optional<QString> text = decodeSoft(soft)) {
+            // Marks made before the code are read only when the code finds
+            // nothing.
+            std::optional<QString> text = decodeCoded(coded);
+            if (!text)
+                text = decodeRepeated(soft);
+            if (text) {
                 reading.text = text;
                 reading.tilePeriod = a.period * factor;
                 reading.syncScore = a.z;

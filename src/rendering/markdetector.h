@@ -9,13 +9,17 @@
 // period: the strongest peak of its autocorrelation, refined at multiples,
 // gives the period, hence the scale. Folding the residual over one period
 // adds up all tiles; correlating the fold with the known synchronisation
-// chips at every shift gives where the tiles start. Each payload bit is then
+// chips at every shift gives where the tiles start. Each coded bit is then
 // the sum of its chips times their keyed signs, read from the fold with and
-// without the straight edges that run through many tiles. The text is
-// reported only when the CRC of those bits holds, allowing for up to eight
-// doubtful bits (256 tries) for each of the two folds at each of at most
-// kMarkAttempts periods for each of the two grids: a photo without a mark is
-// reported with probability below 2 * 3 * 2 * 256 * 2^-32, about 7.2e-7.
+// without the straight edges that run through many tiles, and the code of
+// markcode.h turns those sums into the 16 likeliest payloads. The text is
+// reported only when the CRC of one of them holds. When none does, the
+// sums are read again as a mark made before the code, whose payload bits
+// were repeated, allowing for up to eight doubtful bits (256 tries). Each of
+// the two folds at each of at most kMarkAttempts periods for each of the two
+// grids thus checks at most 16 + 256 payloads: a photo without a mark is
+// reported with probability below 2 * 3 * 2 * 272 * 2^-32, about 7.6e-7,
+// most of it from the older marks' reading.
 
 #include "rendering/marktile.h"
 

@@ -3,8 +3,8 @@
 // up to eight bytes of UTF-8, zero-padded, followed by a CRC-32 of those
 // bytes. A reader reports a text only when the CRC matches and the bytes are
 // valid UTF-8 without inner zeros, so a damaged read gives no text rather than
-// a wrong one. With one decoding attempt per photo, a photo without a mark
-// passes the check with probability 2^-32 (about 2.3e-10).
+// a wrong one. Each payload checked from a photo without a mark passes with
+// probability 2^-32 (about 2.3e-10).
 
 #include <QString>
 #include <array>

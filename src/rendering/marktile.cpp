@@ -1,5 +1,7 @@
 #include "rendering/marktile.h"
 
+#include "rendering/markcode.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -31,7 +33,12 @@ uint64_t seedOf(const QByteArray &key)
 
 } // namespace
 
-MarkTile::MarkTile(const QByteArray &key)
+int markTileBits(MarkFormat format)
+{
+    return format == MarkFormat::Coded ? MarkCode::kCodedBits : MarkPayload::kBits;
+}
+
+MarkTile::MarkTile(const QByteArray &key, MarkFormat format) : format(format)
 {
     KeyedSequence random{seedOf(key)};
     std::array<int, kTileChipCount> order;
@@ -41,15 +48,18 @@ MarkTile::MarkTile(const QByteArray &key)
     // The first quarter of the shuffled chips synchronise; the rest take the
     // bits in turn, so every bit is spread evenly over the tile.
     constexpr int syncChips = kTileChipCount / 4;
+    const int bits = markTileBits(format);
     for (int i = 0; i < kTileChipCount; ++i) {
         const int chip = order[i];
-        bitOfChip[chip] = i < syncChips ? -1 : int16_t((i - syncChips) % MarkPayload::kBits);
+        bitOfChip[chip] = i < syncChips ? -1 : int16_t((i - syncChips) % bits);
         sign[chip] = (random.next() >> 40) & 1 ? 1 : -1;
     }
 }
 
-std::array<float, kTileChipCount> MarkTile::values(const MarkPayload::Bits &bits) const
+std::array<float, kTileChipCount> MarkTile::values(const MarkPayload::Bits &payload) const
 {
+    const MarkCode::Coded coded = MarkCode::encode(payload);
+    const uint8_t *bits = format == MarkFormat::Coded ? coded.data() : payload.data();
     std::array<float, kTileChipCount> v{};
     for (int c = 0; c < kTileChipCount; ++c) {
         const int bit = bitOfChip[c];

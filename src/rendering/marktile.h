@@ -9,9 +9,13 @@
 // to survive a reduction to half size. The chips
 // repeat in tiles of kTileChips x kTileChips. A quarter of a tile's chips are
 // synchronisation chips with known signs, which let the detector find where
-// the tiles start after a crop; each of the others carries one payload bit,
-// multiplied by a keyed pseudo-random sign (spread spectrum), and each bit
-// sits on kTileChips^2 * 3/4 / kBits chips of every tile.
+// the tiles start after a crop; each of the others carries one bit,
+// multiplied by a keyed pseudo-random sign (spread spectrum). In the coded
+// format those are the bits of markcode.h, each on two chips of every tile;
+// marks made before that code carry the payload bits repeated, each on
+// eight chips. The keyed order of the chips interleaves the bits: neighbours
+// in the code fall at unrelated places of the tile, so that damage to one
+// part of it is spread thinly over the code.
 
 #include "rendering/markpayload.h"
 
@@ -31,14 +35,24 @@ inline int chipsPerShortSide(int shortSide)
 // Below this shorter side a chip would be under two pixels across.
 constexpr int kMarkMinimumShortSide = 256;
 
+enum class MarkFormat {
+    Coded,    // the bits of MarkCode, what every new mark carries
+    Repeated, // the payload bits themselves, read for older marks
+};
+
+// The number of bits a tile of `format` carries.
+int markTileBits(MarkFormat format);
+
 struct MarkTile {
+    MarkFormat format;
     // For each chip in row-major order: -1 for a synchronisation chip, else
-    // the payload bit it carries.
+    // the bit it carries (of markTileBits(format)).
     std::array<int16_t, kTileChipCount> bitOfChip{};
-    // The keyed sign of each chip (the sync sign for synchronisation chips).
+    // The keyed sign of each chip (the sync sign for synchronisation chips),
+    // the same in both formats, as are the synchronisation chips.
     std::array<int8_t, kTileChipCount> sign{};
 
-    explicit MarkTile(const QByteArray &key);
+    explicit MarkTile(const QByteArray &key, MarkFormat format = MarkFormat::Coded);
 
     // The chip values, +1 or -1, for a payload.
     std::array<float, kTileChipCount> values(const MarkPayload::Bits &bits) const;

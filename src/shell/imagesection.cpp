@@ -6,6 +6,7 @@
 #include "document/filereference.h"
 #include "document/watermark.h"
 #include "editorrules.h"
+#include "macros/photoorientation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +26,10 @@ namespace {
 QSize logoSize(const QString &path)
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.size();
+    QSize size = reader.size();
+    if (uprightTransformation(reader) & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    return size;
 }
 
 int clampField(double value)

@@ -822,7 +822,7 @@ TEST(BatchRunner, TellsWhichPhotosGaveOnlyTheirFirstFrame)
               warning + QStringLiteral("\nWritten without its metadata: ExifTool choked"));
     EXPECT_EQ(report.firstFramePhotos, QStringList{QStringLiteral("1.jpg")});
     EXPECT_TRUE(report.informativeText().endsWith(
-        QStringLiteral("\nOnly the first frame was used of 1 animated photo: 1.jpg")));
+        QStringLiteral("\nOnly the first frame or page was used of 1 photo: 1.jpg")));
 }
 
 TEST(BatchRunner, TheReportCountsPhotosThatKeptTheirJpegDataAndNamesEachReasonOnce)

@@ -1,5 +1,7 @@
 #include "batch/bytepath.h"
 
+#include "bytenamedfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 TEST(BytePath, KeepsEveryByteAndShowsTheRawOnes)
 {
@@ -41,7 +44,7 @@ TEST(BytePath, KeepsEveryByteAndShowsTheRawOnes)
 
 TEST(BytePath, OpensAndTellsFilesWhoseNamesQtCannotReach)
 {
-    QTemporaryDir dir;
+    ByteNamedFolder dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.jpg";
     FILE *file = std::fopen(bytes.constData(), "wb");
@@ -95,4 +98,23 @@ TEST(BytePath, FileUrlsKeepTheBytesOfNamesThatAreNotUtf8)
         EXPECT_EQ(localPathOfUrl(urlOfPath(path)), path) << c.encoded.toStdString();
         EXPECT_EQ(urlOfPath(path), url) << urlOfPath(path).toEncoded().toStdString();
     }
+}
+
+TEST(ByteNamedFolder, TakesNamesThatAreNotUtf8WithIt)
+{
+    QByteArray root;
+    {
+        ByteNamedFolder dir;
+        ASSERT_TRUE(dir.isValid());
+        root = dir.bytes();
+        ASSERT_EQ(::mkdir((root + "/\xe9t\xe9").constData(), 0700), 0);
+        for (const QByteArray &name :
+             {QByteArray("/caf\xe9.jpg"), QByteArray("/\xe9t\xe9/a.jpg")}) {
+            FILE *file = std::fopen((root + name).constData(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fclose(file);
+        }
+    }
+    struct stat info {};
+    EXPECT_NE(::stat(root.constData(), &info), 0) << root.constData();
 }

@@ -2,10 +2,13 @@
 #include "batch/photodecoder.h"
 #include "batchtestsupport.h"
 #include "macros/photometadatareader.h"
+#include "macros/photoorientation.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QColorTransform>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -16,7 +19,10 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <lcms2.h>
+#include <tiffio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,6 +82,40 @@ TEST(ColorManagement, MatchesQtsOwnTransformForAProfileBothRead)
         EXPECT_NEAR(qRed(actual), qRed(expected), 3) << x;
         EXPECT_NEAR(qGreen(actual), qGreen(expected), 3) << x;
         EXPECT_NEAR(qBlue(actual), qBlue(expected), 3) << x;
+    }
+}
+
+// A greyscale photo's profile (Photoshop's "Dot Gain 20%", a grey gamma)
+// decides how its tones look; outputs are sRGB.
+TEST(ColorManagement, AGreyProfileMapsTheTonesOfAGreyPhoto)
+{
+    const auto greyProfile = [](double gamma) {
+        cmsToneCurve *curve = cmsBuildGamma(nullptr, gamma);
+        cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+        cmsFreeToneCurve(curve);
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(profile, nullptr, &size);
+        QByteArray bytes(int(size), '\0');
+        cmsSaveProfileToMem(profile, bytes.data(), &size);
+        cmsCloseProfile(profile);
+        return bytes;
+    };
+    const struct {
+        double gamma;
+        int expected; // the grey 64, and its alpha kept
+    } cases[] = {
+        {1.0, 137}, // linear tones, encoded for sRGB: lighter
+        {2.2, 62},
+    };
+    for (const auto &c : cases) {
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(qRgba(64, 64, 64, 200));
+        const QImage converted = convertToSrgb(image, greyProfile(c.gamma));
+        const QRgb pixel = converted.pixel(1, 1);
+        EXPECT_NEAR(qRed(pixel), c.expected, 3) << c.gamma;
+        EXPECT_EQ(qRed(pixel), qGreen(pixel)) << c.gamma;
+        EXPECT_EQ(qGreen(pixel), qBlue(pixel)) << c.gamma;
+        EXPECT_EQ(qAlpha(pixel), 200) << c.gamma;
     }
 }
 
@@ -281,3 +321,218 @@ TEST(PhotoDecoder, DamagedMetadataPrintsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A TIFF of `pages` full pages, each followed by its thumbnail when
+// `thumbnails` is set, page i filled with grey 40 * (i + 1).
+bool writeTiff(const QString &path, int pages, bool thumbnails)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    bool ok = true;
+    for (int page = 0; page < pages; ++page) {
+        for (const bool thumbnail : {false, true}) {
+            if (thumbnail && !thumbnails)
+                continue;
+            const uint32_t side = thumbnail ? 4 : 16;
+            TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, thumbnail ? FILETYPE_REDUCEDIMAGE : 0);
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
+            std::vector<uint8_t> row(side, uint8_t(40 * (page + 1)));
+            for (uint32_t y = 0; y < side; ++y)
+                ok = ok && TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
+            ok = ok && TIFFWriteDirectory(tiff);
+        }
+    }
+    TIFFClose(tiff);
+    return ok;
+}
+
+} // namespace
+
+// Qt's readers give the first frame of a GIF and the first page of a TIFF
+// without a word; the photo says what it left out.
+TEST(PhotoDecoder, TellsTheFramesAndPagesItLeavesOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    if (!QFileInfo(convert).isExecutable())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const auto frames = [&](const char *name, const QStringList &colours) {
+        QStringList arguments{QStringLiteral("-size"), QStringLiteral("16x16")};
+        for (const QString &colour : colours)
+            arguments << QStringLiteral("xc:") + colour;
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_EQ(runProgram(convert, arguments << path).exitCode, 0) << name;
+        return path;
+    };
+    const auto tiff = [&](const char *name, int pages, bool thumbnails) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(writeTiff(path, pages, thumbnails)) << name;
+        return path;
+    };
+    const QString animation =
+        QStringLiteral("The photo is an animation; only its first frame is used.");
+    const struct {
+        QString path;
+        QString warning;
+        int firstGrey;
+    } cases[] = {
+        {frames("still.gif", {QStringLiteral("gray(40)")}), QString(), 40},
+        {frames("animation.gif", {QStringLiteral("gray(40)"), QStringLiteral("gray(80)")}),
+         animation, 40},
+        {tiff("one.tif", 1, false), QString(), 40},
+        {tiff("three.tif", 3, false),
+         QStringLiteral("The photo has 3 pages; only its first page is used."), 40},
+        // A thumbnail is no page.
+        {tiff("thumbnail.tif", 1, true), QString(), 40},
+        {tiff("two-with-thumbnails.tif", 2, true),
+         QStringLiteral("The photo has 2 pages; only its first page is used."), 40},
+    };
+    for (const auto &c : cases) {
+        const DecodedPhoto decoded = decodePhoto(c.path);
+        ASSERT_FALSE(decoded.image.isNull()) << c.path.toStdString() << decoded.error.toStdString();
+        EXPECT_EQ(decoded.warning, c.warning) << c.path.toStdString();
+        EXPECT_NEAR(qGray(decoded.image.pixel(8, 8)), c.firstGrey, 2) << c.path.toStdString();
+    }
+}
+
+namespace {
+
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG of one grey with a gAMA chunk of `gamma` (0: none) and, with
+// `srgbChunk`, an sRGB chunk, which takes precedence.
+QByteArray greyPng(int grey, double gamma, bool srgbChunk)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(qRgb(grey, grey, grey));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // Qt writes no colour chunk for an image without a colour space; ours go
+    // right after IHDR (8 bytes of signature, 25 of IHDR).
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray bytes;
+        const quint32 length = quint32(data.size());
+        bytes += char(length >> 24) + QByteArray() + char(length >> 16) + char(length >> 8) +
+                 char(length);
+        const QByteArray body = type + data;
+        const quint32 crc = pngCrc(body);
+        return bytes + body + char(crc >> 24) + char(crc >> 16) + char(crc >> 8) + char(crc);
+    };
+    QByteArray added;
+    if (srgbChunk)
+        added += chunk("sRGB", QByteArray(1, '\0'));
+    if (gamma > 0) {
+        const quint32 g = quint32(std::lround(100000 / gamma));
+        added +=
+            chunk("gAMA", QByteArray() + char(g >> 24) + char(g >> 16) + char(g >> 8) + char(g));
+    }
+    return png.left(33) + added + png.mid(33);
+}
+
+} // namespace
+
+// A PNG's stated gamma is honoured as browsers honour it: the outputs are
+// sRGB, so a linear file (gamma 1.0) comes out brighter. Files that state
+// sRGB in any of the usual ways keep their pixels.
+TEST(PhotoDecoder, APngsStatedGammaIsConvertedToSrgb)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char *name;
+        double gamma;
+        bool srgbChunk;
+        int expected; // the grey 64 after decoding
+    } cases[] = {
+        {"none", 0, false, 64},
+        {"srgb", 0, true, 64},
+        {"gamma 2.2", 2.2, false, 64},
+        {"srgb chunk over gamma 1.0", 1.0, true, 64},
+        // Linear 64/255 in sRGB's curve.
+        {"gamma 1.0", 1.0, false, 137},
+        // 64/255 raised to 1.8 / 2.2, near enough to sRGB's curve.
+        {"gamma 1.8", 1.8, false, 82},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name) + QStringLiteral(".png"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(greyPng(64, c.gamma, c.srgbChunk));
+        file.close();
+        const DecodedPhoto decoded = decodePhoto(path);
+        ASSERT_FALSE(decoded.image.isNull()) << c.name << decoded.error.toStdString();
+        EXPECT_NEAR(qGray(decoded.image.pixel(4, 4)), c.expected, 3) << c.name;
+    }
+}
+
+namespace {
+
+// The file with an XMP segment standing before its EXIF one, as editors
+// write it; Qt's reader then sees no orientation.
+QString withXmpFirst(const QString &source, const QTemporaryDir &dir)
+{
+    const QByteArray xmp =
+        QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    QByteArray segment("\xff\xe1", 2);
+    segment += char((xmp.size() + 2) >> 8);
+    segment += char((xmp.size() + 2) & 0xff);
+    segment += xmp;
+    QByteArray bytes = fileBytes(source);
+    bytes.insert(2, segment);
+    const QString path = dir.filePath(QFileInfo(source).fileName());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(PhotoDecoder, AnXmpSegmentBeforeTheExifOneHidesNoOrientation)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"landscape_1.jpg", "landscape_3.jpg", "landscape_5.jpg",
+                             "landscape_6.jpg", "portrait_8.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString exifFirst = photoFixture(name);
+        const QString xmpFirst = withXmpFirst(exifFirst, dir);
+        // ExifTool reads the same orientation from both files.
+        QProcess exiftool;
+        exiftool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-n"),
+                                                    QStringLiteral("-Orientation"), xmpFirst});
+        ASSERT_TRUE(exiftool.waitForFinished());
+        const int stated = exiftool.readAllStandardOutput().trimmed().toInt();
+
+        EXPECT_EQ(jpegExifOrientation(xmpFirst), stated);
+        EXPECT_EQ(photoPixelSize(xmpFirst), photoPixelSize(exifFirst));
+        QSize stored;
+        EXPECT_EQ(decodesAsStoredJpeg(xmpFirst, &stored), stated == 1);
+        const DecodedPhoto expected = decodePhoto(exifFirst);
+        const DecodedPhoto decoded = decodePhoto(xmpFirst);
+        ASSERT_FALSE(expected.image.isNull());
+        EXPECT_EQ(decoded.image.size(), expected.image.size());
+        EXPECT_EQ(decoded.image, expected.image);
+    }
+}

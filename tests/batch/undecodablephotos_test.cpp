@@ -1,6 +1,7 @@
 #include "batch/undecodablephotos.h"
 
 #include "batch/bytepath.h"
+#include "bytenamedfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@
 
 TEST(UndecodablePhotos, FindsThePhotosAFolderImportCannotReach)
 {
-    QTemporaryDir dir;
+    ByteNamedFolder dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray root = QFile::encodeName(dir.path());
     const auto touch = [](const QByteArray &path) {

@@ -41,6 +41,12 @@ TEST(ParseBatchCommand, RefusesBadUsageWithAClearMessage)
         {args({"-o", "out", "--extensions", "", "a.jpg"}), "extension list"},
         {args({"-o", "out", "--bogus", "a.jpg"}), "bogus"},
         {args({"-o"}), "o"},
+        // --detect prints a mark after a tab on the photo's line, "-" for none.
+        {args({"-o", "out", "--mark", "A\tB", "a.jpg"}), "control character U+0009"},
+        {args({"-o", "out", "--mark", "A\nB", "a.jpg"}), "control character U+000A"},
+        {args({"-o", "out", "--mark", "\x1b[2J", "a.jpg"}), "control character U+001B"},
+        {args({"-o", "out", "--mark", "A\xc2\x85", "a.jpg"}), "control character U+0085"},
+        {args({"-o", "out", "--mark", "-", "a.jpg"}), "without a mark"},
     };
     for (const Case &c : cases) {
         const BatchCommandParse parse = parseBatchCommand(c.arguments);

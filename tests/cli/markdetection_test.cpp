@@ -2,6 +2,7 @@
 // marked, unmarked and unreadable photos, the exit statuses, and the text
 // limit.
 #include "../batch/batchtestsupport.h"
+#include "cli/markdetection.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,33 @@ TEST_F(MarkCommand, ExitStatusTellsUnmarkedAndUnreadablePhotos)
     EXPECT_EQ(run({QStringLiteral("--detect")}).exitCode, 2);
 }
 
+// --detect prints each mark on its photo's line: a mark that would break the
+// line, or read as "no mark", is refused wherever it comes from.
+TEST_F(MarkCommand, AMarkThatWouldBreakTheDetectLineIsRefusedFromASettingsFile)
+{
+    const struct {
+        const char *stored; // as XML text
+        const char *refusal;
+    } cases[] = {
+        {"a&#9;b", "control character U+0009"},
+        {"-", "without a mark"},
+    };
+    for (const auto &c : cases) {
+        const QString settings = path("OutputSettings.xml");
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><OutputSettings>"
+                              "<OutputFormat>png</OutputFormat><InvisibleMark>") +
+                   c.stored + "</InvisibleMark></OutputSettings>");
+        file.close();
+        const ProgramRun refused = run({QStringLiteral("--output-settings"), settings,
+                                        QStringLiteral("-o"), path("out"), kPhoto});
+        EXPECT_EQ(refused.exitCode, 2) << c.stored;
+        EXPECT_TRUE(refused.err.contains(QLatin1String(c.refusal))) << qPrintable(refused.err);
+        EXPECT_FALSE(QDir(path("out")).exists()) << c.stored;
+    }
+}
+
 TEST_F(MarkCommand, TooLongTextIsRefusedAndTooSmallPhotoFails)
 {
     const ProgramRun refused = run({QStringLiteral("--mark"), QString::fromUtf8("Grüße-99"),
@@ -123,6 +151,55 @@ TEST_F(MarkCommand, AnOutputWhoseMarkDoesNotReadBackIsTold)
         EXPECT_EQ(run({QStringLiteral("--detect"), output}).out,
                   output + (told ? QStringLiteral("\t-\n") : QStringLiteral("\tQ-1\n")));
     }
+}
+
+TEST(DetectionField, QuotesOnlyWhatWouldBreakOrMimicALine)
+{
+    const struct {
+        QByteArray bytes;
+        QByteArray printed;
+    } cases[] = {
+        {"/p/plain.jpg", "/p/plain.jpg"},
+        {"/p/caf\xe9 back\\slash \"q\".jpg", "/p/caf\xe9 back\\slash \"q\".jpg"},
+        {"/p/tab\there.jpg", "\"/p/tab\\there.jpg\""},
+        {"/p/line\nbreak\r.jpg", "\"/p/line\\nbreak\\r.jpg\""},
+        {"/p/\x01\x1b\x7f\\\".jpg", "\"/p/\\x01\\x1B\\x7F\\\\\\\".jpg\""},
+        {"\"/p/x.jpg\"", "\"\\\"/p/x.jpg\\\"\""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(detectionField(c.bytes), c.printed) << c.bytes.constData();
+}
+
+// Each photo keeps its one line, whatever its name holds.
+TEST_F(MarkCommand, ANameThatWouldSplitItsLineIsPrintedQuoted)
+{
+    const QString out = path("out");
+    ASSERT_EQ(run({QStringLiteral("--mark"), QStringLiteral("A1"), QStringLiteral("-f"),
+                   QStringLiteral("png"), QStringLiteral("-o"), out, kPhoto})
+                  .exitCode,
+              0);
+    const QString marked = out + QStringLiteral("/nokia_1280.png");
+    const QString names = path("names");
+    ASSERT_TRUE(QDir().mkpath(names));
+    const struct {
+        const char *name;
+        const char *printed;
+    } cases[] = {
+        {"a\tb.png", "\"/a\\tb.png\"\tA1\n"},
+        {"c\nd.png", "\"/c\\nd.png\"\tA1\n"},
+        {"e f.png", "/e f.png\tA1\n"},
+    };
+    QString expected;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFile::copy(marked, names + QLatin1Char('/') + QString::fromUtf8(c.name)));
+        QString line = QString::fromUtf8(c.printed);
+        // The folder's path goes before the name, inside the quotes if any.
+        line.insert(line.startsWith(QLatin1Char('"')) ? 1 : 0, names);
+        expected += line;
+    }
+    const ProgramRun detect = run({QStringLiteral("--detect"), names});
+    EXPECT_EQ(detect.exitCode, 0) << qPrintable(detect.err);
+    EXPECT_EQ(detect.out, expected);
 }
 
 } // namespace

@@ -115,6 +115,49 @@ TEST_F(OrliskBatch, BadUsageAndUnreadableFilesExitWithTwo)
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/Nikon_D70.jpg")));
 }
 
+// Every output written over a file already there, one left from an earlier
+// run or one an earlier photo of this run wrote under the same name, is
+// told on its report line, counted on the run's line and in the summary.
+TEST_F(OrliskBatch, TheReportTellsEachOutputThatReplacedAFile)
+{
+    const QString report = dir.path() + QStringLiteral("/report.jsonl");
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QFile::copy(photoFixture("Nikon_D70.jpg"), out + QStringLiteral("/old.jpg")));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/a")));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/b")));
+    const QString sources[] = {dir.path() + QStringLiteral("/a/twin.jpg"), // replaced by b/twin.jpg
+                               dir.path() + QStringLiteral("/b/twin.jpg"),
+                               dir.path() + QStringLiteral("/old.jpg"),
+                               dir.path() + QStringLiteral("/new.jpg")};
+    for (const QString &source : sources)
+        ASSERT_TRUE(QFile::copy(photoFixture("Nikon_D70.jpg"), source));
+    const ProgramRun result = run(QStringList{QStringLiteral("-o"), out, QStringLiteral("--report"),
+                                              report, QStringLiteral("--quiet")} +
+                                  QStringList(std::begin(sources), std::end(sources)));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        QStringLiteral("4 photos, 3 files written, 1 replaced by a later photo of the same name.")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(
+        QStringLiteral("1 file(s) that were in the output folder before the run were replaced.")))
+        << result.out.toStdString();
+
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    const bool replaced[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject photo = QJsonDocument::fromJson(lines[i]).object();
+        EXPECT_EQ(photo.value(QStringLiteral("source")).toString(), sources[i]);
+        EXPECT_EQ(photo.value(QStringLiteral("replaced")), QJsonValue(replaced[i]))
+            << lines[i].toStdString();
+    }
+    EXPECT_EQ(QJsonDocument::fromJson(lines[4]).object().value(QStringLiteral("replaced")),
+              QJsonValue(2))
+        << lines[4].toStdString();
+}
+
 // Statuses a retry policy acts on: 1 for bad photos at the end of a run that
 // went through, 0 when they are within --max-failures, 3 when the run could
 // not get going for a reason a retry may mend.

@@ -92,6 +92,38 @@ TEST_F(RunFaults, AnInterruptEndsTheWaitForAHangingExifTool)
         EXPECT_TRUE(said.contains(QStringLiteral("without its metadata"))) << name.toStdString();
 }
 
+// A run that is killed cleans up nothing, so it must have made nothing of its
+// own in the temporary folder that it did not need: a run without pipes
+// makes no pipe folder.
+TEST_F(RunFaults, ARunWithoutPipesMakesNoPipeFolder)
+{
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QString listing = dir.filePath(QStringLiteral("listing"));
+    const QString tool = writeFile(QStringLiteral("exiftool"), "#!/bin/sh\nls -a \"$TMPDIR\" >> '" +
+                                                                   QFile::encodeName(listing) +
+                                                                   "'\nexec sleep 600\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temp);
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--exiftool"), tool, QStringLiteral("-o"), out,
+                            photoFixture("Nikon_D70.jpg")});
+    ASSERT_TRUE(process.waitForStarted());
+    // The run is under way once it has started ExifTool.
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo(listing).size() && clock.elapsed() < 60000)
+        QThread::msleep(50);
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    QFile seen(listing);
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly)) << "ExifTool was never started";
+    const QByteArray names = seen.readAll();
+    EXPECT_FALSE(names.contains("orlisk-pipe-")) << names.constData();
+}
+
 TEST_F(RunFaults, SpecialFilesFailAtOnceAndNeverReachExifTool)
 {
     const QString log = dir.filePath(QStringLiteral("exiftool.log"));

@@ -229,3 +229,78 @@ TEST(PhotoMetadataReaderTest, AgreesWithExifTool)
 }
 
 } // namespace
+
+namespace {
+
+// `jpeg` with `segments` (marker, payload) put right after its start.
+QByteArray WithSegments(const QByteArray &jpeg, const QList<QPair<uchar, QByteArray>> &segments)
+{
+    QByteArray added;
+    for (const auto &[marker, payload] : segments) {
+        const int length = int(payload.size()) + 2;
+        added += QByteArray("\xff") + char(marker) + char(length >> 8) + char(length & 0xff);
+        added += payload;
+    }
+    return jpeg.left(2) + added + jpeg.mid(2);
+}
+
+// `jpeg` with its EXIF block split over two APP1 segments, as ExifTool
+// writes a block too large for one.
+QByteArray WithExifInTwoSegments(const QByteArray &jpeg)
+{
+    const QByteArray header("Exif\0\0", 6);
+    const qsizetype at = jpeg.indexOf(QByteArray("\xff\xe1", 2));
+    if (at < 0 || jpeg.mid(at + 4, 6) != header)
+        return QByteArray();
+    const int length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
+    const QByteArray tiff = jpeg.mid(at + 10, length - 8);
+    const auto segment = [&](const QByteArray &part) {
+        const int size = int(header.size() + part.size()) + 2;
+        return QByteArray("\xff\xe1", 2) + char(size >> 8) + char(size & 0xff) + header + part;
+    };
+    const qsizetype half = tiff.size() / 2;
+    return jpeg.left(at) + segment(tiff.left(half)) + segment(tiff.mid(half)) +
+           jpeg.mid(at + 2 + length);
+}
+
+} // namespace
+
+// One damaged or oversized part of a photo's metadata must not cost the
+// others: the watermark's camera macros and the output's resolution.
+TEST(PhotoMetadataReaderTest, ABrokenIccProfileOrASplitExifBlockLosesNoOtherValue)
+{
+    QFile source(MacroFixture("dscn0010.jpg"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray original = source.readAll();
+    QByteArray junk(3000, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 7919) >> 3);
+    const QByteArray icc("ICC_PROFILE\0", 12);
+    // A header that claims far more than the profile holds.
+    const QByteArray claimsTooMuch =
+        QByteArray("\x00\x01\x86\xa0lcms\x02\x10\x00\x00mntrRGB XYZ ", 24) + QByteArray(100, '\0');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"junk profile", WithSegments(original, {{0xe2, icc + "\x01\x01" + junk}})},
+        {"cut profile", WithSegments(original, {{0xe2, icc + "\x01\x01" + claimsTooMuch}})},
+        {"empty profile", WithSegments(original, {{0xe2, icc + "\x01\x01"}})},
+        {"chunk 0 of 0", WithSegments(original, {{0xe2, icc + QByteArray(2, '\0') + junk}})},
+        {"exif in two segments", WithExifInTwoSegments(original)},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.name;
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".jpg"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        const QVariantMap properties = ReadPhotoProperties(path);
+        EXPECT_EQ(Shown(Exif(properties), "Model"), QStringLiteral("COOLPIX P6000")) << c.name;
+        EXPECT_EQ(Shown(Exif(properties), "GPSLatitudeRef"), QStringLiteral("N")) << c.name;
+        EXPECT_EQ(properties.value(kDpiWidth).toDouble(), 300.0) << c.name;
+    }
+}

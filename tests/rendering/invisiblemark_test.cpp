@@ -139,12 +139,30 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkedPhoto{"tests/fixtures/photos/nokia_1280.jpg"},
                     MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", kFineGridShortSide},
                     MarkedPhoto{"resources/samples/photos/canon_hdr_NO.jpg", 900, 16},
-                    MarkedPhoto{"resources/samples/photos/DSCN0012.jpg", 1200, 0, false}));
+                    MarkedPhoto{"resources/samples/photos/DSCN0012.jpg", 1200, 0, false},
+                    // Busy enough that a few of the payload's bits read wrong
+                    // after JPEG q50: the code must make up for them. Cut, it is
+                    // too busy for its tiles to be found.
+                    MarkedPhoto{"resources/samples/photos/DSCN0010.jpg", 1200, 0, false}));
 INSTANTIATE_TEST_SUITE_P(RealPhotos, UnmarkedPhoto,
                          testing::Values("resources/samples/photos/canon_hdr_NO.jpg",
                                          "tests/fixtures/photos/nokia_1280.jpg",
                                          "resources/samples/photos/DSCN0010.jpg",
                                          "resources/samples/photos/landscape_6.jpg"));
+
+TEST(InvisibleMark, MarksMadeBeforeTheCodeStillRead)
+{
+    // Written by orlisk-batch when the payload bits were repeated in the
+    // tile rather than coded.
+    QTemporaryDir dir;
+    const QImage photo(samplePhoto("tests/fixtures/photos/repeated_mark_1024.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    for (const Attack &attack : attacks()) {
+        const MarkReading reading = readInvisibleMark(attacked(photo, attack, dir));
+        EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), QStringLiteral("Old-1"))
+            << attack.name;
+    }
+}
 
 TEST(InvisibleMark, TooSmallOrBadTextLeavesThePhotoAlone)
 {
