@@ -86,10 +86,10 @@ TEST(MarkReadBack, FirstTilesTellWhatTheWholeFileTells)
         bool turned; // taller than wide
         int quality;
     } cases[] = {
-        {"DSCN0010.jpg", 3000, false, 90},  {"DSCN0010.jpg", 3000, false, 2},
-        {"DSCN0010.jpg", 3000, false, 3},   {"Canon_40D.jpg", 3000, true, 3},
-        {"Canon_40D.jpg", 3000, true, 5},   {"landscape_1.jpg", 3000, true, 2},
-        {"landscape_6.jpg", 1400, true, 8}, {"Nikon_D70.jpg", 1400, true, 8},
+        {"DSCN0010.jpg", 3000, false, 90},  {"DSCN0010.jpg", 3000, true, 1},
+        {"Nikon_D70.jpg", 3000, false, 1},  {"Nikon_D70.jpg", 3000, true, 2},
+        {"landscape_6.jpg", 2600, true, 2}, {"nokia_1280.jpg", 2600, true, 2},
+        {"portrait_8.jpg", 1400, true, 8},  {"Canon_40D.jpg", 1400, true, 8},
     };
     int told = 0, passed = 0;
     for (const Case &c : cases) {
