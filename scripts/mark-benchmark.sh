@@ -135,11 +135,30 @@ done
 
 if [[ -d $DATA/p24 ]]; then
   seconds() { local s e; s=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; e=$(date +%s.%N); python3 -c "print('%.2f' % ($e - $s))"; }
-  plain=$(seconds "$PROGRAM" --quiet -s "$SETTING" -f jpg -q 90 -o "$OUT/j1-plain" "$DATA/p24")
+  # User CPU and wall time of one J1 run, "user wall".
+  j1() { local out=$1; shift; rm -rf "$out"
+    /usr/bin/time -f '%U %e' -o "$OUT/j1-time" "$PROGRAM" --quiet -s "$SETTING" -f jpg -q 90 "$@" \
+      -o "$out" "$DATA/p24" >/dev/null 2>&1 || true
+    cat "$OUT/j1-time"; }
+  # The machine may be shared: the runs alternate, and the least of three counts.
+  plain_runs=() marked_runs=()
+  for _ in 1 2 3; do
+    plain_runs+=("$(j1 "$OUT/j1-plain")")
+    marked_runs+=("$(j1 "$OUT/j1-marked" --mark "$TEXT")")
+  done
   rm -rf "$OUT/j1-plain"
-  marked=$(seconds "$PROGRAM" --quiet -s "$SETTING" -f jpg -q 90 --mark "$TEXT" -o "$OUT/j1-marked" "$DATA/p24")
-  echo "J1 on $(ls "$DATA"/p24/*.jpg | wc -l) photos of 24 MP: ${plain} s, with --mark ${marked} s" \
-    "(+$(python3 -c "print('%.0f' % (100 * ($marked - $plain) / $plain))") %)"
+  python3 - "$(ls "$DATA"/p24/*.jpg | wc -l)" "${plain_runs[@]}" -- "${marked_runs[@]}" <<'PY'
+import sys
+count, rest = sys.argv[1], sys.argv[2:]
+cut = rest.index('--')
+runs = lambda items: [tuple(map(float, r.split())) for r in items]
+plain, marked = runs(rest[:cut]), runs(rest[cut + 1:])
+user = (min(r[0] for r in plain), min(r[0] for r in marked))
+wall = (min(r[1] for r in plain), min(r[1] for r in marked))
+print(f"J1 on {count} photos of 24 MP, least of 3: user CPU {user[0]:.2f} s, with --mark "
+      f"{user[1]:.2f} s (+{100 * (user[1] - user[0]) / user[0]:.0f} %); wall {wall[0]:.2f} s, "
+      f"with --mark {wall[1]:.2f} s (+{100 * (wall[1] - wall[0]) / wall[0]:.0f} %)")
+PY
   one=$(ls "$OUT"/j1-marked/*.jpg | head -n 1)
   echo "reading one 24 MP photo on one core: $(seconds taskset -c 0 "$PROGRAM" --detect "$one") s" \
     "(program start included; read: $(taskset -c 0 "$PROGRAM" --detect "$one" | cut -f2))"

@@ -40,17 +40,27 @@ QString jpegDamage(const QString &path);
 // it whole, for callers that use each row as soon as it exists.
 class JpegRowDecoder {
 public:
-    explicit JpegRowDecoder(const QString &path, int reduction = 1);
+    enum Output {
+        Rgb32,
+        // One byte of luminance a pixel, as stored (without the colour
+        // planes' transforms, so much faster): only for files whose stored
+        // luminance is the brightness of their sRGB pixels, and not to be
+        // turned by an orientation tag.
+        Luminance,
+    };
+    explicit JpegRowDecoder(const QString &path, int reduction = 1, Output output = Rgb32);
     ~JpegRowDecoder();
     JpegRowDecoder(const JpegRowDecoder &) = delete;
     JpegRowDecoder &operator=(const JpegRowDecoder &) = delete;
 
-    // Reads the header; false for a file decodeJpegDirect declines from it.
+    // Reads the header; false for a file decodeJpegDirect declines from it
+    // (for Luminance, one that is not as that describes).
     bool start();
     QSize size() const;
     QColorSpace colorSpace() const; // of the embedded profile; invalid without one
-    // Decodes the next `count` rows, in the 32-bit layout of Format_RGB32;
-    // false when the data cannot be decoded.
+    // Decodes the next `count` rows, in the 32-bit layout of Format_RGB32
+    // (of Format_Grayscale8 for Luminance); false when the data cannot be
+    // decoded.
     bool read(uchar *const *rows, int count);
     // After the last row: whether the file decoded without damage, which is
     // when decodeJpegDirect gives these pixels.

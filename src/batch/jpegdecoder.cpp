@@ -178,6 +178,16 @@ struct Decompressor {
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
+bool hasExif(j_decompress_ptr info)
+{
+    for (jpeg_saved_marker_ptr m = info->marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 &&
+            std::memcmp(m->data, "Exif\0", 6) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 struct JpegRowDecoder::State {
@@ -188,13 +198,32 @@ struct JpegRowDecoder::State {
     bool started = false;
     bool broken = false;
     int reduction = 1;
-    State(const QString &path, int reduction) : file(path), reduction(reduction) {}
+    JpegRowDecoder::Output output = JpegRowDecoder::Rgb32;
+    State(const QString &path, int reduction, JpegRowDecoder::Output output)
+        : file(path), reduction(reduction), output(output)
+    {
+    }
 };
 
-JpegRowDecoder::JpegRowDecoder(const QString &path, int reduction)
-    : m(std::make_unique<State>(path, reduction))
+JpegRowDecoder::JpegRowDecoder(const QString &path, int reduction, Output output)
+    : m(std::make_unique<State>(path, reduction, output))
 {
 }
+
+namespace {
+
+// Whether a luminance decoding gives the brightness of the photo as a
+// reader converting it to sRGB sees it: stored as luminance and colour
+// differences (or grey), in sRGB or untagged, and not to be turned.
+bool luminanceAsStored(j_decompress_ptr info, const QByteArray &icc)
+{
+    const bool stored = (info->num_components == 3 && info->jpeg_color_space == JCS_YCbCr) ||
+                        (info->num_components == 1 && info->jpeg_color_space == JCS_GRAYSCALE);
+    return stored && info->data_precision == 8 && !hasExif(info) &&
+           (icc.isEmpty() || QColorSpace::fromIccProfile(icc) == QColorSpace(QColorSpace::SRgb));
+}
+
+} // namespace
 
 JpegRowDecoder::~JpegRowDecoder() = default;
 
@@ -211,13 +240,21 @@ bool JpegRowDecoder::start()
     }
     jpeg_save_markers(info, JPEG_COM, 0xFFFF);
     jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF);
+    if (m->output == Luminance)
+        jpeg_save_markers(info, JPEG_APP0 + 1, 6);
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK)
         return false;
-    if (info->num_components != 3 || info->data_precision != 8 ||
-        (info->jpeg_color_space != JCS_YCbCr && info->jpeg_color_space != JCS_RGB) ||
-        hasComment(info) || !collectIcc(info, &icc))
-        return false;
-    info->out_color_space = kRgb32Space;
+    if (m->output == Luminance) {
+        if (!collectIcc(info, &icc) || !luminanceAsStored(info, icc))
+            return false;
+        info->out_color_space = JCS_GRAYSCALE;
+    } else {
+        if (info->num_components != 3 || info->data_precision != 8 ||
+            (info->jpeg_color_space != JCS_YCbCr && info->jpeg_color_space != JCS_RGB) ||
+            hasComment(info) || !collectIcc(info, &icc))
+            return false;
+        info->out_color_space = kRgb32Space;
+    }
     if (m->reduction == 2 || m->reduction == 4 || m->reduction == 8) {
         info->scale_num = 1;
         info->scale_denom = unsigned(m->reduction);

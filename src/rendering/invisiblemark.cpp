@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORLISK_MARK_AVX2 1
+#endif
 
 namespace {
 
@@ -75,6 +79,148 @@ struct Channels16 {
     }
 };
 
+// The brightness of a row of 8-bit pixels from pixel x on, as
+// Channels8::luma gives it. At most 255 * 256, so it fits 16 unsigned bits,
+// where products and sums that wrap are still exact; eight pixels a step.
+void lumaRowFrom(int x, const QRgb *line, uint16_t *luma, int width)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i red = _mm_set1_epi16(77), green = _mm_set1_epi16(150), blue = _mm_set1_epi16(29);
+    // One channel of eight pixels in 16-bit lanes; the signed pack keeps
+    // values under 256 as they are.
+    const auto channel = [low](__m128i a, __m128i b, int shift) {
+        return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(a, shift), low),
+                               _mm_and_si128(_mm_srli_epi32(b, shift), low));
+    };
+    for (; x + 8 <= width; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + x + 4));
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(channel(a, b, 16), red),
+                                                        _mm_mullo_epi16(channel(a, b, 8), green)),
+                                          _mm_mullo_epi16(channel(a, b, 0), blue));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(luma + x), sum);
+    }
+#endif
+    for (; x < width; ++x)
+        luma[x] = uint16_t(Channels8::luma(line[x]));
+}
+
+// Adds to sums[i], for x <= i < count, the change of brightness to the next pixel
+// and, with `before`, the change from the pixel above. now[count] must
+// exist. Exact integers, so the order of the sums does not matter.
+void addGradientsFrom(int x, const uint16_t *now, const uint16_t *before, int32_t *sums, int count)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto difference = [](__m128i a, __m128i b) {
+        return _mm_or_si128(_mm_subs_epu16(a, b), _mm_subs_epu16(b, a));
+    };
+    for (; x + 8 <= count; x += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(now + x));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(now + x + 1));
+        const __m128i across = difference(next, here);
+        const __m128i down =
+            before
+                ? difference(here, _mm_loadu_si128(reinterpret_cast<const __m128i *>(before + x)))
+                : zero;
+        // Two changes together may pass 16 bits.
+        __m128i *to = reinterpret_cast<__m128i *>(sums + x);
+        const __m128i lower =
+            _mm_add_epi32(_mm_unpacklo_epi16(across, zero), _mm_unpacklo_epi16(down, zero));
+        const __m128i upper =
+            _mm_add_epi32(_mm_unpackhi_epi16(across, zero), _mm_unpackhi_epi16(down, zero));
+        _mm_storeu_si128(to, _mm_add_epi32(_mm_loadu_si128(to), lower));
+        _mm_storeu_si128(to + 1, _mm_add_epi32(_mm_loadu_si128(to + 1), upper));
+    }
+#endif
+    for (; x < count; ++x)
+        sums[x] += std::abs(now[x + 1] - now[x]) + (before ? std::abs(now[x] - before[x]) : 0);
+}
+
+#if defined(ORLISK_MARK_AVX2)
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// lumaRowFrom sixteen pixels a step with AVX2; gives the index of the first
+// pixel left.
+__attribute__((target("avx2"))) int lumaRowAvx2(const QRgb *line, uint16_t *luma, int width)
+{
+    int x = 0;
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i red = _mm256_set1_epi16(77), green = _mm256_set1_epi16(150),
+                  blue = _mm256_set1_epi16(29);
+    for (; x + 16 <= width; x += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x + 8));
+        // The pack interleaves the halves of a and b; the products and sums
+        // are lane by lane, so the order is put right once at the end.
+        const __m256i r = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(a, 16), low),
+                                             _mm256_and_si256(_mm256_srli_epi32(b, 16), low));
+        const __m256i g = _mm256_packs_epi32(_mm256_and_si256(_mm256_srli_epi32(a, 8), low),
+                                             _mm256_and_si256(_mm256_srli_epi32(b, 8), low));
+        const __m256i bl = _mm256_packs_epi32(_mm256_and_si256(a, low), _mm256_and_si256(b, low));
+        const __m256i sum = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(r, red), _mm256_mullo_epi16(g, green)),
+            _mm256_mullo_epi16(bl, blue));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(luma + x),
+                            _mm256_permute4x64_epi64(sum, 0xD8));
+    }
+    return x;
+}
+
+// addGradientsFrom sixteen pixels a step with AVX2.
+__attribute__((target("avx2"))) int addGradientsAvx2(const uint16_t *now, const uint16_t *before,
+                                                     int32_t *sums, int count)
+{
+    int x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(now + x));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(now + x + 1));
+        const __m256i across =
+            _mm256_or_si256(_mm256_subs_epu16(next, here), _mm256_subs_epu16(here, next));
+        __m256i down = _mm256_setzero_si256();
+        if (before) {
+            const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(before + x));
+            down = _mm256_or_si256(_mm256_subs_epu16(here, above), _mm256_subs_epu16(above, here));
+        }
+        __m256i *to = reinterpret_cast<__m256i *>(sums + x);
+        const __m256i lower =
+            _mm256_add_epi32(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(across)),
+                             _mm256_cvtepu16_epi32(_mm256_castsi256_si128(down)));
+        const __m256i upper =
+            _mm256_add_epi32(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(across, 1)),
+                             _mm256_cvtepu16_epi32(_mm256_extracti128_si256(down, 1)));
+        _mm256_storeu_si256(to, _mm256_add_epi32(_mm256_loadu_si256(to), lower));
+        _mm256_storeu_si256(to + 1, _mm256_add_epi32(_mm256_loadu_si256(to + 1), upper));
+    }
+    return x;
+}
+#endif
+
+void lumaRow(const QRgb *line, uint16_t *luma, int width)
+{
+    int x = 0;
+#if defined(ORLISK_MARK_AVX2)
+    if (hasAvx2())
+        x = lumaRowAvx2(line, luma, width);
+#endif
+    lumaRowFrom(x, line, luma, width);
+}
+
+void addGradients(const uint16_t *now, const uint16_t *before, int32_t *sums, int count)
+{
+    int x = 0;
+#if defined(ORLISK_MARK_AVX2)
+    if (hasAvx2())
+        x = addGradientsAvx2(now, before, sums, count);
+#endif
+    addGradientsFrom(x, now, before, sums, count);
+}
+
 // Channels8::add for the pixels of a row four at a time, as far as they go
 // in fours; gives the index of the first pixel left. The same arithmetic in
 // the same order, so the pixels are those of the one-by-one loop.
@@ -123,6 +269,70 @@ int addFour(QRgb *line, const float *p0, const float *p1, float fy, const float 
     return x;
 }
 
+#if defined(ORLISK_MARK_AVX2)
+// addFour eight pixels at a time, for processors that have AVX2: the same
+// single-precision steps in the same order (AVX2 alone fuses no multiply
+// and add), so the same pixels.
+// A step in the low byte of each word, in the three colour bytes.
+__attribute__((target("avx2"))) inline __m256i spreadToChannels(__m256i v)
+{
+    return _mm256_or_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 8)), _mm256_slli_epi32(v, 16));
+}
+
+__attribute__((target("avx2"))) int addEight(QRgb *line, const float *p0, const float *p1, float fy,
+                                             const float *a0, const float *a1, float gy,
+                                             bool premultiplied, int width)
+{
+    int x = 0;
+    const __m256 fy8 = _mm256_set1_ps(fy);
+    const __m256 gy8 = _mm256_set1_ps(gy);
+    const __m256 bias = _mm256_set1_ps(256.5f);
+    const __m256i k256 = _mm256_set1_epi32(256);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    for (; x + 8 <= width; x += 8) {
+        __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(line + x));
+        if (premultiplied &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(px, alpha), alpha)) != -1) {
+            for (int k = x; k < x + 8; ++k)
+                line[k] = Channels8::add(
+                    line[k], (p0[k] + fy * (p1[k] - p0[k])) * (a0[k] + gy * (a1[k] - a0[k])),
+                    premultiplied);
+            continue;
+        }
+        const __m256 q0 = _mm256_loadu_ps(p0 + x);
+        const __m256 b0 = _mm256_loadu_ps(a0 + x);
+        const __m256 pattern =
+            _mm256_add_ps(q0, _mm256_mul_ps(fy8, _mm256_sub_ps(_mm256_loadu_ps(p1 + x), q0)));
+        const __m256 amount =
+            _mm256_add_ps(b0, _mm256_mul_ps(gy8, _mm256_sub_ps(_mm256_loadu_ps(a1 + x), b0)));
+        const __m256i step = _mm256_sub_epi32(
+            _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(pattern, amount), bias)), k256);
+        const __m256i up = _mm256_max_epi32(step, zero);
+        const __m256i down = _mm256_max_epi32(_mm256_sub_epi32(zero, step), zero);
+        px = _mm256_subs_epu8(_mm256_adds_epu8(px, spreadToChannels(up)), spreadToChannels(down));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(line + x), px);
+    }
+    return x;
+}
+
+#endif
+
+// Marks the pixels of a row as far as the vector loops go; gives the index
+// of the first pixel left.
+int addVectors(QRgb *line, const float *p0, const float *p1, float fy, const float *a0,
+               const float *a1, float gy, bool premultiplied, int width)
+{
+#if defined(ORLISK_MARK_AVX2)
+    if (hasAvx2()) {
+        const int done = addEight(line, p0, p1, fy, a0, a1, gy, premultiplied, width);
+        return done + addFour(line + done, p0 + done, p1 + done, fy, a0 + done, a1 + done, gy,
+                              premultiplied, width - done);
+    }
+#endif
+    return addFour(line, p0, p1, fy, a0, a1, gy, premultiplied, width);
+}
+
 } // namespace
 
 InvisibleMarkBands::InvisibleMarkBands(const QSize &size, const QString &text,
@@ -147,7 +357,13 @@ InvisibleMarkBands::InvisibleMarkBands(const QSize &size, const QString &text,
     m_activity.assign(size_t(m_cellsX) * m_cellsY, 0.0f);
     m_gradientSums.assign(size_t(m_cellsX) * m_cellsY, 0);
     m_previousLuma.assign(m_width, 0);
+    m_columnSums.assign(m_width, 0);
     m_strengthRows.resize(m_cellsY);
+    // Where each column falls between cell centres, for every strength row.
+    m_cellBefore.resize(m_width);
+    m_cellWeight.resize(m_width);
+    for (int x = 0; x < m_width; ++x)
+        gridPosition(x, m_cell, &m_cellBefore[x], &m_cellWeight[x]);
     // Horizontal interpolation of the tile done once, per chip row.
     m_chipRows.resize(size_t(kTileChips) * m_width);
     for (int x = 0; x < m_width; ++x) {
@@ -180,29 +396,32 @@ int InvisibleMarkBands::markableEnd() const
 template <typename Ch> void InvisibleMarkBands::measureRows(const QImage &rows, int first)
 {
     using Pixel = typename Ch::Pixel;
-    std::vector<int32_t> current(m_width);
+    std::vector<uint16_t> current(m_width);
     for (int i = 0; i < rows.height(); ++i) {
         const int y = first + i;
         const Pixel *line = reinterpret_cast<const Pixel *>(rows.constScanLine(i));
-        for (int x = 0; x < m_width; ++x)
-            current[x] = Ch::luma(line[x]);
+        if constexpr (std::is_same_v<Ch, Channels8>) {
+            lumaRow(line, current.data(), m_width);
+        } else {
+            for (int x = 0; x < m_width; ++x)
+                current[x] = uint16_t(Ch::luma(line[x]));
+        }
+        // The last column has no pixel to its right and counts no change.
+        addGradients(current.data(), y > 0 ? m_previousLuma.data() : nullptr, m_columnSums.data(),
+                     m_width - 1);
+        std::swap(m_previousLuma, current);
+        // Column by column down a cell row, then cell by cell across it.
+        if ((y + 1) % m_cell != 0 && y + 1 != m_height)
+            continue;
         int64_t *row = m_gradientSums.data() + size_t(y / m_cell) * m_cellsX;
-        // Cell by cell, so that the inner loop neither divides nor scatters.
-        const int32_t *now = current.data();
-        const int32_t *before = m_previousLuma.data();
         for (int cx = 0; cx < m_cellsX; ++cx) {
             const int stop = std::min((cx + 1) * m_cell, m_width - 1);
-            int32_t sum = 0; // one row of a cell: under 2^31 up to 16000 pixels wide
-            if (y > 0) {
-                for (int x = cx * m_cell; x < stop; ++x)
-                    sum += std::abs(now[x + 1] - now[x]) + std::abs(now[x] - before[x]);
-            } else {
-                for (int x = cx * m_cell; x < stop; ++x)
-                    sum += std::abs(now[x + 1] - now[x]);
-            }
+            int64_t sum = 0;
+            for (int x = cx * m_cell; x < stop; ++x)
+                sum += m_columnSums[x];
             row[cx] += sum;
         }
-        std::swap(m_previousLuma, current);
+        std::fill(m_columnSums.begin(), m_columnSums.end(), 0);
     }
 }
 
@@ -269,9 +488,8 @@ const std::vector<float> &InvisibleMarkBands::strengthRow(int cy)
         s *= cap;
     cached.resize(m_width);
     for (int x = 0; x < m_width; ++x) {
-        int c;
-        float f;
-        gridPosition(x, m_cell, &c, &f);
+        const int c = m_cellBefore[x];
+        const float f = m_cellWeight[x];
         const int s0 = std::clamp(c, 0, m_cellsX - 1), s1 = std::clamp(c + 1, 0, m_cellsX - 1);
         cached[x] = (1 - f) * strength[s0] + f * strength[s1];
     }
@@ -295,14 +513,14 @@ template <typename Ch> void InvisibleMarkBands::markRows(QImage &rows, int first
         gridPosition(y, m_cell, &c, &gy);
         const int r0 = std::clamp(c, 0, m_cellsY - 1), r1 = std::clamp(c + 1, 0, m_cellsY - 1);
         // Rows above the cell centre before this row are done with.
-        for (int r = 0; r + 1 < r0; ++r)
-            std::vector<float>().swap(m_strengthRows[r]);
+        for (; m_keptStrengthRows + 1 < r0; ++m_keptStrengthRows)
+            std::vector<float>().swap(m_strengthRows[m_keptStrengthRows]);
         const float *a0 = strengthRow(r0).data();
         const float *a1 = strengthRow(r1).data();
         Pixel *line = reinterpret_cast<Pixel *>(rows.scanLine(i));
         int x = 0;
         if constexpr (std::is_same_v<Ch, Channels8>)
-            x = addFour(line, p0, p1, fy, a0, a1, gy, premultiplied, m_width);
+            x = addVectors(line, p0, p1, fy, a0, a1, gy, premultiplied, m_width);
         for (; x < m_width; ++x) {
             const float pattern = p0[x] + fy * (p1[x] - p0[x]);
             const float amount = a0[x] + gy * (a1[x] - a0[x]);

@@ -61,15 +61,19 @@ private:
     int m_cell = 4;
     int m_cellsX = 0;
     int m_cellsY = 0;
-    std::vector<float> m_chipRows;       // the tile's chip rows, interpolated across
-    std::vector<float> m_activity;       // mean absolute gradient per cell, in levels
-    std::vector<int64_t> m_gradientSums; // its sum, in 1/256 levels, while measured
-    std::vector<int32_t> m_previousLuma; // the last row measured
+    std::vector<float> m_chipRows;        // the tile's chip rows, interpolated across
+    std::vector<int> m_cellBefore;        // per column, the cell centre at or before it
+    std::vector<float> m_cellWeight;      // and the weight of the next
+    std::vector<float> m_activity;        // mean absolute gradient per cell, in levels
+    std::vector<int64_t> m_gradientSums;  // its sum, in 1/256 levels, while measured
+    std::vector<uint16_t> m_previousLuma; // the last row measured, in 1/256 levels
+    std::vector<int32_t> m_columnSums;    // per column, down the cell row being measured
     int m_measured = 0;
     int m_finishedActivityRows = 0;
     // Strength per cell row, capped and interpolated across; rows already
     // passed are let go.
     std::vector<std::vector<float>> m_strengthRows;
+    int m_keptStrengthRows = 0; // the first not let go
 };
 
 MarkEmbedding embedInvisibleMark(QImage &image, const QString &text,

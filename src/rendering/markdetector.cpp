@@ -47,7 +47,9 @@ struct Plane {
 Plane reducedBrightness(const QImage &source, int factor)
 {
     QImage image = source;
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    if (!grey && image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_RGB32);
     Plane p;
@@ -55,6 +57,16 @@ Plane reducedBrightness(const QImage &source, int factor)
     p.height = image.height() / factor;
     p.v.assign(size_t(p.width) * p.height, 0.0f);
     const float norm = 1.0f / float(factor * factor);
+    if (grey) {
+        // A decoder's luminance as it stands: the weights below sum to one.
+        for (int y = 0; y < p.height * factor; ++y) {
+            const uchar *line = image.constScanLine(y);
+            float *row = p.v.data() + size_t(y / factor) * p.width;
+            for (int x = 0; x < p.width * factor; ++x)
+                row[x / factor] += norm * float(line[x]);
+        }
+        return p;
+    }
     for (int y = 0; y < p.height * factor; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         float *row = p.v.data() + size_t(y / factor) * p.width;
@@ -274,25 +286,40 @@ void removeLines(std::vector<float> &fold, const std::vector<int> &count)
 
 // A chip read at bin b weighs the bins around it by the tent that the
 // embedder's interpolation gives each chip: a filter matched to one chip.
+// Each value is the sum of its taps in order, taken from a copy of its row
+// or column padded with the wrapped bins, so that whole rows go at once.
 std::vector<float> matchedToChips(const std::vector<float> &mean)
 {
-    std::vector<float> across(mean.size());
+    constexpr int reach = kBinsPerChip - 1;
     const auto tent = [](int d) { return 1.0f - float(std::abs(d)) / float(kBinsPerChip); };
-    for (int y = 0; y < kFold; ++y)
-        for (int x = 0; x < kFold; ++x) {
-            float sumX = 0;
-            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
-                sumX += tent(d) * mean[size_t(y) * kFold + size_t((x + d + kFold) % kFold)];
-            across[size_t(y) * kFold + x] = sumX;
+    std::vector<float> padded(static_cast<size_t>(kFold + 2 * reach));
+    const auto filterLine = [&](float *__restrict out) {
+        std::fill(out, out + kFold, 0.0f);
+        for (int d = -reach; d <= reach; ++d) {
+            const float weight = tent(d);
+            const float *__restrict in = padded.data() + reach + d;
+            for (int x = 0; x < kFold; ++x)
+                out[x] += weight * in[x];
         }
+    };
+    const auto pad = [&](const float *line, size_t step) {
+        for (int k = -reach; k < kFold + reach; ++k)
+            padded[size_t(k + reach)] = line[size_t((k + kFold) % kFold) * step];
+    };
+    std::vector<float> across(mean.size());
+    for (int y = 0; y < kFold; ++y) {
+        pad(mean.data() + size_t(y) * kFold, 1);
+        filterLine(across.data() + size_t(y) * kFold);
+    }
+    // Down the columns through a transposed copy, then back.
+    std::vector<float> column(static_cast<size_t>(kFold));
     std::vector<float> value(mean.size(), 0.0f);
-    for (int y = 0; y < kFold; ++y)
-        for (int x = 0; x < kFold; ++x) {
-            float sumY = 0;
-            for (int d = 1 - kBinsPerChip; d < kBinsPerChip; ++d)
-                sumY += tent(d) * across[size_t((y + d + kFold) % kFold) * kFold + x];
-            value[size_t(y) * kFold + x] = sumY;
-        }
+    for (int x = 0; x < kFold; ++x) {
+        pad(across.data() + x, kFold);
+        filterLine(column.data());
+        for (int y = 0; y < kFold; ++y)
+            value[size_t(y) * kFold + x] = column[size_t(y)];
+    }
     return value;
 }
 
@@ -381,21 +408,27 @@ namespace {
 
 // The reduction factor that makes a chip of `chipsAcross` about
 // `workingChip` pixels.
-int readingFactor(const QImage &image, int chipsAcross, double workingChip)
+int readingFactor(const QSize &whole, int chipsAcross, double workingChip)
 {
-    const double imageChip = std::min(image.width(), image.height()) / double(chipsAcross);
+    const double imageChip = std::min(whole.width(), whole.height()) / double(chipsAcross);
     return std::max(1, int(imageChip / workingChip));
 }
 
 // With `searchScale` false the photo is read only at the period of the grid
 // as marked, for a photo known not to have been resized or cut since.
+// `whole` is the size of the photo whose top rows `image` holds, which sets
+// the grid.
 MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAcross,
-                         bool searchScale = true, double workingChip = kWorkingChip)
+                         bool searchScale = true, double workingChip = kWorkingChip,
+                         QSize whole = QSize())
 {
     MarkReading reading;
-    const int factor = readingFactor(image, chipsAcross, workingChip);
+    if (whole.isEmpty())
+        whole = image.size();
+    const int factor = readingFactor(whole, chipsAcross, workingChip);
     Plane p = reducedBrightness(image, factor);
-    const double chip = std::min(p.width, p.height) / double(chipsAcross);
+    const double chip =
+        std::min(whole.width() / factor, whole.height() / factor) / double(chipsAcross);
     // A box a little smaller than a chip takes out more of the photo than
     // of the smooth chips.
     keepResidual(p, std::max(1, int(std::lround(0.7 * chip))));
@@ -431,8 +464,9 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
             const int bx = (c % kTileChips) * kBinsPerChip;
             const int by = (c / kTileChips) * kBinsPerChip;
             for (int sy = 0; sy < kFold; ++sy) {
-                const float *from = doubled.data() + size_t(by + sy) * wide + bx;
-                float *to = scores.data() + size_t(sy) * kFold;
+                // Distinct arrays: the compiler may then add eight at a time.
+                const float *__restrict from = doubled.data() + size_t(by + sy) * wide + bx;
+                float *__restrict to = scores.data() + size_t(sy) * kFold;
                 for (int sx = 0; sx < kFold; ++sx)
                     to[sx] += sign * from[sx];
             }
@@ -538,8 +572,8 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key)
     for (size_t g = 0; g < grids.size(); ++g) {
         const int chips = grids[g];
         if (readings[g].syncScore < kFoundSyncScore ||
-            readingFactor(image, chips, kLargeWorkingChip) ==
-                readingFactor(image, chips, kWorkingChip))
+            readingFactor(image.size(), chips, kLargeWorkingChip) ==
+                readingFactor(image.size(), chips, kWorkingChip))
             continue;
         readings.push_back(readWithGrid(image, key, chips, true, kLargeWorkingChip));
         if (readings.back().text)
@@ -557,10 +591,28 @@ bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const 
     if (shortSide < kChipsPerShortSide || markedSize.isEmpty())
         return false;
     const int chips = chipsPerShortSide(std::min(markedSize.width(), markedSize.height()));
-    // The exact period almost always does; when it does not, the search
-    // readInvisibleMark would make on this grid, which finds a little more
-    // at a slightly different period, rather than telling a mark unreadable
+    // The exact period almost always does; when it does not, the searches
+    // readInvisibleMark would make on this grid (a slightly different
+    // period, then the larger chip), rather than telling a mark unreadable
     // that a reading finds.
-    return readWithGrid(image, key, chips, false).text == text ||
-           readWithGrid(image, key, chips, true).text == text;
+    if (readWithGrid(image, key, chips, false).text == text)
+        return true;
+    const MarkReading searched = readWithGrid(image, key, chips, true);
+    if (searched.text == text)
+        return true;
+    return searched.syncScore >= kFoundSyncScore &&
+           readingFactor(image.size(), chips, kLargeWorkingChip) !=
+               readingFactor(image.size(), chips, kWorkingChip) &&
+           readWithGrid(image, key, chips, true, kLargeWorkingChip).text == text;
+}
+
+bool invisibleMarkReadsFromTop(const QImage &rows, const QSize &whole, const QSize &markedSize,
+                               const QString &text, const QByteArray &key)
+{
+    if (rows.isNull() || whole.isEmpty() || markedSize.isEmpty() ||
+        std::min(whole.width(), whole.height()) < kChipsPerShortSide ||
+        rows.width() != whole.width() || rows.height() > whole.height())
+        return false;
+    const int chips = chipsPerShortSide(std::min(markedSize.width(), markedSize.height()));
+    return readWithGrid(rows, key, chips, false, kWorkingChip, whole).text == text;
 }

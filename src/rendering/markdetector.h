@@ -49,6 +49,13 @@ MarkReading readInvisibleMark(const QImage &image, const QByteArray &key = defau
 bool invisibleMarkReadsBack(const QImage &image, const QSize &markedSize, const QString &text,
                             const QByteArray &key = defaultMarkKey());
 
+// The same reading at the exact period only, from the top rows of such a
+// photo, `rows`, the whole of which is `whole` pixels (as decoded): when the
+// first tiles of a file already give the text back, the rest need not be
+// decoded. A false answer proves nothing; the whole photo decides.
+bool invisibleMarkReadsFromTop(const QImage &rows, const QSize &whole, const QSize &markedSize,
+                               const QString &text, const QByteArray &key = defaultMarkKey());
+
 // A reduction factor the detector can start from for a photo of this size:
 // reading a photo decoded at 1/factor of its size gives the same result
 // faster. Used to decode large JPEG files at a reduced scale.

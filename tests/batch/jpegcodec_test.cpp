@@ -198,3 +198,72 @@ TEST(JpegCodec, ReportsAFailingDevice)
 }
 
 } // namespace
+
+namespace {
+
+// Rows decoded for their luminance only, `reduction` as for the colour rows.
+QImage luminanceRows(const QString &path, int reduction)
+{
+    JpegRowDecoder decoder(path, reduction, JpegRowDecoder::Luminance);
+    if (!decoder.start())
+        return {};
+    QImage image(decoder.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *row = image.scanLine(y);
+        if (!decoder.read(&row, 1))
+            return {};
+    }
+    return decoder.finish() ? image : QImage();
+}
+
+TEST(JpegCodec, LuminanceRowsAreTheBrightnessOfTheColourOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage photo(photoFixture("nokia_1280.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    photo.setColorSpace(QColorSpace());
+    const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
+    ASSERT_TRUE(photo.save(plain, "jpeg", 85));
+    for (const int reduction : {1, 4}) {
+        SCOPED_TRACE(reduction);
+        const QImage luminance = luminanceRows(plain, reduction);
+        const QImage colour = decodeJpegDirect(plain, nullptr, reduction);
+        ASSERT_FALSE(luminance.isNull());
+        ASSERT_EQ(luminance.size(), colour.size());
+        // The colour pixels are rounded from the same values, and clipped
+        // where a colour is too strong.
+        double sum = 0;
+        int64_t far = 0;
+        for (int y = 0; y < colour.height(); ++y)
+            for (int x = 0; x < colour.width(); ++x) {
+                const QRgb c = colour.pixel(x, y);
+                const double d = std::abs(0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c) -
+                                          luminance.constScanLine(y)[x]);
+                far += d > 1.0;
+                sum += d;
+            }
+        EXPECT_LT(sum / (colour.width() * colour.height()), 0.5);
+        EXPECT_LT(far * 200, int64_t(colour.width()) * colour.height()) << far;
+    }
+    // A grey file is its own luminance.
+    const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+    const QString greyPath = dir.filePath(QStringLiteral("grey.jpg"));
+    ASSERT_TRUE(grey.save(greyPath, "jpeg", 85));
+    EXPECT_EQ(luminanceRows(greyPath, 1),
+              QImage(greyPath).convertToFormat(QImage::Format_Grayscale8));
+    // sRGB is as untagged; another profile or an orientation tag would make
+    // the stored brightness differ from the photo's, so those are declined.
+    photo.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    const QString srgb = dir.filePath(QStringLiteral("srgb.jpg"));
+    ASSERT_TRUE(photo.save(srgb, "jpeg", 85));
+    EXPECT_FALSE(luminanceRows(srgb, 1).isNull());
+    photo.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    const QString adobe = dir.filePath(QStringLiteral("adobe.jpg"));
+    ASSERT_TRUE(photo.save(adobe, "jpeg", 85));
+    EXPECT_TRUE(luminanceRows(adobe, 1).isNull());
+    EXPECT_TRUE(luminanceRows(photoFixture("DSCN0010.jpg"), 1).isNull()); // Exif, sRGB
+    EXPECT_TRUE(luminanceRows(photoFixture("portrait_8.jpg"), 1).isNull());
+}
+
+} // namespace
