@@ -26,6 +26,17 @@ protected:
         return result;
     }
     QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+
+    // The sample photo marked "A1" as a PNG in "out"; empty when that fails.
+    QString markedPng()
+    {
+        const QString out = path("out");
+        const ProgramRun marked =
+            run({QStringLiteral("--mark"), QStringLiteral("A1"), QStringLiteral("-f"),
+                 QStringLiteral("png"), QStringLiteral("-o"), out, kPhoto});
+        EXPECT_EQ(marked.exitCode, 0) << qPrintable(marked.err);
+        return marked.exitCode == 0 ? out + QStringLiteral("/nokia_1280.png") : QString();
+    }
 };
 
 TEST_F(MarkCommand, MarkedOutputsAreReadBackInEveryFormat)
@@ -45,12 +56,8 @@ TEST_F(MarkCommand, MarkedOutputsAreReadBackInEveryFormat)
 
 TEST_F(MarkCommand, ExitStatusTellsUnmarkedAndUnreadablePhotos)
 {
-    const QString out = path("out");
-    ASSERT_EQ(run({QStringLiteral("--mark"), QStringLiteral("A1"), QStringLiteral("-f"),
-                   QStringLiteral("png"), QStringLiteral("-o"), out, kPhoto})
-                  .exitCode,
-              0);
-    const QString marked = out + QStringLiteral("/nokia_1280.png");
+    const QString marked = markedPng();
+    ASSERT_FALSE(marked.isEmpty());
     const QString broken = path("broken.jpg");
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -173,12 +180,8 @@ TEST(DetectionField, QuotesOnlyWhatWouldBreakOrMimicALine)
 // Each photo keeps its one line, whatever its name holds.
 TEST_F(MarkCommand, ANameThatWouldSplitItsLineIsPrintedQuoted)
 {
-    const QString out = path("out");
-    ASSERT_EQ(run({QStringLiteral("--mark"), QStringLiteral("A1"), QStringLiteral("-f"),
-                   QStringLiteral("png"), QStringLiteral("-o"), out, kPhoto})
-                  .exitCode,
-              0);
-    const QString marked = out + QStringLiteral("/nokia_1280.png");
+    const QString marked = markedPng();
+    ASSERT_FALSE(marked.isEmpty());
     const QString names = path("names");
     ASSERT_TRUE(QDir().mkpath(names));
     const struct {

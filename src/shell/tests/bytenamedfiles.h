@@ -3,14 +3,13 @@
 // file functions can neither make, list nor remove.
 
 #include "batch/bytepath.h"
+#include "bytenamedfolder.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstdio>
-#include <ftw.h>
 
 // Writes a copy of `photo` under `bytes`; returns the path as the image list
 // holds it, or nothing when it could not be written.
@@ -32,20 +31,3 @@ inline QUrl urlOfBytes(const QByteArray &bytes)
 {
     return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
 }
-
-// A temporary folder that takes the files so named with it.
-struct ByteNamedFolder : QTemporaryDir {
-    QByteArray bytes() const { return QFile::encodeName(path()); }
-
-    ~ByteNamedFolder()
-    {
-        if (!isValid())
-            return;
-        ::nftw(
-            bytes().constData(),
-            [](const char *file, const struct stat *, int, struct FTW *at) {
-                return at->level > 0 ? std::remove(file) : 0;
-            },
-            16, FTW_DEPTH | FTW_PHYS);
-    }
-};
