@@ -6,7 +6,8 @@ as the update_translations target) over copies of the catalogues in a
 temporary folder, then compares the texts of each copy with the committed
 file. A text the sources use but the catalogue lacks would show in English;
 a text the catalogue keeps but no source uses is dead weight that the next
-update drops. The committed files are only read.
+update drops; a tr() call lupdate cannot read never reaches a catalogue at
+all. The committed files are only read.
 
 usage: check-catalogues.py CMAKE GENERATOR PROJECT LUPDATE TS...
   CMAKE      the cmake program (runs GENERATOR in script mode)
@@ -90,6 +91,9 @@ def main(argv):
             print(run.stdout + run.stderr, file=sys.stderr)
             print(f"lupdate failed with status {run.returncode}", file=sys.stderr)
             return 1
+        # Silenced, lupdate speaks only of calls it could not read, such as a
+        # tr() without a class: their texts would stay English unnoticed.
+        unread = run.stderr.strip()
 
         behind = False
         for path, copy in zip(committed, copies):
@@ -107,6 +111,10 @@ def main(argv):
             if obsolete:
                 print(f" {len(obsolete)} text(s) no source uses any more:")
                 print("\n".join(describe(text) for text in obsolete))
+        if unread:
+            behind = True
+            print("lupdate could not take every text from the sources:")
+            print(unread)
         if behind:
             print("Run `cmake --build <build> --target update_translations` and translate the new texts.")
             return 1
