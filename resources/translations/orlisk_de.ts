@@ -112,10 +112,6 @@
 <context>
     <name>BatchRunner</name>
     <message>
-        <source>Watermarking failed.</source>
-        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
-    </message>
-    <message>
         <source>The page could not be added to the PDF document.</source>
         <translation>Die Seite konnte dem PDF-Dokument nicht hinzugefügt werden.</translation>
     </message>
@@ -146,10 +142,6 @@
         <translation>Das gemeinsame PDF kann in %1 nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <source>Watermarking failed.</source>
-        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
-    </message>
-    <message>
         <source>The combined PDF could not be started.</source>
         <translation>Das gemeinsame PDF konnte nicht begonnen werden.</translation>
     </message>
@@ -172,6 +164,10 @@
     <message>
         <source>The combined PDF could not be named: every name is taken.</source>
         <translation>Das gemeinsame PDF konnte nicht benannt werden: Alle Namen sind vergeben.</translation>
+    </message>
+    <message>
+        <source>Watermarking failed: the photo&apos;s page has no pixels.</source>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen: Die Seite des Fotos hat keine Pixel.</translation>
     </message>
 </context>
 <context>
@@ -344,16 +340,20 @@
 <context>
     <name>ExifToolProcess</name>
     <message>
-        <source>ExifTool stopped answering: %1</source>
-        <translation>ExifTool antwortet nicht mehr: %1</translation>
-    </message>
-    <message>
         <source>ExifTool ended abnormally</source>
         <translation>ExifTool wurde unerwartet beendet</translation>
     </message>
     <message>
         <source>ExifTool ended with exit status %1</source>
         <translation>ExifTool wurde mit dem Status %1 beendet</translation>
+    </message>
+    <message>
+        <source>ExifTool did not answer within %1 seconds.</source>
+        <translation>ExifTool hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>ExifTool was interrupted.</source>
+        <translation>ExifTool wurde unterbrochen.</translation>
     </message>
 </context>
 <context>
@@ -365,6 +365,37 @@
     <message>
         <source>ExifTool failed.</source>
         <translation>ExifTool ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The run was interrupted before ExifTool copied the metadata.</source>
+        <translation>Der Lauf wurde unterbrochen, bevor ExifTool die Metadaten kopiert hat.</translation>
+    </message>
+    <message>
+        <source>ExifTool stopped answering (%1); the metadata of the run&apos;s remaining photos is not copied.</source>
+        <translation>ExifTool antwortet nicht mehr (%1); die Metadaten der übrigen Fotos des Laufs werden nicht kopiert.</translation>
+    </message>
+</context>
+<context>
+    <name>FailureReasons</name>
+    <message>
+        <source>Watermarking failed: photos cannot be written as %1 files. Choose JPEG, PNG, TIFF, GIF, BMP or PDF as the output format instead of &quot;Same as source image&quot;.</source>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen: Fotos können nicht als %1 geschrieben werden. Wählen Sie statt „Wie das Quellbild“ JPEG, PNG, TIFF, GIF, BMP oder PDF als Ausgabeformat.</translation>
+    </message>
+    <message>
+        <source>extensionless</source>
+        <translation>Dateien ohne Endung</translation>
+    </message>
+    <message>
+        <source>Watermarking failed: not enough memory to %1 (%2 x %3 pixels).</source>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen: Nicht genug Arbeitsspeicher, um %1 (%2 × %3 Pixel).</translation>
+    </message>
+    <message>
+        <source>Watermarking failed: no output folder is set.</source>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen: Es ist kein Ausgabeordner festgelegt.</translation>
+    </message>
+    <message>
+        <source>Watermarking failed: an unexpected internal error stopped this photo.</source>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen: Ein unerwarteter interner Fehler hat die Bearbeitung dieses Fotos abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -399,8 +430,36 @@
 <context>
     <name>ImageEncoder</name>
     <message>
-        <source>Watermarking failed.</source>
-        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
+        <source>The %1 image cannot be encoded: %2</source>
+        <translation>Das %1-Bild kann nicht kodiert werden: %2</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to encode the image.</source>
+        <translation>Es ist nicht genug Arbeitsspeicher vorhanden, um das Bild zu kodieren.</translation>
+    </message>
+    <message>
+        <source>flatten the photo onto white</source>
+        <translation>das Foto auf weißen Hintergrund zu reduzieren</translation>
+    </message>
+    <message>
+        <source>The JPEG XL image cannot be encoded.</source>
+        <translation>Das JPEG-XL-Bild kann nicht kodiert werden.</translation>
+    </message>
+    <message>
+        <source>The WebP image cannot be encoded.</source>
+        <translation>Das WebP-Bild kann nicht kodiert werden.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to encode the WebP image.</source>
+        <translation>Es ist nicht genug Arbeitsspeicher vorhanden, um das WebP-Bild zu kodieren.</translation>
+    </message>
+    <message>
+        <source>The photo is too large for a WebP file at this quality.</source>
+        <translation>Das Foto ist für eine WebP-Datei in dieser Qualität zu groß.</translation>
+    </message>
+    <message>
+        <source>WebP images are at most %1 pixels wide and high; this output is %2 x %3.</source>
+        <translation>WebP-Bilder sind höchstens %1 Pixel breit und hoch; diese Ausgabe misst %2 × %3.</translation>
     </message>
 </context>
 <context>
@@ -420,6 +479,42 @@
     <message>
         <source>Watermark Error</source>
         <translation>Wasserzeichenfehler</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n dropped file(s) could not be opened.</source>
+        <translation>
+            <numerusform>%n abgelegte Datei konnte nicht geöffnet werden.</numerusform>
+            <numerusform>%n abgelegte Dateien konnten nicht geöffnet werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>This folder holds %n photo(s) whose names are not UTF-8, which the file dialog cannot show or hand over:</source>
+        <translation>
+            <numerusform>Dieser Ordner enthält %n Foto, dessen Name nicht in UTF-8 vorliegt; der Dateidialog kann es weder anzeigen noch übergeben:</numerusform>
+            <numerusform>Dieser Ordner enthält %n Fotos, deren Namen nicht in UTF-8 vorliegen; der Dateidialog kann sie weder anzeigen noch übergeben:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add them to the list?</source>
+        <translation>Sollen sie der Liste hinzugefügt werden?</translation>
+    </message>
+    <message>
+        <source>Photos the file dialog cannot show</source>
+        <translation>Fotos, die der Dateidialog nicht anzeigen kann</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n selected file(s) could not be opened.</source>
+        <translation>
+            <numerusform>%n ausgewählte Datei konnte nicht geöffnet werden.</numerusform>
+            <numerusform>%n ausgewählte Dateien konnten nicht geöffnet werden.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -540,10 +635,76 @@
     </message>
 </context>
 <context>
+    <name>InvisibleMark</name>
+    <message>
+        <source>Not marked: %1 x %2 pixels is too small to carry an invisible mark (the shorter side needs at least %3 pixels).</source>
+        <translation>Nicht markiert: %1 × %2 Pixel sind zu klein für eine unsichtbare Markierung (die kürzere Seite braucht mindestens %3 Pixel).</translation>
+    </message>
+    <message>
+        <source>Written, but its invisible mark does not read back from the file written (%1 x %2 pixels).</source>
+        <translation>Geschrieben, aber die unsichtbare Markierung lässt sich aus der geschriebenen Datei nicht zurücklesen (%1 × %2 Pixel).</translation>
+    </message>
+    <message>
+        <source>The invisible mark text is empty.</source>
+        <translation>Der Text der unsichtbaren Markierung ist leer.</translation>
+    </message>
+    <message>
+        <source>The invisible mark text &quot;%1&quot; is %2 bytes of UTF-8; at most %3 fit.</source>
+        <translation>Der Text der unsichtbaren Markierung „%1“ umfasst %2 Byte in UTF-8; höchstens %3 passen hinein.</translation>
+    </message>
+    <message>
+        <source>The invisible mark text contains a zero character.</source>
+        <translation>Der Text der unsichtbaren Markierung enthält ein Nullzeichen.</translation>
+    </message>
+</context>
+<context>
     <name>JpegEncoder</name>
     <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJpeg</name>
+    <message>
+        <source>its JPEG data cannot be read</source>
+        <translation>seine JPEG-Daten nicht lesbar sind</translation>
+    </message>
+    <message>
+        <source>it is a CMYK JPEG</source>
+        <translation>es ein CMYK-JPEG ist</translation>
+    </message>
+    <message>
+        <source>it uses arithmetic coding</source>
+        <translation>es arithmetische Kodierung verwendet</translation>
+    </message>
+    <message>
+        <source>its colour model cannot be kept</source>
+        <translation>sein Farbmodell nicht beibehalten werden kann</translation>
+    </message>
+    <message>
+        <source>the decoder warned about its data</source>
+        <translation>der Decoder Warnungen zu seinen Daten gemeldet hat</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>es nicht lesbar ist</translation>
+    </message>
+    <message>
+        <source>it is not a JPEG</source>
+        <translation>es kein JPEG ist</translation>
+    </message>
+    <message>
+        <source>its size is not the one laid out</source>
+        <translation>seine Größe nicht der geplanten entspricht</translation>
+    </message>
+    <message>
+        <source>its colour profile cannot be used</source>
+        <translation>sein Farbprofil nicht verwendet werden kann</translation>
+    </message>
+    <message>
+        <source>the blocks under its watermarks cannot be coded anew</source>
+        <translation>die Blöcke unter seinen Wasserzeichen nicht neu kodiert werden können</translation>
     </message>
 </context>
 <context>
@@ -743,6 +904,37 @@
         <source>&lt;b&gt;Watermarks&lt;/b&gt;</source>
         <translation>&lt;b&gt;Wasserzeichen&lt;/b&gt;</translation>
     </message>
+    <message>
+        <source>Read Invisible Mark…</source>
+        <translation>Unsichtbare Markierung lesen …</translation>
+    </message>
+</context>
+<context>
+    <name>MarkReadCommand</name>
+    <message>
+        <source>Invisible Mark</source>
+        <translation>Unsichtbare Markierung</translation>
+    </message>
+    <message>
+        <source>Select a photo in the list first.</source>
+        <translation>Wählen Sie zuerst ein Foto in der Liste aus.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 carries the invisible mark &quot;%2&quot;.</source>
+        <translation>%1 trägt die unsichtbare Markierung „%2“.</translation>
+    </message>
+    <message>
+        <source>No invisible mark was found in %1.</source>
+        <translation>In %1 wurde keine unsichtbare Markierung gefunden.</translation>
+    </message>
+    <message>
+        <source>No link to the photo could be made.</source>
+        <translation>Es konnte keine Verknüpfung zum Foto angelegt werden.</translation>
+    </message>
 </context>
 <context>
     <name>OutputFile</name>
@@ -762,8 +954,8 @@
         <translation>Der Ausgabename „%1“ ist kein gültiger Dateiname.</translation>
     </message>
     <message>
-        <source>Watermarking failed.</source>
-        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
+        <source>The output folder %1 would be named as its photo&apos;s folder, whose name is not UTF-8; rename that folder or write without keeping folders.</source>
+        <translation>Der Ausgabeordner %1 würde wie der Ordner seines Fotos heißen, dessen Name nicht in UTF-8 vorliegt; benennen Sie diesen Ordner um oder schreiben Sie, ohne die Ordner beizubehalten.</translation>
     </message>
 </context>
 <context>
@@ -853,10 +1045,6 @@
         <translation>Format:</translation>
     </message>
     <message>
-        <source>PNG, TIFF, GIF and PDF keep transparency; JPEG and BMP show transparent areas on white.</source>
-        <translation>PNG, TIFF, GIF und PDF behalten die Transparenz; JPEG und BMP zeigen transparente Bereiche auf Weiß.</translation>
-    </message>
-    <message>
         <source>Names:</source>
         <translation>Namen:</translation>
     </message>
@@ -912,6 +1100,30 @@
         <source>Same as source image</source>
         <translation>Wie das Quellbild</translation>
     </message>
+    <message>
+        <source>The quality of JPEG, WebP, AVIF, JPEG XL and HEIC outputs. At the same number the web formats look about like the JPEG and are smaller; at 100, WebP and JPEG XL are lossless.</source>
+        <translation>Die Qualität der Ausgaben in JPEG, WebP, AVIF, JPEG XL und HEIC. Beim selben Wert sehen die Webformate etwa wie das JPEG aus und sind kleiner; bei 100 sind WebP und JPEG XL verlustfrei.</translation>
+    </message>
+    <message>
+        <source>Keep the original JPEG data outside the watermarks</source>
+        <translation>Ursprüngliche JPEG-Daten außerhalb der Wasserzeichen beibehalten</translation>
+    </message>
+    <message>
+        <source>PNG, TIFF, GIF, PDF, WebP, AVIF, JPEG XL and HEIC keep transparency; JPEG and BMP show transparent areas on white.</source>
+        <translation>PNG, TIFF, GIF, PDF, WebP, AVIF, JPEG XL und HEIC behalten die Transparenz; JPEG und BMP zeigen transparente Bereiche auf Weiß.</translation>
+    </message>
+    <message>
+        <source>Invisible mark</source>
+        <translation>Unsichtbare Markierung</translation>
+    </message>
+    <message>
+        <source>up to 8 bytes, such as an ID</source>
+        <translation>bis zu 8 Byte, etwa eine Kennung</translation>
+    </message>
+    <message>
+        <source>A short text spread invisibly through every output photo, read back with Read Invisible Mark</source>
+        <translation>Ein kurzer Text, unsichtbar über jedes ausgegebene Foto verteilt und mit „Unsichtbare Markierung lesen“ zurückzulesen</translation>
+    </message>
 </context>
 <context>
     <name>OutputReveal</name>
@@ -966,13 +1178,21 @@
         <source>The photo has %1 pages; only its first page is used.</source>
         <translation>Das Foto hat %1 Seiten; nur die erste Seite wird verwendet.</translation>
     </message>
+    <message>
+        <source>the file ends after %1 of the photo&apos;s %2 rows</source>
+        <translation>die Datei endet nach %1 der %2 Zeilen des Fotos</translation>
+    </message>
+    <message>
+        <source>the file ends inside the image data</source>
+        <translation>die Datei endet mitten in den Bilddaten</translation>
+    </message>
+    <message>
+        <source>damaged sensor data at byte %1</source>
+        <translation>beschädigte Sensordaten bei Byte %1</translation>
+    </message>
 </context>
 <context>
     <name>PhotoPipeline</name>
-    <message>
-        <source>Watermarking failed.</source>
-        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen.</translation>
-    </message>
     <message>
         <source>The output size %1 x %2 pixels is too large (at most %3 megapixels are supported).</source>
         <translation>Die Ausgabegröße von %1 × %2 Pixeln ist zu groß (höchstens %3 Megapixel werden unterstützt).</translation>
@@ -992,6 +1212,74 @@
     <message>
         <source>The photo %1 cannot be read: %2</source>
         <translation>Das Foto %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Watermarking failed: the resize options give an output of %1 x %2 pixels, which has no pixels.</source>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen: Die Größenoptionen ergeben eine Ausgabe von %1 × %2 Pixeln, die keine Pixel hat.</translation>
+    </message>
+    <message>
+        <source>scale the photo</source>
+        <translation>das Foto zu skalieren</translation>
+    </message>
+    <message>
+        <source>draw the watermarks on the photo</source>
+        <translation>die Wasserzeichen auf das Foto zu zeichnen</translation>
+    </message>
+    <message>
+        <source>The photo %1 cannot be opened: its name is not UTF-8 and no link to it can be made.</source>
+        <translation>Das Foto %1 kann nicht geöffnet werden: Sein Name liegt nicht in UTF-8 vor, und es kann keine Verknüpfung dazu angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Watermarking failed: %1</source>
+        <translation>Das Anbringen der Wasserzeichen ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The photo %1 is not a regular file (a %2).</source>
+        <translation>Das Foto %1 ist keine reguläre Datei (Typ: %2).</translation>
+    </message>
+    <message>
+        <source>named pipe</source>
+        <translation>benannte Pipe</translation>
+    </message>
+    <message>
+        <source>character device</source>
+        <translation>zeichenorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>block device</source>
+        <translation>blockorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>socket</source>
+        <translation>Socket</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>special file</source>
+        <translation>Spezialdatei</translation>
+    </message>
+    <message>
+        <source>the photos are resized</source>
+        <translation>die Fotos skaliert werden</translation>
+    </message>
+    <message>
+        <source>an invisible mark is added to every pixel&apos;s brightness</source>
+        <translation>jedem Pixel eine unsichtbare Markierung in der Helligkeit hinzugefügt wird</translation>
+    </message>
+    <message>
+        <source>a filter is applied</source>
+        <translation>ein Filter angewendet wird</translation>
+    </message>
+    <message>
+        <source>a border or shadow is added</source>
+        <translation>ein Rahmen oder Schatten hinzugefügt wird</translation>
+    </message>
+    <message>
+        <source>the output is not JPEG</source>
+        <translation>die Ausgabe kein JPEG ist</translation>
     </message>
 </context>
 <context>
@@ -1156,6 +1444,13 @@
 %1
 
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewPhoto</name>
+    <message>
+        <source>No link to the photo could be made.</source>
+        <translation>Es konnte keine Verknüpfung zum Foto angelegt werden.</translation>
     </message>
 </context>
 <context>
@@ -1387,6 +1682,36 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
         <source>%1 and %2 more</source>
         <translation>%1 und %2 weitere</translation>
     </message>
+    <message>
+        <source>Watermark process completed but the invisible mark of some Photos cannot be read back
+Double Click the Image Entry to know the problem</source>
+        <translation>Der Lauf ist beendet, aber die unsichtbare Markierung einiger Fotos lässt sich nicht zurücklesen
+Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translation>
+    </message>
+    <message>
+        <source>Invisible mark unreadable on 1 photo: %1</source>
+        <translation>Unsichtbare Markierung auf 1 Foto nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>Invisible mark unreadable on %1 photos: %2</source>
+        <translation>Unsichtbare Markierung auf %1 Fotos nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>%1 photos kept their original JPEG data outside the watermarks.</source>
+        <translation>%1 Fotos haben ihre ursprünglichen JPEG-Daten außerhalb der Wasserzeichen behalten.</translation>
+    </message>
+    <message>
+        <source>%1 were written as usual, because %2.</source>
+        <translation>%1 wurden wie üblich geschrieben, weil %2.</translation>
+    </message>
+    <message>
+        <source>1 greyscale photo keeps its grey coding; its watermarks are grey.</source>
+        <translation>1 Graustufenfoto behält seine Graustufenkodierung; seine Wasserzeichen sind grau.</translation>
+    </message>
+    <message>
+        <source>%1 greyscale photos keep their grey coding; their watermarks are grey.</source>
+        <translation>%1 Graustufenfotos behalten ihre Graustufenkodierung; ihre Wasserzeichen sind grau.</translation>
+    </message>
 </context>
 <context>
     <name>RunWarnings</name>
@@ -1421,6 +1746,10 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>The copyright record is not written: the checked photos keep their formats (%1), which carry no metadata.</source>
         <translation>Die Urheberrechtsangaben werden nicht geschrieben: Die ausgewählten Fotos behalten ihre Formate (%1), die keine Metadaten tragen.</translation>
+    </message>
+    <message>
+        <source>Camera raw photos are written as JPEG.</source>
+        <translation>Fotos im Kamera-Rohformat werden als JPEG geschrieben.</translation>
     </message>
 </context>
 <context>
@@ -1719,6 +2048,10 @@ Doppelklicken Sie auf den Eintrag eines Fotos, um den Grund zu sehen</translatio
     <message>
         <source>There is no resize mode %1. Please choose a percentage, a size in pixels or the longer side.</source>
         <translation>Es gibt keine Größenänderung %1. Bitte wählen Sie Prozent, eine Größe in Pixeln oder die längere Seite.</translation>
+    </message>
+    <message>
+        <source>Invisible mark too long</source>
+        <translation>Unsichtbare Markierung zu lang</translation>
     </message>
 </context>
 <context>

@@ -112,10 +112,6 @@
 <context>
     <name>BatchRunner</name>
     <message>
-        <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The page could not be added to the PDF document.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -146,10 +142,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The combined PDF could not be started.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -171,6 +163,10 @@
     </message>
     <message>
         <source>The combined PDF could not be named: every name is taken.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermarking failed: the photo&apos;s page has no pixels.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -344,15 +340,19 @@
 <context>
     <name>ExifToolProcess</name>
     <message>
-        <source>ExifTool stopped answering: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>ExifTool ended abnormally</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>ExifTool ended with exit status %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool did not answer within %1 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool was interrupted.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -364,6 +364,37 @@
     </message>
     <message>
         <source>ExifTool failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The run was interrupted before ExifTool copied the metadata.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ExifTool stopped answering (%1); the metadata of the run&apos;s remaining photos is not copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FailureReasons</name>
+    <message>
+        <source>Watermarking failed: photos cannot be written as %1 files. Choose JPEG, PNG, TIFF, GIF, BMP or PDF as the output format instead of &quot;Same as source image&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>extensionless</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermarking failed: not enough memory to %1 (%2 x %3 pixels).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermarking failed: no output folder is set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermarking failed: an unexpected internal error stopped this photo.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -399,7 +430,35 @@
 <context>
     <name>ImageEncoder</name>
     <message>
-        <source>Watermarking failed.</source>
+        <source>The %1 image cannot be encoded: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory to encode the image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>flatten the photo onto white</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The JPEG XL image cannot be encoded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The WebP image cannot be encoded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory to encode the WebP image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The photo is too large for a WebP file at this quality.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebP images are at most %1 pixels wide and high; this output is %2 x %3.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -420,6 +479,42 @@
     <message>
         <source>Watermark Error</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n dropped file(s) could not be opened.</source>
+        <translation>
+            <numerusform>%n dropped file could not be opened.</numerusform>
+            <numerusform>%n dropped files could not be opened.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>This folder holds %n photo(s) whose names are not UTF-8, which the file dialog cannot show or hand over:</source>
+        <translation>
+            <numerusform>This folder holds %n photo whose name is not UTF-8, which the file dialog cannot show or hand over:</numerusform>
+            <numerusform>This folder holds %n photos whose names are not UTF-8, which the file dialog cannot show or hand over:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Add them to the list?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photos the file dialog cannot show</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n selected file(s) could not be opened.</source>
+        <translation>
+            <numerusform>%n selected file could not be opened.</numerusform>
+            <numerusform>%n selected files could not be opened.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -540,9 +635,75 @@
     </message>
 </context>
 <context>
+    <name>InvisibleMark</name>
+    <message>
+        <source>Not marked: %1 x %2 pixels is too small to carry an invisible mark (the shorter side needs at least %3 pixels).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Written, but its invisible mark does not read back from the file written (%1 x %2 pixels).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The invisible mark text is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The invisible mark text &quot;%1&quot; is %2 bytes of UTF-8; at most %3 fit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The invisible mark text contains a zero character.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JpegEncoder</name>
     <message>
         <source>Unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LosslessJpeg</name>
+    <message>
+        <source>its JPEG data cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a CMYK JPEG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it uses arithmetic coding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its colour model cannot be kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the decoder warned about its data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a JPEG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its size is not the one laid out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its colour profile cannot be used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the blocks under its watermarks cannot be coded anew</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -743,6 +904,37 @@
         <source>&lt;b&gt;Watermarks&lt;/b&gt;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read Invisible Mark…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MarkReadCommand</name>
+    <message>
+        <source>Invisible Mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a photo in the list first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 carries the invisible mark &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No invisible mark was found in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No link to the photo could be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OutputFile</name>
@@ -762,7 +954,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Watermarking failed.</source>
+        <source>The output folder %1 would be named as its photo&apos;s folder, whose name is not UTF-8; rename that folder or write without keeping folders.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -853,10 +1045,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>PNG, TIFF, GIF and PDF keep transparency; JPEG and BMP show transparent areas on white.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Names:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -912,6 +1100,30 @@
         <source>Same as source image</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The quality of JPEG, WebP, AVIF, JPEG XL and HEIC outputs. At the same number the web formats look about like the JPEG and are smaller; at 100, WebP and JPEG XL are lossless.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the original JPEG data outside the watermarks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG, TIFF, GIF, PDF, WebP, AVIF, JPEG XL and HEIC keep transparency; JPEG and BMP show transparent areas on white.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invisible mark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>up to 8 bytes, such as an ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A short text spread invisibly through every output photo, read back with Read Invisible Mark</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OutputReveal</name>
@@ -965,13 +1177,21 @@
         <source>The photo has %1 pages; only its first page is used.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the file ends after %1 of the photo&apos;s %2 rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file ends inside the image data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damaged sensor data at byte %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PhotoPipeline</name>
-    <message>
-        <source>Watermarking failed.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>The output size %1 x %2 pixels is too large (at most %3 megapixels are supported).</source>
         <translation type="unfinished"></translation>
@@ -990,6 +1210,74 @@
     </message>
     <message>
         <source>The photo %1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermarking failed: the resize options give an output of %1 x %2 pixels, which has no pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scale the photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>draw the watermarks on the photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The photo %1 cannot be opened: its name is not UTF-8 and no link to it can be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermarking failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The photo %1 is not a regular file (a %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>named pipe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>character device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>block device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>socket</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>special file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the photos are resized</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an invisible mark is added to every pixel&apos;s brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a filter is applied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a border or shadow is added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the output is not JPEG</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1151,6 +1439,13 @@
 %1
 
 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreviewPhoto</name>
+    <message>
+        <source>No link to the photo could be made.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1374,6 +1669,35 @@ Double Click the Image Entry to know the problem</source>
         <source>QR code too small to scan on %1 photos: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Watermark process completed but the invisible mark of some Photos cannot be read back
+Double Click the Image Entry to know the problem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invisible mark unreadable on 1 photo: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invisible mark unreadable on %1 photos: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 photos kept their original JPEG data outside the watermarks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 were written as usual, because %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 greyscale photo keeps its grey coding; its watermarks are grey.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 greyscale photos keep their grey coding; their watermarks are grey.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunWarnings</name>
@@ -1405,6 +1729,10 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>The copyright record is not written: the checked photos keep their formats (%1), which carry no metadata.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera raw photos are written as JPEG.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1703,6 +2031,10 @@ Double Click the Image Entry to know the problem</source>
     </message>
     <message>
         <source>There is no resize mode %1. Please choose a percentage, a size in pixels or the longer side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invisible mark too long</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

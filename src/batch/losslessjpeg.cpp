@@ -31,10 +31,11 @@ namespace {
 
 using namespace jpegdirect;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LosslessJpeg", text);
-}
+// Why a photo cannot keep its JPEG data, in the catalogue's LosslessJpeg
+// context: lupdate finds only tr() called through a class that declares it.
+struct Reasons {
+    Q_DECLARE_TR_FUNCTIONS(LosslessJpeg)
+};
 
 // Any warning means the decoder filled something in or guessed: such a
 // photo goes through the usual path, which reports what it finds.
@@ -89,20 +90,20 @@ QString readHeader(Decompressor &d, const QByteArray &data)
 {
     j_decompress_ptr info = &d.info;
     if (setjmp(d.errors.jump) != 0)
-        return tr("its JPEG data cannot be read");
+        return Reasons::tr("its JPEG data cannot be read");
     useMemory(info, data);
     jpeg_save_markers(info, JPEG_APP0 + 2, 0xFFFF);
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK)
-        return tr("its JPEG data cannot be read");
+        return Reasons::tr("its JPEG data cannot be read");
     if (info->num_components == 4)
-        return tr("it is a CMYK JPEG");
+        return Reasons::tr("it is a CMYK JPEG");
     if (info->arith_code)
-        return tr("it uses arithmetic coding");
+        return Reasons::tr("it uses arithmetic coding");
     const bool colour = info->num_components == 3 &&
                         (info->jpeg_color_space == JCS_YCbCr || info->jpeg_color_space == JCS_RGB);
     const bool grey = info->num_components == 1 && info->jpeg_color_space == JCS_GRAYSCALE;
     if (info->data_precision != 8 || !(colour || grey))
-        return tr("its colour model cannot be kept");
+        return Reasons::tr("its colour model cannot be kept");
     return QString();
 }
 
@@ -110,10 +111,10 @@ QString readHeader(Decompressor &d, const QByteArray &data)
 QString readCoefficients(Decompressor &d, jvirt_barray_ptr **coefs)
 {
     if (setjmp(d.errors.jump) != 0)
-        return tr("its JPEG data cannot be read");
+        return Reasons::tr("its JPEG data cannot be read");
     *coefs = jpeg_read_coefficients(&d.info);
     if (!*coefs || d.errors.base.num_warnings > 0)
-        return tr("the decoder warned about its data");
+        return Reasons::tr("the decoder warned about its data");
     return QString();
 }
 
@@ -482,13 +483,13 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
     LosslessJpegResult result;
     QFile file(job.sourcePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.message = tr("it cannot be read");
+        result.message = Reasons::tr("it cannot be read");
         return result;
     }
     QByteArray data = file.readAll(); // the header read points into it
     file.close();
     if (QImageReader(job.sourcePath).format() != "jpeg") {
-        result.message = tr("it is not a JPEG");
+        result.message = Reasons::tr("it is not a JPEG");
         return result;
     }
 
@@ -502,14 +503,14 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
     const StoredFrame orientation{transformationFor(orientationValue),
                                   QSize(int(source->image_width), int(source->image_height))};
     if (orientation.upright() != job.context.pixelSize) {
-        result.message = tr("its size is not the one laid out");
+        result.message = Reasons::tr("its size is not the one laid out");
         return result;
     }
     QByteArray icc = embeddedIccProfile(job.sourcePath);
     if (!icc.isEmpty() && convertsToSrgbUnchanged(icc))
         icc.clear();
     if (!icc.isEmpty() && convertFromSrgb(QImage(1, 1, QImage::Format_ARGB32), icc).isNull()) {
-        result.message = tr("its colour profile cannot be used");
+        result.message = Reasons::tr("its colour profile cannot be used");
         return result;
     }
 
@@ -548,7 +549,8 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
         for (const QRect &area : areas) {
             const int replaced = painter.paint(area);
             if (replaced < 0) {
-                result.message = tr("the blocks under its watermarks cannot be coded anew");
+                result.message =
+                    Reasons::tr("the blocks under its watermarks cannot be coded anew");
                 return result;
             }
             result.recodedBlocks += replaced;
@@ -597,7 +599,7 @@ LosslessJpegResult writeLosslessJpeg(const LosslessJpeg &job)
     for (const QRect &area : areas) {
         const int replaced = painter.paint(area);
         if (replaced < 0) {
-            result.message = tr("the blocks under its watermarks cannot be coded anew");
+            result.message = Reasons::tr("the blocks under its watermarks cannot be coded anew");
             return result;
         }
         result.recodedBlocks += replaced;

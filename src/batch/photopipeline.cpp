@@ -384,25 +384,28 @@ std::optional<PhotoOutcome> processStreamedResize(const PhotoJob &job)
                           double(plan.target.width()) / stored.width());
 }
 
+// Why a photo takes the usual path rather than keep its JPEG data; declared
+// through a class so that lupdate finds the texts.
+struct KeepingReasons {
+    Q_DECLARE_TR_FUNCTIONS(PhotoPipeline)
+};
+
 // The photo written with its JPEG data kept outside the watermarks (see
 // losslessjpeg.h). No result, with `reason` set, when that cannot apply: the
 // photo takes the usual path, which also reports whatever stopped this one.
 std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString *reason)
 {
-    const auto tr = [](const char *text) {
-        return QCoreApplication::translate("PhotoPipeline", text);
-    };
     const QSize shown = photoPixelSize(job.sourcePath);
     if (job.options.ResizeImage)
-        *reason = tr("the photos are resized");
+        *reason = KeepingReasons::tr("the photos are resized");
     else if (!job.options.InvisibleMark.isEmpty())
-        *reason = tr("an invisible mark is added to every pixel's brightness");
+        *reason = KeepingReasons::tr("an invisible mark is added to every pixel's brightness");
     else if (job.filterNumber != 0)
-        *reason = tr("a filter is applied");
+        *reason = KeepingReasons::tr("a filter is applied");
     else if (job.effect)
-        *reason = tr("a border or shadow is added");
+        *reason = KeepingReasons::tr("a border or shadow is added");
     else if (shown.isEmpty())
-        *reason = tr("the output is not JPEG");
+        *reason = KeepingReasons::tr("the output is not JPEG");
     if (!reason->isEmpty())
         return std::nullopt;
     PlanOrFailure planned = planOutput(job, shown);
@@ -410,7 +413,7 @@ std::optional<PhotoOutcome> processKeepingJpegData(const PhotoJob &job, QString 
     // A photo that cannot be planned fails on the usual path, which names why.
     if (!planned.planned() ||
         (plan.format != QStringLiteral("jpg") && plan.format != QStringLiteral("jpeg"))) {
-        *reason = tr("the output is not JPEG");
+        *reason = KeepingReasons::tr("the output is not JPEG");
         return std::nullopt;
     }
     plan.keptOrientation = storedJpegOrientation(job.sourcePath);

@@ -19,5 +19,7 @@ list(FILTER ORLISK_TRANSLATED_SOURCES EXCLUDE REGEX "/tests/")
 
 qt_add_lupdate(orlisk TS_FILES ${ORLISK_TS_FILES} SOURCES ${ORLISK_TRANSLATED_SOURCES}
                OPTIONS -no-obsolete -locations none)
+# Where qt_add_lupdate leaves its project, which the catalogue check reuses.
+set(ORLISK_LUPDATE_PROJECT ${CMAKE_CURRENT_BINARY_DIR}/.lupdate/orlisk_project.cmake)
 qt_add_lrelease(orlisk TS_FILES ${ORLISK_TS_FILES} QM_FILES_OUTPUT_VARIABLE ORLISK_QM_FILES)
 install(FILES ${ORLISK_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/orlisk/translations)

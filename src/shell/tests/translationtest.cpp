@@ -20,9 +20,27 @@ namespace {
 
 struct Message {
     QString source;
-    QString translation;
-    QString type; // "unfinished", "vanished", ... or empty when done
+    QStringList translations; // one, or one per plural form
+    QString type;             // "unfinished", "vanished", ... or empty when done
 };
+
+// The text of the translation the reader stands on, or each of its plural
+// forms when the source counts with %n.
+QStringList translationTexts(QXmlStreamReader &xml)
+{
+    QStringList forms;
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("translation"))
+            break;
+        if (xml.isCharacters())
+            text += xml.text();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+            forms.append(xml.readElementText());
+    }
+    return forms.isEmpty() ? QStringList{text} : forms;
+}
 
 QList<Message> messagesOf(const QString &path)
 {
@@ -40,7 +58,7 @@ QList<Message> messagesOf(const QString &path)
             messages.last().source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation") && !messages.isEmpty()) {
             messages.last().type = xml.attributes().value(QLatin1String("type")).toString();
-            messages.last().translation = xml.readElementText();
+            messages.last().translations = translationTexts(xml);
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -49,7 +67,7 @@ QList<Message> messagesOf(const QString &path)
 
 QSet<QString> placeholders(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("%\\d"));
+    static const QRegularExpression pattern(QStringLiteral("%(\\d|n)"));
     QSet<QString> found;
     for (auto it = pattern.globalMatch(text); it.hasNext();)
         found.insert(it.next().captured());
@@ -69,16 +87,17 @@ TEST(Translation, GermanIsCompleteAndKeepsPlaceholders)
     for (const Message &message : messages) {
         const std::string source = message.source.toStdString();
         EXPECT_TRUE(message.type.isEmpty()) << message.type.toStdString() << ": " << source;
-        EXPECT_FALSE(message.translation.isEmpty()) << source;
-        EXPECT_EQ(placeholders(message.source), placeholders(message.translation)) << source;
-        EXPECT_EQ(message.source.contains(QLatin1Char('&')) &&
-                      !message.source.contains(QLatin1String("&&")),
-                  message.translation.contains(QLatin1Char('&')) &&
-                      !message.translation.contains(QLatin1String("&&")))
-            << source;
-        EXPECT_EQ(message.source.count(QLatin1Char('\n')),
-                  message.translation.count(QLatin1Char('\n')))
-            << source;
+        for (const QString &translation : message.translations) {
+            EXPECT_FALSE(translation.isEmpty()) << source;
+            EXPECT_EQ(placeholders(message.source), placeholders(translation)) << source;
+            EXPECT_EQ(message.source.contains(QLatin1Char('&')) &&
+                          !message.source.contains(QLatin1String("&&")),
+                      translation.contains(QLatin1Char('&')) &&
+                          !translation.contains(QLatin1String("&&")))
+                << source;
+            EXPECT_EQ(message.source.count(QLatin1Char('\n')), translation.count(QLatin1Char('\n')))
+                << source;
+        }
     }
 }
 
@@ -143,4 +162,31 @@ TEST(Translation, TipsAndTheSourceFormatChoiceSpeakGerman)
         tips.clear();
     }
     QCoreApplication::removeTranslator(&german);
+}
+
+// Texts counted with %n take the form for the count in either language, so
+// one file is not told as "file(s)".
+TEST(Translation, CountedTextsTakeTheFormForTheCount)
+{
+    const char *const text = "%n selected file(s) could not be opened.";
+    const struct {
+        const char *catalogue;
+        int count;
+        const char *expected;
+    } cases[] = {
+        {"orlisk_de", 1, "1 ausgewählte Datei konnte nicht geöffnet werden."},
+        {"orlisk_de", 3, "3 ausgewählte Dateien konnten nicht geöffnet werden."},
+        {"orlisk_en", 1, "1 selected file could not be opened."},
+        {"orlisk_en", 3, "3 selected files could not be opened."},
+    };
+    for (const auto &c : cases) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QLatin1String(c.catalogue), QStringLiteral(ORLISK_QM_DIR)))
+            << c.catalogue;
+        QCoreApplication::installTranslator(&translator);
+        EXPECT_EQ(QCoreApplication::translate("ImageListController", text, nullptr, c.count),
+                  QString::fromUtf8(c.expected))
+            << c.catalogue << " " << c.count;
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
