@@ -35,6 +35,9 @@ constexpr int kCodedCandidates = 16;
 constexpr int kDoubtfulBits = 8;
 // Autocorrelation peaks taken as possible tile periods.
 constexpr int kPeakCandidates = 4;
+// Broad peaks tried when those find no tiles; each costs a photo without a
+// mark one more alignment.
+constexpr int kBroadCandidates = 2;
 
 struct Plane {
     int width = 0;
@@ -244,20 +247,16 @@ public:
         std::vector<double> periods;
         int added = 0;
         for (size_t i : broad) {
-            if (added == kPeakCandidates)
+            if (added == kBroadCandidates)
                 break;
             // A broad peak over one already tried adds nothing.
             if (std::any_of(peaks_.begin(), peaks_.begin() + long(taken),
                             [&](const Peak &q) { return std::abs(long(q.index) - long(i)) <= h; }))
                 continue;
-            // The highest single lag under the broad peak is where it is
-            // refined from.
-            size_t top = i;
-            for (size_t j = i - size_t(std::min<long>(long(i) - 1, h));
-                 j <= std::min(i + size_t(h), r_.size() - 2); ++j)
-                if (r_[j] > r_[top])
-                    top = j;
-            estimates(top, periods);
+            // The broad peak's vertex: no refinement at multiples, which
+            // would cost every unmarked photo many more lags.
+            periods.push_back(first_ + double(i) +
+                              parabolicPeak(wide[i - 1], wide[i], wide[i + 1]));
             ++added;
         }
         return periods;
