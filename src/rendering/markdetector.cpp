@@ -35,6 +35,9 @@ constexpr int kCodedCandidates = 16;
 constexpr int kDoubtfulBits = 8;
 // Autocorrelation peaks taken as possible tile periods.
 constexpr int kPeakCandidates = 4;
+// Broad peaks tried when those find no tiles; each costs a photo without a
+// mark one more alignment.
+constexpr int kBroadCandidates = 2;
 
 struct Plane {
     int width = 0;
@@ -179,57 +182,122 @@ double parabolicPeak(double left, double middle, double right)
     return d < 0 ? std::clamp(0.5 * (left - right) / d, -0.5, 0.5) : 0.0;
 }
 
-// Candidate tile periods in reduced pixels, best first.
-std::vector<double> tilePeriods(const Plane &p, double expected)
-{
-    const int shortSide = std::min(p.width, p.height);
-    const int first = std::max(8, int(expected * 0.85));
-    const int last = std::min(int(std::ceil(expected * 1.6)), shortSide - 2);
-    if (last <= first + 2)
-        return {};
-    // Refinements ask for many of the same lags again.
-    std::unordered_map<int, double> known;
-    const auto correlation = [&](int lag) {
-        const auto found = known.find(lag);
-        if (found != known.end())
-            return found->second;
-        return known[lag] = autocorrelation(p, lag);
-    };
-    std::vector<double> r(size_t(last - first + 1));
-    for (int lag = first; lag <= last; ++lag)
-        r[size_t(lag - first)] = correlation(lag);
-    // Natural images correlate less and less with distance; compare each lag
-    // with its surroundings only.
-    const int halfWindow = std::max(3, int(expected / kTileChips * 2));
-    std::vector<double> detrended(r.size());
-    for (size_t i = 0; i < r.size(); ++i) {
-        const size_t a = i >= size_t(halfWindow) ? i - size_t(halfWindow) : 0;
-        const size_t b = std::min(r.size(), i + size_t(halfWindow) + 1);
-        detrended[i] =
-            r[i] - std::accumulate(r.begin() + long(a), r.begin() + long(b), 0.0) / double(b - a);
+// Candidate tile periods in reduced pixels, from the peaks of the
+// residual's autocorrelation near the expected period. The correlations
+// computed are kept, so that a second look at the same peaks costs only the
+// lags its refinements add.
+class PeriodSearch {
+public:
+    PeriodSearch(const Plane &p, double expected) : p_(p), expected_(expected)
+    {
+        const int shortSide = std::min(p.width, p.height);
+        first_ = std::max(8, int(expected * 0.85));
+        const int last = std::min(int(std::ceil(expected * 1.6)), shortSide - 2);
+        if (last <= first_ + 2)
+            return;
+        r_.resize(size_t(last - first_ + 1));
+        for (int lag = first_; lag <= last; ++lag)
+            r_[size_t(lag - first_)] = correlation(lag);
+        // Natural images correlate less and less with distance; compare each
+        // lag with its surroundings only.
+        halfWindow_ = std::max(3, int(expected / kTileChips * 2));
+        detrended_.resize(r_.size());
+        for (size_t i = 0; i < r_.size(); ++i)
+            detrended_[i] = r_[i] - localMean(i);
+        for (size_t i = 1; i + 1 < r_.size(); ++i)
+            if (detrended_[i] > 0 && detrended_[i] >= detrended_[i - 1] &&
+                detrended_[i] > detrended_[i + 1])
+                peaks_.push_back({i, detrended_[i]});
+        std::sort(peaks_.begin(), peaks_.end(),
+                  [](const Peak &a, const Peak &b) { return a.height > b.height; });
     }
-    std::vector<size_t> peaks;
-    for (size_t i = 1; i + 1 < r.size(); ++i)
-        if (detrended[i] > 0 && detrended[i] >= detrended[i - 1] && detrended[i] > detrended[i + 1])
-            peaks.push_back(i);
-    std::sort(peaks.begin(), peaks.end(),
-              [&](size_t a, size_t b) { return detrended[a] > detrended[b]; });
+
+    // The periods of the highest peaks, best first.
+    std::vector<double> strongest()
+    {
+        std::vector<double> periods;
+        for (size_t k = 0; k < peaks_.size() && k < size_t(kPeakCandidates); ++k)
+            estimates(peaks_[k].index, periods);
+        return periods;
+    }
+
+    // The periods of the broadest peaks that strongest() left out. The
+    // mark's peak is about a chip wide, since its chips are smooth; in a
+    // busy photo the texture makes narrow peaks of its own that outrank it,
+    // and the noise may split it in two. Averaged over a chip's width, the
+    // mark's peak stands out again.
+    std::vector<double> broadest()
+    {
+        const int h = std::max(1, int(std::lround(0.5 * expected_ / kTileChips)));
+        if (r_.size() <= size_t(2 * h + 2))
+            return {};
+        std::vector<double> wide(r_.size(), 0.0);
+        for (size_t i = size_t(h); i + size_t(h) < r_.size(); ++i) {
+            for (size_t j = i - size_t(h); j <= i + size_t(h); ++j)
+                wide[i] += detrended_[j];
+            wide[i] /= double(2 * h + 1);
+        }
+        std::vector<size_t> broad;
+        for (size_t i = 1; i + 1 < wide.size(); ++i)
+            if (wide[i] > 0 && wide[i] >= wide[i - 1] && wide[i] > wide[i + 1])
+                broad.push_back(i);
+        std::sort(broad.begin(), broad.end(),
+                  [&](size_t x, size_t y) { return wide[x] > wide[y]; });
+        const size_t taken = std::min(peaks_.size(), size_t(kPeakCandidates));
+        std::vector<double> periods;
+        int added = 0;
+        for (size_t i : broad) {
+            if (added == kBroadCandidates)
+                break;
+            // A broad peak over one already tried adds nothing.
+            if (std::any_of(peaks_.begin(), peaks_.begin() + long(taken),
+                            [&](const Peak &q) { return std::abs(long(q.index) - long(i)) <= h; }))
+                continue;
+            // The broad peak's vertex: no refinement at multiples, which
+            // would cost every unmarked photo many more lags.
+            periods.push_back(first_ + double(i) +
+                              parabolicPeak(wide[i - 1], wide[i], wide[i + 1]));
+            ++added;
+        }
+        return periods;
+    }
+
+private:
+    struct Peak {
+        size_t index;
+        double height;
+    };
+
+    double correlation(int lag)
+    {
+        const auto found = known_.find(lag);
+        if (found != known_.end())
+            return found->second;
+        return known_[lag] = autocorrelation(p_, lag);
+    }
+
+    double localMean(size_t i) const
+    {
+        const size_t a = i >= size_t(halfWindow_) ? i - size_t(halfWindow_) : 0;
+        const size_t b = std::min(r_.size(), i + size_t(halfWindow_) + 1);
+        return std::accumulate(r_.begin() + long(a), r_.begin() + long(b), 0.0) / double(b - a);
+    }
+
     // The autocorrelation of a whole photo is noisy at long lags, so each
     // peak gives several estimates (as found, and refined at its multiples
     // with a narrow and with a wide search); the synchronisation decides
     // between them.
-    std::vector<double> periods;
-    const int chipReach = std::max(2, int(std::ceil(expected / kTileChips)));
-    for (size_t k = 0; k < peaks.size() && k < size_t(kPeakCandidates); ++k) {
-        const size_t i = peaks[k];
-        const double coarse = first + double(i) + parabolicPeak(r[i - 1], r[i], r[i + 1]);
+    void estimates(size_t i, std::vector<double> &periods)
+    {
+        const int chipReach = std::max(2, int(std::ceil(expected_ / kTileChips)));
+        const double coarse = first_ + double(i) + parabolicPeak(r_[i - 1], r_[i], r_[i + 1]);
         periods.push_back(coarse);
         for (int firstReach : {2, 2 * chipReach + 1}) {
             double period = coarse;
             int reach = firstReach;
             for (int multiple = 2; multiple <= 4; ++multiple) {
                 const int centre = int(std::lround(period * multiple));
-                if (centre + reach + 1 > std::max(p.width, p.height) * 2 / 3)
+                if (centre + reach + 1 > std::max(p_.width, p_.height) * 2 / 3)
                     break;
                 std::vector<double> values(size_t(2 * reach + 3));
                 for (int d = -reach - 1; d <= reach + 1; ++d)
@@ -247,8 +315,16 @@ std::vector<double> tilePeriods(const Plane &p, double expected)
                 periods.push_back(period);
         }
     }
-    return periods;
-}
+
+    const Plane &p_;
+    double expected_;
+    int first_ = 0;
+    int halfWindow_ = 3;
+    std::vector<double> r_;
+    std::vector<double> detrended_;
+    std::vector<Peak> peaks_;
+    std::unordered_map<int, double> known_;
+};
 
 struct Fold {
     std::vector<float> chipValue; // kFold x kFold, chip-sized reads at each bin
@@ -487,8 +563,16 @@ MarkReading readWithGrid(const QImage &image, const QByteArray &key, int chipsAc
     // cut since, and the periods its autocorrelation suggests.
     alignments.push_back(align(chip * kTileChips));
     if (searchScale) {
-        for (double period : tilePeriods(p, chip * kTileChips))
+        PeriodSearch search(p, chip * kTileChips);
+        for (double period : search.strongest())
             alignments.push_back(align(period));
+        // A cut busy photo may hide its period among the texture's peaks.
+        // Only then are more peaks looked at; the attempts below stay the
+        // best kMarkAttempts of all alignments.
+        const auto found = [](const Alignment &a) { return a.z >= kFoundSyncScore; };
+        if (std::none_of(alignments.begin(), alignments.end(), found))
+            for (double period : search.broadest())
+                alignments.push_back(align(period));
     }
     std::sort(alignments.begin(), alignments.end(),
               [](const Alignment &a, const Alignment &b) { return a.z > b.z; });

@@ -5,25 +5,28 @@
 //
 // The brightness is reduced until a chip is a few pixels across and its
 // smooth content is subtracted, leaving texture, noise and the mark. Because
-// the mark repeats in tiles, that residual correlates with itself at the tile
-// period: the strongest peak of its autocorrelation, refined at multiples,
-// gives the period, hence the scale. Folding the residual over one period
-// adds up all tiles; correlating the fold with the known synchronisation
-// chips at every shift gives where the tiles start. Each coded bit is then
-// the sum of its chips times their keyed signs, read from the fold with and
-// without the straight edges that run through many tiles, and the code of
-// markcode.h turns those sums into the 16 likeliest payloads. The text is
-// reported only when the CRC of one of them holds. When none does, the
-// sums are read again as a mark made before the code, whose payload bits
-// were repeated, allowing for up to eight doubtful bits (256 tries). A grid
-// whose tiles are clearly found but whose bits give no text is read once
-// more with a larger chip in the reduced brightness, which keeps the mark
-// apart from a busy photo's texture. Each of the two folds at each of at
-// most kMarkAttempts periods, for each of the two grids at each of the two
-// chip sizes, thus checks at most 16 + 256 payloads: a photo without a mark
-// is reported with probability below 2 * 3 * 2 * 2 * 272 * 2^-32, about
-// 1.5e-6, most of it from the older marks' reading. Without a mark the
-// second chip size is seldom tried, as chance seldom finds the tiles.
+// the mark repeats in tiles, that residual correlates with itself at the
+// tile period: the strongest peak of its autocorrelation, refined at
+// multiples, gives the period, hence the scale. When none of the strongest
+// peaks finds the tiles, the broadest are tried as well: in a cut busy photo
+// the texture's narrow peaks may outrank the mark's, which is a chip wide.
+// Folding the residual over one period adds up all tiles; correlating the
+// fold with the known synchronisation chips at every shift gives where the
+// tiles start. Each coded bit is then the sum of its chips times their keyed
+// signs, read from the fold with and without the straight edges that run
+// through many tiles, and the code of markcode.h turns those sums into the
+// 16 likeliest payloads. The text is reported only when the CRC of one of
+// them holds. When none does, the sums are read again as a mark made before
+// the code, whose payload bits were repeated, allowing for up to eight
+// doubtful bits (256 tries). A grid whose tiles are clearly found but whose
+// bits give no text is read once more with a larger chip in the reduced
+// brightness, which keeps the mark apart from a busy photo's texture. Each
+// of the two folds at each of at most kMarkAttempts periods (the best
+// aligned of all tried), for each of the two grids at each of the two chip
+// sizes, thus checks at most 16 + 256 payloads: a photo without a mark is
+// reported with probability below 2 * 3 * 2 * 2 * 272 * 2^-32, about 1.5e-6,
+// most of it from the older marks' reading. Without a mark the second chip
+// size is seldom tried, as chance seldom finds the tiles.
 
 #include "rendering/marktile.h"
 

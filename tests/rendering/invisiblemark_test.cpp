@@ -175,6 +175,18 @@ TEST(InvisibleMark, BusyPhotoAfterJpegReadsAtTheLargerChip)
         << "sync " << reading.syncScore << " period " << reading.tilePeriod;
 }
 
+// Marked at 1600 pixels, then its top and left tenth cut off and saved at
+// JPEG quality 85: the texture's narrow autocorrelation peaks outrank the
+// mark's, which the noise splits in two.
+TEST(InvisibleMark, CutBusyPhotoFindsItsTiles)
+{
+    const QImage photo(samplePhoto("tests/fixtures/photos/busy_mark_cut.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    const MarkReading reading = readInvisibleMark(photo);
+    EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), QStringLiteral("Ph-2026"))
+        << "sync " << reading.syncScore << " period " << reading.tilePeriod;
+}
+
 TEST(InvisibleMark, TooSmallOrBadTextLeavesThePhotoAlone)
 {
     QImage small(600, kMarkMinimumShortSide - 1, QImage::Format_RGB32);
