@@ -9,15 +9,20 @@
 // count of spare cores alone starves the last photos of a run: they start
 // encoding while the others still hold the cores, and keep one thread after
 // those cores fall idle. So an encoder also gets its share of the budget
-// among the photos in flight. Spare cores taken add up to at most the
-// budget, and so do the shares, so a run never runs more than twice as many
-// encoder threads as it has cores.
+// among the photos in flight, counted twice over: an encoder keeps its
+// threads busy only part of the time (x265's rows wait on the rows above
+// them), and a run of one thread a core left a quarter of its cores idle.
+// The shares add up to twice the budget, and the spare cores an encoder
+// takes beyond its share come out of the budget's one set of cores, so a
+// run's encoders hold about twice its cores in threads (three times at the
+// very worst), never more than each wants.
 
 class CoreBudget;
 
 // The threads of an encoder that took `spareTaken` spare cores of a budget
 // of `cores` shared by `photosInFlight` photos, its own included: the more
-// of the two, at least one and at most `wanted`.
+// of its own thread with those spares and twice its share, at least one and
+// at most `wanted`.
 int encoderThreadCount(int cores, int photosInFlight, int spareTaken, int wanted);
 
 class EncoderThreads {
