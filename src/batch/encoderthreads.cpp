@@ -5,6 +5,12 @@
 #include <QThread>
 #include <algorithm>
 
+int encoderThreadCount(int cores, int photosInFlight, int spareTaken, int wanted)
+{
+    const int share = 2 * std::max(cores, 1) / std::max(photosInFlight, 1);
+    return std::clamp(std::max(1 + spareTaken, share), 1, std::max(wanted, 1));
+}
+
 EncoderThreads::EncoderThreads(int wanted)
 {
     wanted = std::max(wanted, 1);
@@ -13,10 +19,9 @@ EncoderThreads::EncoderThreads(int wanted)
         m_count = std::clamp(QThread::idealThreadCount(), 1, wanted);
         return;
     }
-    while (m_count < wanted && m_budget->takeSpare()) {
+    while (1 + m_taken < wanted && m_budget->takeSpare())
         ++m_taken;
-        ++m_count;
-    }
+    m_count = encoderThreadCount(m_budget->cores(), m_budget->photos(), m_taken, wanted);
 }
 
 EncoderThreads::~EncoderThreads()

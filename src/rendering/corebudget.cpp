@@ -22,15 +22,20 @@ CoreBudget::~CoreBudget()
     m_helpersDone.wait(lock, [this] { return m_helpers == 0; });
 }
 
-CoreBudget::Worker::Worker(CoreBudget &budget) : m_budget(budget), m_outer(currentBudget)
+CoreBudget::Worker::Worker(CoreBudget &budget, Kind kind)
+    : m_budget(budget), m_outer(currentBudget), m_kind(kind)
 {
     ++m_budget.m_busy;
+    if (m_kind == Kind::Photo)
+        ++m_budget.m_photos;
     currentBudget = &m_budget;
 }
 
 CoreBudget::Worker::~Worker()
 {
     currentBudget = m_outer;
+    if (m_kind == Kind::Photo)
+        --m_budget.m_photos;
     --m_budget.m_busy;
 }
 

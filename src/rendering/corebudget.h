@@ -28,12 +28,17 @@ public:
     CoreBudget &operator=(const CoreBudget &) = delete;
 
     int cores() const { return m_cores; }
+    // The photo workers in the budget now.
+    int photos() const { return m_photos.load(); }
 
     // Counts the current thread busy in `budget`, and makes `budget` the one
-    // the thread's split work draws on, for the worker's lifetime.
+    // the thread's split work draws on, for the worker's lifetime. A photo's
+    // worker also counts among the photos the budget's cores are shared by;
+    // a thread a photo splits its work onto does not.
     class Worker {
     public:
-        explicit Worker(CoreBudget &budget);
+        enum class Kind { Photo, Split };
+        explicit Worker(CoreBudget &budget, Kind kind = Kind::Photo);
         ~Worker();
         Worker(const Worker &) = delete;
         Worker &operator=(const Worker &) = delete;
@@ -41,6 +46,7 @@ public:
     private:
         CoreBudget &m_budget;
         CoreBudget *m_outer;
+        const Kind m_kind;
     };
 
     // The budget the current thread works in, or none.
@@ -60,6 +66,7 @@ private:
     const int m_cores;
     QThreadPool *const m_pool;
     std::atomic<int> m_busy{0};
+    std::atomic<int> m_photos{0};
     std::mutex m_mutex;
     std::condition_variable m_helpersDone;
     int m_helpers = 0; // started and not yet returned, under m_mutex

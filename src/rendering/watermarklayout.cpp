@@ -197,7 +197,7 @@ QList<WatermarkView> viewsOf(const QList<Watermark> &list, const QSizeF &size,
         built.push_back(std::async(std::launch::async, [&list, &size, &context, budget, i] {
             std::optional<CoreBudget::Worker> worker;
             if (budget)
-                worker.emplace(*budget);
+                worker.emplace(*budget, CoreBudget::Worker::Kind::Split);
             return GetWatermarkViewfromWatermark(list[i], size, context);
         }));
     }

@@ -1,0 +1,61 @@
+#include "batch/encoderthreads.h"
+
+#include "rendering/corebudget.h"
+
+#include <QThread>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+TEST(EncoderThreadCount, TakesTheMoreOfItsSpareCoresAndItsShareOfTheBudget)
+{
+    struct Case {
+        const char *what;
+        int cores, photos, spare, wanted;
+        int threads;
+    } cases[] = {
+        {"one core", 1, 1, 0, 8, 2},
+        {"the last photo, alone, took every spare core", 4, 1, 3, 8, 8},
+        {"the last two photos, the first took both spares", 4, 2, 2, 8, 4},
+        {"the last two photos, the second found none spare", 4, 2, 0, 8, 4},
+        {"every photo of the run in flight", 4, 4, 0, 8, 2},
+        {"more photos than cores", 4, 6, 0, 8, 1},
+        {"more than twice as many photos as cores", 4, 9, 0, 8, 1},
+        {"a share not a whole number of cores", 15, 4, 0, 8, 7},
+        {"spare cores above the share", 15, 8, 6, 8, 7},
+        {"a share above what the encoder wants", 15, 1, 0, 8, 8},
+        {"spare cores above what the encoder wants", 15, 1, 10, 8, 8},
+        {"an encoder of at most two threads", 15, 2, 0, 2, 2},
+        {"no photo counted in flight", 4, 0, 0, 8, 8},
+        {"no cores", 0, 1, 0, 8, 2},
+        {"wanting none", 4, 1, 0, 0, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(encoderThreadCount(c.cores, c.photos, c.spare, c.wanted), c.threads) << c.what;
+}
+
+TEST(EncoderThreads, SharesTheBudgetWithThePhotosInFlightAndGivesSparesBack)
+{
+    CoreBudget budget(4);
+    const CoreBudget::Worker first(budget);
+    const CoreBudget::Worker second(budget);
+    // A thread a photo splits its work onto is no photo of its own.
+    const CoreBudget::Worker split(budget, CoreBudget::Worker::Kind::Split);
+    EXPECT_EQ(budget.photos(), 2);
+    {
+        // The first encoder takes the one core left; the second finds none
+        // spare yet still gets its share, that of one of two photos.
+        const EncoderThreads earlier(8);
+        const EncoderThreads later(8);
+        EXPECT_EQ(earlier.count(), 4);
+        EXPECT_EQ(later.count(), 4);
+        EXPECT_FALSE(budget.takeSpare());
+    }
+    ASSERT_TRUE(budget.takeSpare());
+    budget.giveBack();
+}
+
+TEST(EncoderThreads, OutsideABudgetUsesTheMachineUpToWhatItWants)
+{
+    const EncoderThreads threads(2);
+    EXPECT_EQ(threads.count(), std::min(2, std::max(1, QThread::idealThreadCount())));
+}
