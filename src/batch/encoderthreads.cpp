@@ -7,7 +7,10 @@
 
 int encoderThreadCount(int cores, int photosInFlight, int spareTaken, int wanted)
 {
-    const int share = 2 * std::max(cores, 1) / std::max(photosInFlight, 1);
+    // A run held to one core (-j 1) stays on one core.
+    if (cores <= 1)
+        return 1;
+    const int share = 2 * cores / std::max(photosInFlight, 1);
     return std::clamp(std::max(1 + spareTaken, share), 1, std::max(wanted, 1));
 }
 

@@ -15,14 +15,15 @@
 // The shares add up to twice the budget, and the spare cores an encoder
 // takes beyond its share come out of the budget's one set of cores, so a
 // run's encoders hold about twice its cores in threads (three times at the
-// very worst), never more than each wants.
+// very worst), never more than each wants. A budget of one core (-j 1) keeps
+// its encoder on one thread.
 
 class CoreBudget;
 
 // The threads of an encoder that took `spareTaken` spare cores of a budget
 // of `cores` shared by `photosInFlight` photos, its own included: the more
 // of its own thread with those spares and twice its share, at least one and
-// at most `wanted`.
+// at most `wanted`; one for a budget of one core.
 int encoderThreadCount(int cores, int photosInFlight, int spareTaken, int wanted);
 
 class EncoderThreads {

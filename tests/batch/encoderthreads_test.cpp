@@ -13,7 +13,7 @@ TEST(EncoderThreadCount, TakesTheMoreOfItsSpareCoresAndItsShareOfTheBudget)
         int cores, photos, spare, wanted;
         int threads;
     } cases[] = {
-        {"one core", 1, 1, 0, 8, 2},
+        {"a run held to one core", 1, 1, 0, 8, 1},
         {"the last photo, alone, took every spare core", 4, 1, 3, 8, 8},
         {"the last two photos, the first took both spares", 4, 2, 2, 8, 4},
         {"the last two photos, the second found none spare", 4, 2, 0, 8, 4},
@@ -26,7 +26,7 @@ TEST(EncoderThreadCount, TakesTheMoreOfItsSpareCoresAndItsShareOfTheBudget)
         {"spare cores above what the encoder wants", 15, 1, 10, 8, 8},
         {"an encoder of at most two threads", 15, 2, 0, 2, 2},
         {"no photo counted in flight", 4, 0, 0, 8, 8},
-        {"no cores", 0, 1, 0, 8, 2},
+        {"no cores", 0, 1, 0, 8, 1},
         {"wanting none", 4, 1, 0, 0, 1},
     };
     for (const Case &c : cases)
