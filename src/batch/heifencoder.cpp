@@ -83,8 +83,11 @@ heif_error tuneEncoder(heif_encoder *encoder, HeifCodec codec, int threads)
     heif_error error{heif_error_Ok, heif_suberror_Unspecified, ""};
     if (codec == HeifCodec::Av1) {
         error = heif_encoder_set_parameter_integer(encoder, "speed", 9);
+        // aom codes a large picture differently on one thread than on
+        // several (on two and more alike), and the thread count depends on
+        // the run; at least two keeps every run's bytes the same.
         if (error.code == heif_error_Ok)
-            error = heif_encoder_set_parameter_integer(encoder, "threads", threads);
+            error = heif_encoder_set_parameter_integer(encoder, "threads", std::max(threads, 2));
         return error;
     }
     const QByteArray pools = QByteArray::number(threads);

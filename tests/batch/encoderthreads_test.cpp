@@ -1,7 +1,10 @@
 #include "batch/encoderthreads.h"
 
+#include "batch/heifencoder.h"
 #include "rendering/corebudget.h"
 
+#include <QBuffer>
+#include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -58,4 +61,33 @@ TEST(EncoderThreads, OutsideABudgetUsesTheMachineUpToWhatItWants)
 {
     const EncoderThreads threads(2);
     EXPECT_EQ(threads.count(), std::min(2, std::max(1, QThread::idealThreadCount())));
+}
+
+// Shards and reruns promise the same bytes, whatever threads the encoder
+// found free: a one-core run against a whole machine, on a picture large
+// enough for aom to code it differently on one thread.
+TEST(EncoderThreads, AnAvifIsTheSameWhateverThreadsItGets)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grain = int(noise.bounded(24));
+            row[x] = qRgb((x / 16 + grain) & 255, (y / 12 + grain) & 255, (x + y) / 28 & 255);
+        }
+    }
+    const auto encoded = [&image] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QString error;
+        EXPECT_TRUE(encodeHeif(image, HeifCodec::Av1, 90, &buffer, &error)) << qPrintable(error);
+        return buffer.data();
+    };
+    const QByteArray everyCore = encoded();
+    CoreBudget oneCore(1);
+    const CoreBudget::Worker worker(oneCore);
+    const QByteArray oneThread = encoded();
+    ASSERT_FALSE(everyCore.isEmpty());
+    EXPECT_TRUE(oneThread == everyCore);
 }
