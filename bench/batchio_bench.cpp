@@ -4,33 +4,19 @@
 #include "batch/imageencoder.h"
 #include "batch/photodecoder.h"
 #include "batch/photopipeline.h"
+#include "grainyphoto.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A photo-like 6000 x 4000 image: smooth gradients with grain, which
-// compresses like a camera photo rather than like a flat test card.
 const QImage &photo24()
 {
-    static const QImage image = [] {
-        QImage result(6000, 4000, QImage::Format_RGB32);
-        QRandomGenerator random(7);
-        for (int y = 0; y < result.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-            for (int x = 0; x < result.width(); ++x) {
-                const int grain = int(random.bounded(24)) - 12;
-                line[x] = qRgb(qBound(0, x / 24 + grain, 255), qBound(0, y / 16 + grain, 255),
-                               qBound(0, 128 + grain, 255));
-            }
-        }
-        return result;
-    }();
+    static const QImage image = grainyPhoto24();
     return image;
 }
 

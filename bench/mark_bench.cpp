@@ -7,11 +7,11 @@
 
 #include "batch/markreader.h"
 #include "batch/photodecoder.h"
+#include "grainyphoto.h"
 #include "rendering/invisiblemark.h"
 #include "rendering/markdetector.h"
 
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -27,17 +27,7 @@ QImage photo24()
     QImage real(folder + QStringLiteral("/p24/p24_01.jpg"));
     if (!real.isNull())
         return real.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage result(6000, 4000, QImage::Format_ARGB32_Premultiplied);
-    QRandomGenerator random(7);
-    for (int y = 0; y < result.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x) {
-            const int grain = int(random.bounded(24)) - 12;
-            line[x] = qRgb(qBound(0, x / 24 + grain, 255), qBound(0, y / 16 + grain, 255),
-                           qBound(0, 128 + grain, 255));
-        }
-    }
-    return result;
+    return grainyPhoto24(QImage::Format_ARGB32_Premultiplied);
 }
 
 const QImage &source()

@@ -164,27 +164,29 @@ TEST(InvisibleMark, MarksMadeBeforeTheCodeStillRead)
     }
 }
 
-// Its texture at three pixels a chip drowns about a quarter of the coded
-// bits; the reading at the larger chip has to be made for it.
-TEST(InvisibleMark, BusyPhotoAfterJpegReadsAtTheLargerChip)
+// Busy photos marked at 1600 pixels that only the detector's second looks
+// read.
+TEST(InvisibleMark, BusyPhotosReadAtTheLargerChipOrTheBroadPeak)
 {
-    const QImage photo(samplePhoto("tests/fixtures/photos/busy_mark_q50.jpg"));
-    ASSERT_FALSE(photo.isNull());
-    const MarkReading reading = readInvisibleMark(photo);
-    EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), QStringLiteral("Ph-2026"))
-        << "sync " << reading.syncScore << " period " << reading.tilePeriod;
-}
-
-// Marked at 1600 pixels, then its top and left tenth cut off and saved at
-// JPEG quality 85: the texture's narrow autocorrelation peaks outrank the
-// mark's, which the noise splits in two.
-TEST(InvisibleMark, CutBusyPhotoFindsItsTiles)
-{
-    const QImage photo(samplePhoto("tests/fixtures/photos/busy_mark_cut.jpg"));
-    ASSERT_FALSE(photo.isNull());
-    const MarkReading reading = readInvisibleMark(photo);
-    EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), QStringLiteral("Ph-2026"))
-        << "sync " << reading.syncScore << " period " << reading.tilePeriod;
+    const struct {
+        const char *fixture;
+        const char *why;
+    } cases[] = {
+        // Its texture at three pixels a chip drowns about a quarter of the
+        // coded bits; the reading at the larger chip has to be made for it.
+        {"tests/fixtures/photos/busy_mark_q50.jpg", "saved at JPEG quality 50"},
+        // Its top and left tenth cut off and saved at JPEG quality 85: the
+        // texture's narrow autocorrelation peaks outrank the mark's, which
+        // the noise splits in two.
+        {"tests/fixtures/photos/busy_mark_cut.jpg", "cut by a tenth"},
+    };
+    for (const auto &c : cases) {
+        const QImage photo(samplePhoto(c.fixture));
+        ASSERT_FALSE(photo.isNull()) << c.fixture;
+        const MarkReading reading = readInvisibleMark(photo);
+        EXPECT_EQ(reading.text.value_or(QStringLiteral("-")), QStringLiteral("Ph-2026"))
+            << c.why << ": sync " << reading.syncScore << " period " << reading.tilePeriod;
+    }
 }
 
 TEST(InvisibleMark, TooSmallOrBadTextLeavesThePhotoAlone)
